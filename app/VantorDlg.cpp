@@ -1,0 +1,106 @@
+// The main window object: construction, start-up in its fixed order, timers, painting, the end.
+#include "app/VantorDlg.h"
+
+#include "assets/Skins.h"
+#include "engine/Random.h"
+#include "gfx/AppIcon.h"
+#include "platform/ExeDir.h"
+#include "render/Caption.h"
+
+CVantorDlg::CVantorDlg(CWindowHost& host)
+    : m_host(host)
+{
+    m_hIcon = DrawAppIcon(32);
+}
+
+CVantorDlg::~CVantorDlg()
+{
+    // Esc may end the window while photos load: the loader stops after the file in work.
+    m_stopLoading = true;
+    if (m_loader.joinable())
+        m_loader.join();
+}
+
+bool CVantorDlg::OnInitDialog()
+{
+    m_host.SetIcon(m_hIcon);
+    const CSize screen = m_host.GetScreenSize();
+    const int sx = screen.cx, sy = screen.cy;
+    stopTicks = 0;
+    if (!LoadSkins()) {
+        m_host.MessageBox("无法加载皮肤资源", "错误");
+        m_host.EndDialog(IDCANCEL);
+        return true;
+    }
+    SeedRandom(TimeSeed());
+    m_host.MoveWindow(0, 0, sx, sy);
+    boardZoomActive = 0;
+    prizeCount = 0;
+    allowRepeat = false;
+    ReadSettings();
+    photoStatus.fill(0);
+    PremultiplyAlpha(m_imgButtons);
+    PremultiplyAlpha(m_imgFrame);
+    PremultiplyAlpha(m_imgPad);
+    const CRect rc = m_host.GetClientRect();
+    const int cw = rc.Width(), ch = rc.Height();
+    m_memDC = CCanvas(sx, sy);
+    m_font.CreateCaptionFont(sx / 20);
+    photoPattern = GetExeDir() + "imgs/*.jpg";
+    stage = StageScan;
+    buttonState = ButtonNormal;
+    stripWidth = sx / 4 - 100;
+    stripRect.left = sx / 4 - stripWidth / 2;
+    stripRect.top = 100;
+    stripRect.right = stripRect.left + stripWidth;
+    stripRect.bottom = sy - 100;
+    const int bw = m_imgButtons.GetWidth(), bh = m_imgButtons.GetHeight();
+    buttonRect.left = rc.left + (2 * cw) / 3 - (bw / 3) / 2;
+    buttonRect.top = rc.top + ch / 3 - (bh / 2) / 2;
+    buttonRect.right = buttonRect.left + bw / 3;
+    buttonRect.bottom = buttonRect.top + bh / 2;
+    slotTargetRect = { };
+    boardZoomRect = { };
+    zoomImage.reset();
+    animRect = { 0, 0, 0, 1 };
+    DrawBackground(m_memDC, sx, sy);
+    m_host.SetTimer(TimerStartup, 0);
+    m_host.SetTimer(TimerFrame, FrameIntervalMs);
+    return true;
+}
+
+void CVantorDlg::OnPaint() { m_host.Present(m_memDC); }
+
+void CVantorDlg::OnSysCommand(unsigned id)
+{
+    if ((id & 0xFFF0) == IDM_ABOUTBOX)
+        m_host.ShowAboutBox();
+}
+
+void CVantorDlg::OnTimer(int id)
+{
+    if (id == TimerStartup) {
+        m_host.KillTimer(TimerStartup);
+        const int s = stage.load(std::memory_order_acquire);
+        if (s == StageScan)
+            ScanPhotos();
+        else if (s == StageLoad)
+            StartLoader();
+    } else if (id == TimerFrame) {
+        ComposeFrame();
+    }
+}
+
+void CVantorDlg::OnOK() { }
+
+void CVantorDlg::OnCancel()
+{
+    m_stopLoading = true;
+    m_host.EndDialog(IDCANCEL);
+}
+
+void CVantorDlg::StartLoader()
+{
+    if (!m_loader.joinable())
+        m_loader = std::thread(LoaderThreadProc, this);
+}

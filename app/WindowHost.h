@@ -1,0 +1,40 @@
+// What the window object asks of the desktop it runs on, and the codes its handlers use.
+#pragma once
+
+#include "gfx/Image.h"
+
+// Virtual-key codes.
+constexpr unsigned VK_RETURN = 13;
+constexpr unsigned VK_ESCAPE = 27;
+constexpr unsigned VK_SPACE = 32;
+
+// Cursors.
+constexpr int IDC_ARROW = 32512;
+constexpr int IDC_HAND = 32649;
+
+// Dialog results.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
+// The system-menu command of the About entry.
+constexpr unsigned IDM_ABOUTBOX = 0x0010;
+
+class CWindowHost {
+public:
+    virtual ~CWindowHost() = default;
+    // The primary screen in physical pixels.
+    virtual CSize GetScreenSize() const = 0;
+    virtual void SetIcon(const CImage& icon) = 0;
+    virtual void MoveWindow(int x, int y, int width, int height) = 0;
+    virtual void SetTimer(int id, int elapseMs) = 0;
+    virtual void KillTimer(int id) = 0;
+    virtual CRect GetClientRect() const = 0;
+    virtual void Invalidate() = 0; // the whole client area, without erasing
+    virtual void Present(const CCanvas& backBuffer) = 0; // what OnPaint does with m_memDC
+    virtual void SetCursor(int cursorId) = 0;
+    // Modal, owned by the window, error icon and one OK button; returns when it is closed.
+    virtual void MessageBox(const CString& text, const CString& caption) = 0;
+    // Modal About box over the window; the window's timers keep running behind it.
+    virtual void ShowAboutBox() = 0;
+    virtual void EndDialog(int result) = 0;
+};

@@ -1,0 +1,201 @@
+// The settings file, byte for byte as operators' GBK files have always been read.
+#include "assets/Settings.h"
+
+#include "app/VantorDlg.h"
+#include "platform/ExeDir.h"
+#include "platform/TextEncoding.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+constexpr size_t MaxTextBytes = 4095;
+constexpr char CtrlZ = 0x1A;
+
+// The C library's text mode: a CR LF pair arrives as one LF, Ctrl-Z ends the text.
+std::string ReadAsText(const std::string& raw)
+{
+    std::string text;
+    for (size_t i = 0; i < raw.size() && text.size() < MaxTextBytes; ++i) {
+        if (raw[i] == CtrlZ)
+            break;
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+            continue;
+        text += raw[i];
+    }
+    return text;
+}
+
+// A text in a multibyte encoding, searched only at the boundaries of its characters.
+class MbText {
+public:
+    MbText(std::string text, bool utf8)
+        : m_text(std::move(text))
+        , m_utf8(utf8)
+    {
+    }
+
+    const std::string& Str() const { return m_text; }
+
+    size_t CharLength(size_t pos) const
+    {
+        const unsigned char c = static_cast<unsigned char>(m_text[pos]);
+        size_t len = 1;
+        if (m_utf8)
+            len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        else if (c >= 0x81 && c <= 0xFE)
+            len = 2;
+        return std::min(len, m_text.size() - pos);
+    }
+
+    // The first occurrence of `needle` starting at a character boundary at or after `from`.
+    size_t Find(const std::string& needle, size_t from) const
+    {
+        for (size_t pos = 0; pos < m_text.size(); pos += CharLength(pos))
+            if (pos >= from && m_text.compare(pos, needle.size(), needle) == 0)
+                return pos;
+        return std::string::npos;
+    }
+
+    std::string Replaced(const std::string& from, const std::string& to) const
+    {
+        std::string out;
+        for (size_t pos = 0; pos < m_text.size();) {
+            if (m_text.compare(pos, from.size(), from) == 0) {
+                out += to;
+                pos += from.size();
+            } else {
+                size_t len = CharLength(pos);
+                out.append(m_text, pos, len);
+                pos += len;
+            }
+        }
+        return out;
+    }
+
+private:
+    std::string m_text;
+    bool m_utf8;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::string Trim(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+// atoi, saturating where the C library's value would overflow.
+long long ReadCount(const std::string& s)
+{
+    size_t i = 0;
+    while (i < s.size() && IsBlank(s[i]))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    long long value = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+        value = std::min<long long>(value * 10 + (s[i] - '0'), INT_MAX + 1LL);
+    value = negative ? -value : value;
+    return std::clamp<long long>(value, INT_MIN, INT_MAX);
+}
+
+// The value of `key`'s line: after its first "=", up to the end of the line, trimmed.
+bool KeyValue(const MbText& text, const std::string& key, std::string& value)
+{
+    const size_t at = text.Find(key, 0);
+    if (at == std::string::npos)
+        return false;
+    const size_t eq = text.Find("=", at);
+    const size_t lf = text.Find("\n", at);
+    if (eq == std::string::npos || lf == std::string::npos || eq > lf)
+        return false;
+    value = Trim(text.Str().substr(eq + 1, lf - eq - 1));
+    return true;
+}
+
+void ReadPrizeList(const MbText& list, bool utf8, std::vector<SettingsPrize>& prizes)
+{
+    size_t pos = 0;
+    while (prizes.size() < MaxPrizes) {
+        const size_t semicolon = list.Find(";", pos);
+        const size_t colon = list.Find(":", pos);
+        if (semicolon == std::string::npos || semicolon < colon)
+            return;
+        if (colon == std::string::npos || colon == pos)
+            return;
+        SettingsPrize prize;
+        const std::string name = Trim(list.Str().substr(pos, colon - pos));
+        prize.name = utf8 ? name : GbkToUtf8(name);
+        const long long count = ReadCount(list.Str().substr(colon + 1, semicolon - colon - 1));
+        prize.count = static_cast<int>(std::clamp<long long>(count, 1, MaxPrizeSlots));
+        prizes.push_back(std::move(prize));
+        pos = semicolon + 1;
+    }
+}
+
+} // namespace
+
+Settings ParseSettings(const std::string& fileBytes)
+{
+    std::string raw = fileBytes;
+    bool utf8 = false;
+    if (raw.size() >= 2 && ((raw[0] == '\xFF' && raw[1] == '\xFE') || (raw[0] == '\xFE' && raw[1] == '\xFF'))) {
+        raw = Utf16ToUtf8(raw.substr(2), raw[0] == '\xFE');
+        utf8 = true;
+    }
+    std::string text = ReadAsText(raw);
+    text = text.substr(0, text.find('\0'));
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text.erase(0, 3);
+        utf8 = true;
+    }
+    const bool multibyte = std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; });
+    utf8 = utf8 || (multibyte && IsValidUtf8(text, true));
+    text += '\n';
+    std::erase(text, '\r');
+
+    auto encode = [utf8](const char* s) { return utf8 ? std::string(s) : Utf8ToGbk(s); };
+    const MbText mb(text, utf8);
+    Settings settings;
+    std::string value;
+    if (KeyValue(mb, encode("奖项"), value)) {
+        settings.prizeLineFound = true;
+        const MbText rawList(value, utf8);
+        const MbText list(MbText(rawList.Replaced(encode("："), ":"), utf8).Replaced(encode("；"), ";"), utf8);
+        ReadPrizeList(list, utf8, settings.prizes);
+    }
+    if (KeyValue(mb, encode("允许重复中奖"), value))
+        settings.allowRepeat = value == encode("是");
+    return settings;
+}
+
+void CVantorDlg::ReadSettings()
+{
+    std::unique_ptr<FILE, Deleter<fclose>> file(std::fopen((GetExeDir() + "setting.txt").c_str(), "rb"));
+    if (!file)
+        return;
+    // Enough for 4095 bytes of text however its lines end, and for the same as UTF-16.
+    std::string bytes(4 * (MaxTextBytes + 1), '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    const Settings settings = ParseSettings(bytes);
+    for (const SettingsPrize& prize : settings.prizes) {
+        prizeNames[prizeCount] = prize.name;
+        prizeSlots[prizeCount] = prize.count;
+        prizeWinners[prizeCount] = std::make_unique<int[]>(prize.count);
+        std::fill_n(prizeWinners[prizeCount].get(), prize.count, -1);
+        prizeSlotRects[prizeCount] = std::make_unique<CRect[]>(prize.count);
+        ++prizeCount;
+    }
+    if (settings.prizeLineFound)
+        LayoutBoard();
+    allowRepeat = settings.allowRepeat;
+}

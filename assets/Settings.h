@@ -1,0 +1,22 @@
+// The settings file: the prize list and the repeat switch.
+#pragma once
+
+#include "gfx/Types.h"
+
+#include <vector>
+
+struct SettingsPrize {
+    CString name; // UTF-8
+    int count = 1; // 1 to MaxPrizeSlots
+};
+
+struct Settings {
+    bool prizeLineFound = false; // the prize key with its "=" on its line
+    std::vector<SettingsPrize> prizes; // at most MaxPrizes
+    bool allowRepeat = false;
+};
+
+// Reads the file's bytes as the program always has: GBK text read in text mode, keys found at
+// character boundaries. Files saved as UTF-8 (with or without a byte-order mark) or UTF-16 are
+// read by the same rules in their own encoding.
+Settings ParseSettings(const std::string& fileBytes);

@@ -1,0 +1,46 @@
+// The skins: loaded in their fixed order at start-up, the first failure ending the sequence.
+#include "assets/Skins.h"
+
+#include "app/VantorDlg.h"
+#include "platform/ExeDir.h"
+
+bool CVantorDlg::LoadSkins()
+{
+    const struct {
+        const char* file;
+        CImage* image;
+        bool blended; // drawn by its alpha, so it must carry one
+    } skins[] = {
+        { "skins/buttons.png", &m_imgButtons, true },
+        { "skins/back.jpg", &m_imgBack, false },
+        { "skins/frame.png", &m_imgFrame, true },
+        { "skins/textbk.png", &m_imgTextBk, false },
+        { "skins/unkown.png", &m_imgUnknown, false },
+        { "skins/pad.png", &m_imgPad, true },
+    };
+    const CString dir = GetExeDir();
+    for (const auto& skin : skins) {
+        if (!skin.image->Load(dir + skin.file))
+            return false;
+        if (skin.blended)
+            skin.image->AddOpaqueAlpha();
+    }
+    return true;
+}
+
+void PremultiplyAlpha(CImage& image)
+{
+    if (!image.HasAlpha())
+        return;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    for (int y = 0; y < h; ++y) {
+        uint8_t* p = image.GetPixelAddress(0, y);
+        for (int x = 0; x < w; ++x, p += 4) {
+            const unsigned alpha = p[3];
+            p[2] = static_cast<uint8_t>(p[2] * alpha / 255);
+            p[1] = static_cast<uint8_t>(p[1] * alpha / 255);
+            p[0] = static_cast<uint8_t>(p[0] * alpha / 255);
+        }
+    }
+    image.MarkDirty();
+}

@@ -1,0 +1,180 @@
+// The bitmap image: pixel storage in a cairo surface, loading by content, scaled drawing.
+#include "gfx/Image.h"
+
+#include "gfx/JpegDecoder.h"
+#include "gfx/PngDecoder.h"
+
+#include <cstdio>
+#include <cstring>
+
+bool CImage::Create(int width, int height, int bpp, unsigned flags)
+{
+    Destroy();
+    if (width < 0 || height < 0 || int64_t(width) * height * 4 > MaxPixelBytes)
+        return false;
+    m_alpha = bpp == 32 && (flags & createAlphaChannel);
+    m_width = width;
+    m_height = height;
+    if (width > 0 && height > 0) {
+        m_surface.reset(
+            cairo_image_surface_create(m_alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height));
+        if (cairo_surface_status(m_surface.get()) != CAIRO_STATUS_SUCCESS) {
+            Destroy();
+            return false;
+        }
+    }
+    m_created = true;
+    return true;
+}
+
+void CImage::Destroy()
+{
+    m_surface.reset();
+    m_created = false;
+    m_alpha = false;
+    m_width = 0;
+    m_height = 0;
+}
+
+bool ReadFileBytes(const CString& path, std::vector<uint8_t>& bytes)
+{
+    std::unique_ptr<FILE, Deleter<fclose>> f(std::fopen(path.c_str(), "rb"));
+    bytes.clear();
+    if (!f)
+        return false;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    return !std::ferror(f.get());
+}
+
+bool CImage::Load(const CString& path)
+{
+    Destroy();
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes))
+        return false;
+    if (IsPng(bytes))
+        *this = DecodePng(bytes);
+    else if (IsJpeg(bytes))
+        *this = DecodeJpeg(bytes, JpegInfo { });
+    return !IsNull();
+}
+
+int CImage::GetPitch() const { return m_surface ? cairo_image_surface_get_stride(m_surface.get()) : 0; }
+
+uint8_t* CImage::GetPixelAddress(int x, int y)
+{
+    if (!m_surface)
+        return nullptr;
+    cairo_surface_flush(m_surface.get());
+    return cairo_image_surface_get_data(m_surface.get()) + static_cast<size_t>(y) * GetPitch() + 4 * x;
+}
+
+const uint8_t* CImage::GetPixelAddress(int x, int y) const
+{
+    return const_cast<CImage*>(this)->GetPixelAddress(x, y);
+}
+
+COLORREF CImage::GetPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height || !m_surface)
+        return 0;
+    const uint8_t* p = GetPixelAddress(x, y);
+    return RGB(p[2], p[1], p[0]);
+}
+
+void CImage::MarkDirty()
+{
+    if (m_surface)
+        cairo_surface_mark_dirty(m_surface.get());
+}
+
+void CImage::AddOpaqueAlpha()
+{
+    if (m_alpha || IsNull())
+        return;
+    CImage copy;
+    copy.Create(m_width, m_height, 32, createAlphaChannel);
+    for (int y = 0; y < m_height; ++y) {
+        const uint8_t* src = GetPixelAddress(0, y);
+        uint8_t* dst = copy.GetPixelAddress(0, y);
+        for (int x = 0; x < m_width; ++x) {
+            std::memcpy(dst + 4 * x, src + 4 * x, 3);
+            dst[4 * x + 3] = 255;
+        }
+    }
+    copy.MarkDirty();
+    *this = std::move(copy);
+}
+
+void CImage::Draw(CCanvas& dc, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh) const
+{
+    if (!m_surface || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+        return;
+    // A source reaching past the image is cut to the image.
+    if (sx < 0 || sy < 0 || sx >= m_width || sy >= m_height)
+        return;
+    sw = std::min(sw, m_width - sx);
+    sh = std::min(sh, m_height - sy);
+    cairo_t* cr = dc.Context();
+    cairo_save(cr);
+    cairo_rectangle(cr, dx, dy, dw, dh);
+    cairo_clip(cr);
+    cairo_set_operator(cr, m_alpha ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE);
+    if (dw == sw && dh == sh) {
+        cairo_set_source_surface(cr, m_surface.get(), dx - sx, dy - sy);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+    } else {
+        // The piece as a surface of its own, so that the edges of the stretch repeat the piece's
+        // own border pixels rather than its neighbours' or transparent black.
+        SurfacePtr piece(cairo_surface_create_for_rectangle(m_surface.get(), sx, sy, sw, sh));
+        std::unique_ptr<cairo_pattern_t, Deleter<cairo_pattern_destroy>> pattern(
+            cairo_pattern_create_for_surface(piece.get()));
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, double(sw) / dw, double(sh) / dh);
+        cairo_matrix_translate(&m, -dx, -dy);
+        cairo_pattern_set_matrix(pattern.get(), &m);
+        cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+        cairo_set_source(cr, pattern.get());
+        cairo_paint(cr);
+    }
+    cairo_restore(cr);
+}
+
+void CImage::Draw(CCanvas& dc, const CRect& dst) const
+{
+    Draw(dc, dst.left, dst.top, dst.Width(), dst.Height(), 0, 0, m_width, m_height);
+}
+
+void CImage::Draw(CCanvas& dc, int x, int y) const
+{
+    Draw(dc, x, y, m_width, m_height, 0, 0, m_width, m_height);
+}
+
+CImage ScaleImage(const CImage& src, int width, int height)
+{
+    CImage out;
+    if (!out.Create(width, height, 24) || width == 0 || height == 0 || src.IsNull())
+        return out;
+    ContextPtr cr(cairo_create(out.Surface()));
+    if (src.GetWidth() == width && src.GetHeight() == height) {
+        cairo_set_source_surface(cr.get(), src.Surface(), 0, 0);
+    } else {
+        std::unique_ptr<cairo_pattern_t, Deleter<cairo_pattern_destroy>> pattern(
+            cairo_pattern_create_for_surface(src.Surface()));
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, double(src.GetWidth()) / width, double(src.GetHeight()) / height);
+        cairo_pattern_set_matrix(pattern.get(), &m);
+        cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+        cairo_set_source(cr.get(), pattern.get());
+    }
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
+    cairo_surface_flush(out.Surface());
+    return out;
+}

@@ -1,0 +1,57 @@
+// A bitmap image: decoded from a file or created empty, drawn scaled onto a canvas.
+#pragma once
+
+#include "gfx/Canvas.h"
+
+#include <vector>
+
+class CImage {
+public:
+    static constexpr unsigned createAlphaChannel = 1;
+    // Beyond this many bytes of pixels a picture is refused as not decodable.
+    static constexpr int64_t MaxPixelBytes = int64_t(1) << 30;
+
+    CImage() = default;
+    CImage(CImage&&) = default;
+    CImage& operator=(CImage&&) = default;
+
+    // bpp 24 makes an opaque image, bpp 32 with createAlphaChannel one with straight alpha.
+    // A side of 0 makes an image without pixels, which draws nothing.
+    bool Create(int width, int height, int bpp, unsigned flags = 0);
+    void Destroy();
+    // Decodes a PNG or JPEG file by its content; false when it does not decode.
+    bool Load(const CString& path);
+
+    bool IsNull() const { return !m_created; }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    int GetBPP() const { return m_alpha ? 32 : 24; }
+    bool HasAlpha() const { return m_alpha; }
+    int GetPitch() const;
+    // Four bytes a pixel: blue, green, red and alpha (unused at 24 bits).
+    uint8_t* GetPixelAddress(int x, int y);
+    const uint8_t* GetPixelAddress(int x, int y) const;
+    COLORREF GetPixel(int x, int y) const;
+    // Call after writing pixels through GetPixelAddress.
+    void MarkDirty();
+    cairo_surface_t* Surface() const { return m_surface.get(); }
+    // An opaque image of 24 bits becomes one of 32 with full alpha.
+    void AddOpaqueAlpha();
+
+    // The source rectangle scaled onto the destination rectangle: blended with premultiplied
+    // colours when the image has alpha, copied otherwise; downscaling averages areas.
+    void Draw(CCanvas& dc, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh) const;
+    void Draw(CCanvas& dc, const CRect& dst) const;
+    void Draw(CCanvas& dc, int x, int y) const;
+
+private:
+    bool m_created = false;
+    bool m_alpha = false;
+    int m_width = 0;
+    int m_height = 0;
+    SurfacePtr m_surface;
+};
+
+// The whole of `src` area-scaled to exactly width x height, 24 bits.
+CImage ScaleImage(const CImage& src, int width, int height);
+bool ReadFileBytes(const CString& path, std::vector<uint8_t>& bytes);

@@ -1,0 +1,138 @@
+// Text through Pango and fontconfig.
+#include "gfx/Text.h"
+
+#include <cmath>
+
+namespace {
+
+// The Song face wherever it is installed, else the Song-style face Debian ships, else any CJK serif.
+constexpr const char* CaptionFamilies = "宋体,SimSun,NSimSun,AR PL UMing CN,Noto Serif CJK SC,serif";
+
+PangoContext* TextContext()
+{
+    thread_local std::unique_ptr<PangoContext, Deleter<g_object_unref>> context([] {
+        PangoContext* ctx = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        std::unique_ptr<cairo_font_options_t, Deleter<cairo_font_options_destroy>> options(
+            cairo_font_options_create());
+        cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+        pango_cairo_context_set_font_options(ctx, options.get());
+        pango_context_set_language(ctx, pango_language_from_string("zh-cn"));
+        return ctx;
+    }());
+    return context.get();
+}
+
+FontDescriptionPtr CaptionDescription(double pixelSize)
+{
+    FontDescriptionPtr desc(pango_font_description_new());
+    pango_font_description_set_family(desc.get(), CaptionFamilies);
+    pango_font_description_set_weight(desc.get(), PANGO_WEIGHT_BOLD);
+    pango_font_description_set_absolute_size(desc.get(), pixelSize * PANGO_SCALE);
+    return desc;
+}
+
+// Em size per pixel of cell height, measured once on the face fontconfig resolves.
+double EmPerCell()
+{
+    static const double ratio = [] {
+        constexpr double probe = 1000;
+        FontDescriptionPtr desc = CaptionDescription(probe);
+        std::unique_ptr<PangoFontMetrics, Deleter<pango_font_metrics_unref>> metrics(
+            pango_context_get_metrics(TextContext(), desc.get(), nullptr));
+        double cell = double(pango_font_metrics_get_ascent(metrics.get())
+                          + pango_font_metrics_get_descent(metrics.get()))
+            / PANGO_SCALE;
+        return cell > 0 ? probe / cell : 1.0;
+    }();
+    return ratio;
+}
+
+// Strips the access-key prefixes and returns the underlines they ask for.
+CString ApplyPrefixes(const CString& text, PangoAttrList* attrs)
+{
+    CString out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '&') {
+            out += '&';
+            ++i;
+            continue;
+        }
+        if (i + 1 >= text.size())
+            break;
+        size_t start = out.size();
+        unsigned char lead = static_cast<unsigned char>(text[i + 1]);
+        size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        PangoAttribute* underline = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+        underline->start_index = static_cast<guint>(start);
+        underline->end_index = static_cast<guint>(start + length);
+        pango_attr_list_insert(attrs, underline);
+    }
+    return out;
+}
+
+} // namespace
+
+bool CFont::Create(int cellHeight, bool bold)
+{
+    if (cellHeight <= 0)
+        return false;
+    m_cellHeight = cellHeight;
+    m_desc = CaptionDescription(cellHeight * EmPerCell());
+    if (!bold)
+        pango_font_description_set_weight(m_desc.get(), PANGO_WEIGHT_NORMAL);
+    return true;
+}
+
+CTextLayout::CTextLayout(const CFont& font, const CString& text)
+{
+    if (font.IsNull() || text.empty())
+        return;
+    m_layout.reset(pango_layout_new(TextContext()));
+    pango_layout_set_font_description(m_layout.get(), font.Description());
+    std::unique_ptr<PangoAttrList, Deleter<pango_attr_list_unref>> attrs(pango_attr_list_new());
+    CString shown = ApplyPrefixes(text, attrs.get());
+    pango_layout_set_text(m_layout.get(), shown.data(), static_cast<int>(shown.size()));
+    pango_layout_set_attributes(m_layout.get(), attrs.get());
+    // Every line as high as the font's cell, as a text box measures.
+    pango_layout_set_spacing(m_layout.get(), 0);
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(m_layout.get(), &ink, &logical);
+    m_width = shown.empty() ? 0 : logical.width;
+    m_height = shown.empty() ? 0 : pango_layout_get_line_count(m_layout.get()) * font.CellHeight();
+}
+
+void CTextLayout::Draw(cairo_t* cr, double x, double y) const
+{
+    if (!m_layout || m_width <= 0 || m_height <= 0)
+        return;
+    cairo_save(cr);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, m_layout.get());
+    cairo_restore(cr);
+}
+
+SurfacePtr CTextLayout::RenderMask() const
+{
+    SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(m_width, 0), std::max(m_height, 0)));
+    if (m_width > 0 && m_height > 0) {
+        ContextPtr cr(cairo_create(mask.get()));
+        cairo_set_source_rgba(cr.get(), 0, 0, 0, 1);
+        Draw(cr.get(), 0, 0);
+        cairo_surface_flush(mask.get());
+    }
+    return mask;
+}
+
+void DrawText(CCanvas& dc, const CFont& font, const CString& text, int x, int y, COLORREF colour)
+{
+    CTextLayout layout(font, text);
+    SetSourceColour(dc.Context(), colour);
+    layout.Draw(dc.Context(), x, y);
+}

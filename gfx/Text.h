@@ -1,0 +1,48 @@
+// Text through Pango: the caption face, measuring as a text box, drawing and glyph masks.
+#pragma once
+
+#include "gfx/Canvas.h"
+
+#include <pango/pangocairo.h>
+
+using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, Deleter<pango_font_description_free>>;
+
+// A bold font of the Song-style caption face, sized by its cell height (ascent plus descent).
+class CFont {
+public:
+    bool CreateCaptionFont(int cellHeight) { return Create(cellHeight, true); }
+    // The same face at regular weight, for the program's small boxes.
+    bool CreateUiFont(int cellHeight) { return Create(cellHeight, false); }
+    bool IsNull() const { return !m_desc; }
+    int CellHeight() const { return m_cellHeight; }
+    const PangoFontDescription* Description() const { return m_desc.get(); }
+
+private:
+    bool Create(int cellHeight, bool bold);
+
+    int m_cellHeight = 0;
+    FontDescriptionPtr m_desc;
+};
+
+// One text laid out in one font. Line feeds break lines. A single "&" is not shown and
+// underlines the character after it; "&&" shows one "&".
+class CTextLayout {
+public:
+    CTextLayout(const CFont& font, const CString& text);
+
+    // The text box: the widest line by the number of lines times the cell height.
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // Draws the glyphs, antialiased, in the context's current source, the box's top-left at (x, y).
+    void Draw(cairo_t* cr, double x, double y) const;
+    // The glyphs' coverage as an A8 surface of the box's size.
+    SurfacePtr RenderMask() const;
+
+private:
+    std::unique_ptr<PangoLayout, Deleter<g_object_unref>> m_layout;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+// Draws text in one colour with the box's top-left at (x, y).
+void DrawText(CCanvas& dc, const CFont& font, const CString& text, int x, int y, COLORREF colour);

@@ -1,0 +1,8 @@
+// The executable's directory, from which every file path is built.
+#pragma once
+
+#include "gfx/Types.h"
+
+// The directory of the running executable with its trailing "/"; empty when it cannot be read,
+// and then the next call tries again.
+CString GetExeDir();

@@ -1,0 +1,381 @@
+// The SDL host: events become the window object's handlers; it decides nothing itself.
+#include "platform/SdlHost.h"
+
+#include "app/VantorDlg.h"
+#include "gfx/Text.h"
+
+namespace {
+
+constexpr const char* MenuEntry = "关于 Vantor(&A)...";
+constexpr int MenuItemHeight = 26;
+constexpr int MenuSeparatorHeight = 9;
+constexpr int MenuWidth = 200;
+
+unsigned VirtualKey(SDL_Keycode sym)
+{
+    if (sym >= 'a' && sym <= 'z')
+        return static_cast<unsigned>(sym - 'a' + 'A');
+    if (sym >= 0x20 && sym < 0x7F)
+        return static_cast<unsigned>(sym);
+    return 0;
+}
+
+bool IsEnter(SDL_Keycode sym) { return sym == SDLK_RETURN || sym == SDLK_KP_ENTER; }
+
+} // namespace
+
+CSdlHost::CSdlHost()
+{
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return;
+    // Hidden at first, as a dialog is until its initialisation has run.
+    m_window = SDL_CreateWindow("Vantor", 0, 0, m_client.cx, m_client.cy,
+        SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+}
+
+CSdlHost::~CSdlHost()
+{
+    if (m_boxWindow)
+        SDL_DestroyWindow(m_boxWindow);
+    if (m_hand)
+        SDL_FreeCursor(m_hand);
+    if (m_arrow)
+        SDL_FreeCursor(m_arrow);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    SDL_Quit();
+}
+
+int CSdlHost::DoModal(CVantorDlg& dlg)
+{
+    m_dlg = &dlg;
+    dlg.OnInitDialog();
+    if (!m_ended) {
+        SDL_ShowWindow(m_window);
+        SDL_RaiseWindow(m_window);
+        Invalidate();
+        while (!m_ended)
+            Pump();
+    }
+    m_dlg = nullptr;
+    return m_result;
+}
+
+CSize CSdlHost::GetScreenSize() const
+{
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return m_client;
+    return { mode.w, mode.h };
+}
+
+void CSdlHost::SetIcon(const CImage& icon)
+{
+    if (icon.IsNull() || !icon.Surface())
+        return;
+    const int size = icon.GetWidth();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, icon.GetHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return;
+    // The desktop wants straight alpha.
+    for (int y = 0; y < icon.GetHeight(); ++y) {
+        const uint8_t* src = icon.GetPixelAddress(0, y);
+        uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < size; ++x) {
+            const uint8_t a = src[4 * x + 3];
+            for (int c = 0; c < 3; ++c)
+                dst[4 * x + c] = a ? static_cast<uint8_t>(std::min(255, src[4 * x + c] * 255 / a)) : 0;
+            dst[4 * x + 3] = a;
+        }
+    }
+    SDL_SetWindowIcon(m_window, surface);
+    SDL_FreeSurface(surface);
+}
+
+void CSdlHost::MoveWindow(int x, int y, int width, int height)
+{
+    m_client = { width, height };
+    SDL_SetWindowPosition(m_window, x, y);
+    SDL_SetWindowSize(m_window, width, height);
+    Invalidate();
+}
+
+void CSdlHost::SetTimer(int id, int elapseMs)
+{
+    m_timers[id] = { std::max(elapseMs, 0), SDL_GetTicks64() + static_cast<Uint64>(std::max(elapseMs, 0)) };
+}
+
+void CSdlHost::KillTimer(int id) { m_timers.erase(id); }
+
+CRect CSdlHost::GetClientRect() const { return { 0, 0, m_client.cx, m_client.cy }; }
+
+void CSdlHost::Invalidate() { m_invalid = true; }
+
+void CSdlHost::EndDialog(int result)
+{
+    m_result = result;
+    m_ended = true;
+}
+
+void CSdlHost::SetCursor(int cursorId)
+{
+    if (cursorId == m_cursor)
+        return;
+    m_cursor = cursorId;
+    SDL_SetCursor(cursorId == IDC_HAND ? m_hand : m_arrow);
+}
+
+void CSdlHost::Pump()
+{
+    // Sleep until the next timer is due or an event arrives.
+    Uint64 now = SDL_GetTicks64();
+    Uint64 wait = 100;
+    for (const auto& [id, timer] : m_timers)
+        wait = std::min(wait, timer.due > now ? timer.due - now : 0);
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(wait))) {
+        Dispatch(e);
+        while (!m_ended && SDL_PollEvent(&e))
+            Dispatch(e);
+    }
+    FireDueTimers();
+    if (m_invalid && !m_ended)
+        Repaint();
+}
+
+void CSdlHost::FireDueTimers()
+{
+    const Uint64 now = SDL_GetTicks64();
+    std::vector<int> due;
+    for (const auto& [id, timer] : m_timers)
+        if (timer.due <= now)
+            due.push_back(id);
+    for (int id : due) {
+        auto timer = m_timers.find(id);
+        if (timer == m_timers.end() || m_ended)
+            continue;
+        // A timer firing late fires once: the ticks it missed are not made up.
+        timer->second.due = now + static_cast<Uint64>(std::max(timer->second.interval, 1));
+        if (m_dlg)
+            m_dlg->OnTimer(id);
+    }
+}
+
+void CSdlHost::Repaint()
+{
+    m_invalid = false;
+    if (m_dlg)
+        m_dlg->OnPaint();
+}
+
+void CSdlHost::BlitOverlay(SDL_Surface* target, const CCanvas& overlay, int x, int y)
+{
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(overlay.Data()), overlay.Width(),
+        overlay.Height(), 32, overlay.Stride(), SDL_PIXELFORMAT_RGB888);
+    if (!source)
+        return;
+    SDL_Rect at { x, y, overlay.Width(), overlay.Height() };
+    SDL_BlitSurface(source, nullptr, target, &at);
+    SDL_FreeSurface(source);
+}
+
+void CSdlHost::Present(const CCanvas& backBuffer)
+{
+    m_lastFrame = &backBuffer;
+    SDL_Surface* target = SDL_GetWindowSurface(m_window);
+    if (!target)
+        return;
+    BlitOverlay(target, backBuffer, 0, 0);
+    // The About box and the menu lie over the frame, never in the back buffer.
+    if (m_mode == Mode::About)
+        BlitOverlay(target, m_boxCanvas, (m_client.cx - m_boxCanvas.Width()) / 2,
+            (m_client.cy - m_boxCanvas.Height()) / 2);
+    if (m_mode == Mode::Menu)
+        BlitOverlay(target, m_menuCanvas, 0, 0);
+    SDL_UpdateWindowSurface(m_window);
+}
+
+void CSdlHost::Dispatch(const SDL_Event& e)
+{
+    if (e.type == SDL_QUIT) {
+        if (m_mode != Mode::Window)
+            CloseBox();
+        if (m_dlg)
+            m_dlg->OnCancel();
+        return;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            if (m_boxWindow && e.window.windowID == SDL_GetWindowID(m_boxWindow))
+                CloseBox();
+            else if (m_mode == Mode::Window && m_dlg)
+                m_dlg->OnCancel();
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            if (m_boxWindow && e.window.windowID == SDL_GetWindowID(m_boxWindow))
+                DispatchToBox(e, BoxButtonRect(m_box), { 0, 0 });
+            else
+                Invalidate();
+        }
+        return;
+    }
+    switch (m_mode) {
+    case Mode::Window:
+        DispatchToWindow(e);
+        break;
+    case Mode::Menu:
+        DispatchToMenu(e);
+        break;
+    case Mode::About: {
+        const CPoint origin { (m_client.cx - m_boxCanvas.Width()) / 2, (m_client.cy - m_boxCanvas.Height()) / 2 };
+        DispatchToBox(e, BoxButtonRect(m_box), origin);
+        break;
+    }
+    case Mode::MessageBox:
+        if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+            const Uint32 id = e.type == SDL_KEYDOWN ? e.key.windowID : e.button.windowID;
+            // Input for the window behind the box is dropped, as for any modal box.
+            if (!m_boxWindow || id == SDL_GetWindowID(m_boxWindow))
+                DispatchToBox(e, BoxButtonRect(m_box), { 0, 0 });
+        }
+        break;
+    }
+}
+
+void CSdlHost::DispatchToWindow(const SDL_Event& e)
+{
+    if (!m_dlg)
+        return;
+    switch (e.type) {
+    case SDL_KEYDOWN: {
+        const SDL_Keycode sym = e.key.keysym.sym;
+        if ((sym == SDLK_SPACE && (e.key.keysym.mod & KMOD_ALT)) || sym == SDLK_F1) {
+            // The window's own menu, in place of the system menu a borderless window lacks here.
+            m_mode = Mode::Menu;
+            m_menuCanvas = CCanvas(MenuWidth, MenuSeparatorHeight + MenuItemHeight + 4);
+            CCanvas& dc = m_menuCanvas;
+            dc.FillSolidRect(0, 0, dc.Width(), dc.Height(), RGB(110, 110, 110));
+            dc.FillSolidRect(1, 1, dc.Width() - 2, dc.Height() - 2, RGB(242, 242, 242));
+            dc.FillSolidRect(6, 2 + MenuSeparatorHeight / 2, dc.Width() - 12, 1, RGB(180, 180, 180));
+            CFont font;
+            font.CreateUiFont(18);
+            DrawText(dc, font, MenuEntry, 28, 2 + MenuSeparatorHeight + (MenuItemHeight - 18) / 2, RGB(0, 0, 0));
+            Invalidate();
+        } else if (sym == SDLK_ESCAPE) {
+            m_dlg->OnCancel();
+        } else if (IsEnter(sym)) {
+            m_dlg->OnOK();
+        } else if (unsigned key = VirtualKey(sym)) {
+            m_dlg->OnKeyDown(key, 1, 0);
+        }
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        m_dlg->OnSetCursor();
+        m_dlg->OnMouseMove(0, { e.motion.x, e.motion.y });
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            m_dlg->OnSetCursor();
+            m_dlg->OnLButtonDown(0, { e.button.x, e.button.y });
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT)
+            m_dlg->OnLButtonUp(0, { e.button.x, e.button.y });
+        break;
+    default:
+        break;
+    }
+}
+
+void CSdlHost::DispatchToMenu(const SDL_Event& e)
+{
+    bool choose = false, close = false;
+    if (e.type == SDL_KEYDOWN) {
+        const SDL_Keycode sym = e.key.keysym.sym;
+        choose = sym == SDLK_a || IsEnter(sym);
+        close = sym == SDLK_ESCAPE;
+    } else if (e.type == SDL_MOUSEBUTTONDOWN) {
+        const CRect item { 0, 2 + MenuSeparatorHeight, MenuWidth, 2 + MenuSeparatorHeight + MenuItemHeight };
+        choose = item.PtInRect({ e.button.x, e.button.y });
+        close = !choose;
+    }
+    if (choose || close) {
+        m_mode = Mode::Window;
+        Invalidate();
+    }
+    if (choose && m_dlg)
+        m_dlg->OnSysCommand(IDM_ABOUTBOX);
+}
+
+void CSdlHost::DispatchToBox(const SDL_Event& e, const CRect& button, CPoint origin)
+{
+    bool close = false;
+    if (e.type == SDL_KEYDOWN) {
+        const SDL_Keycode sym = e.key.keysym.sym;
+        close = IsEnter(sym) || sym == SDLK_ESCAPE || sym == SDLK_SPACE;
+    } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+        close = button.PtInRect({ e.button.x - origin.x, e.button.y - origin.y });
+    }
+    if (close) {
+        CloseBox();
+        return;
+    }
+    if (m_boxWindow) {
+        if (SDL_Surface* target = SDL_GetWindowSurface(m_boxWindow)) {
+            BlitOverlay(target, m_boxCanvas, 0, 0);
+            SDL_UpdateWindowSurface(m_boxWindow);
+        }
+    }
+}
+
+void CSdlHost::CloseBox()
+{
+    m_boxOpen = false;
+    m_mode = Mode::Window;
+    Invalidate();
+}
+
+void CSdlHost::ShowAboutBox()
+{
+    m_box = CAboutDlg::Face();
+    const CSize size = BoxSize(m_box);
+    m_boxCanvas = CCanvas(size.cx, size.cy);
+    DrawBox(m_boxCanvas, m_box);
+    m_mode = Mode::About;
+    m_boxOpen = true;
+    Invalidate();
+    // The window's timers keep running behind the box, so the draw goes on.
+    while (m_boxOpen && !m_ended)
+        Pump();
+    m_mode = Mode::Window;
+}
+
+void CSdlHost::MessageBox(const CString& text, const CString& caption)
+{
+    m_box = { caption, DrawErrorIcon(32), text, false };
+    const CSize size = BoxSize(m_box);
+    m_boxCanvas = CCanvas(size.cx, size.cy);
+    DrawBox(m_boxCanvas, m_box);
+    const CSize screen = GetScreenSize();
+    m_boxWindow = SDL_CreateWindow(caption.c_str(), (screen.cx - size.cx) / 2, (screen.cy - size.cy) / 2, size.cx,
+        size.cy, SDL_WINDOW_SHOWN);
+    if (!m_boxWindow)
+        return;
+    SDL_SetWindowModalFor(m_boxWindow, m_window);
+    SDL_RaiseWindow(m_boxWindow);
+    if (SDL_Surface* target = SDL_GetWindowSurface(m_boxWindow)) {
+        BlitOverlay(target, m_boxCanvas, 0, 0);
+        SDL_UpdateWindowSurface(m_boxWindow);
+    }
+    m_mode = Mode::MessageBox;
+    m_boxOpen = true;
+    while (m_boxOpen)
+        Pump();
+    SDL_DestroyWindow(m_boxWindow);
+    m_boxWindow = nullptr;
+    m_mode = Mode::Window;
+}

@@ -1,0 +1,70 @@
+// The desktop the window object runs on: one SDL window, its events, timers and painting.
+#pragma once
+
+#include "app/AboutDlg.h"
+#include "app/WindowHost.h"
+
+#include <SDL.h>
+#include <map>
+
+class CVantorDlg;
+
+class CSdlHost : public CWindowHost {
+public:
+    CSdlHost();
+    ~CSdlHost() override;
+
+    bool IsReady() const { return m_window != nullptr; }
+    // Runs the window object until its dialog ends; returns the dialog's result.
+    int DoModal(CVantorDlg& dlg);
+
+    CSize GetScreenSize() const override;
+    void SetIcon(const CImage& icon) override;
+    void MoveWindow(int x, int y, int width, int height) override;
+    void SetTimer(int id, int elapseMs) override;
+    void KillTimer(int id) override;
+    CRect GetClientRect() const override;
+    void Invalidate() override;
+    void Present(const CCanvas& backBuffer) override;
+    void SetCursor(int cursorId) override;
+    void MessageBox(const CString& text, const CString& caption) override;
+    void ShowAboutBox() override;
+    void EndDialog(int result) override;
+
+private:
+    // What receives the keyboard and the mouse now.
+    enum class Mode { Window, Menu, About, MessageBox };
+    struct Timer {
+        int interval;
+        Uint64 due;
+    };
+
+    void Pump();
+    void Dispatch(const SDL_Event& e);
+    void DispatchToWindow(const SDL_Event& e);
+    void DispatchToMenu(const SDL_Event& e);
+    void DispatchToBox(const SDL_Event& e, const CRect& button, CPoint origin);
+    void FireDueTimers();
+    void Repaint();
+    void BlitOverlay(SDL_Surface* target, const CCanvas& overlay, int x, int y);
+    void CloseBox();
+
+    SDL_Window* m_window = nullptr;
+    SDL_Cursor* m_arrow = nullptr;
+    SDL_Cursor* m_hand = nullptr;
+    int m_cursor = IDC_ARROW;
+    CVantorDlg* m_dlg = nullptr;
+    CSize m_client { 480, 325 };
+    std::map<int, Timer> m_timers;
+    bool m_invalid = false;
+    bool m_ended = false;
+    int m_result = IDCANCEL;
+    Mode m_mode = Mode::Window;
+    const CCanvas* m_lastFrame = nullptr;
+    // The open box (About over the window, or a message box window of its own).
+    CBoxFace m_box;
+    CCanvas m_boxCanvas;
+    CCanvas m_menuCanvas;
+    bool m_boxOpen = false;
+    SDL_Window* m_boxWindow = nullptr;
+};

@@ -1,0 +1,81 @@
+// Captions: centred text on its plate, with its shadow and a colour band sweeping through it.
+#include "render/Caption.h"
+
+#include "app/VantorDlg.h"
+
+CCaptionCache::Entry::Entry(const CFont& font, const CString& text)
+    : layout(font, text)
+    , mask(layout.RenderMask())
+{
+}
+
+const CCaptionCache::Entry* CCaptionCache::Get(const CString& text, int cellHeight)
+{
+    if (cellHeight <= 0)
+        return nullptr;
+    std::string key = std::to_string(cellHeight) + '\n' + text;
+    auto found = m_entries.find(key);
+    if (found != m_entries.end())
+        return found->second.get();
+    if (m_entries.size() >= MaxEntries)
+        m_entries.clear();
+    CFont& font = m_fonts[cellHeight];
+    if (font.IsNull())
+        font.CreateCaptionFont(cellHeight);
+    auto entry = std::make_unique<Entry>(font, text);
+    return m_entries.emplace(std::move(key), std::move(entry)).first->second.get();
+}
+
+CCanvas& CCaptionCache::Scratch(int width, int height)
+{
+    if (m_scratch.Width() < width || m_scratch.Height() < height)
+        m_scratch = CCanvas(std::max(width, m_scratch.Width()), std::max(height, m_scratch.Height()));
+    return m_scratch;
+}
+
+void CVantorDlg::DrawCaption(CCanvas& dc, int x, int y, CString text, int sweep, int maxWidth, int fontHeight)
+{
+    if (!m_captions)
+        m_captions = std::make_unique<CCaptionCache>();
+    const CCaptionCache::Entry* caption = m_captions->Get(text, m_font.CellHeight());
+    if (!caption)
+        return;
+    int tw = caption->layout.Width(), th = caption->layout.Height();
+    if (tw <= 0 || th <= 0)
+        return;
+    int shadow = 3;
+    if (fontHeight > 0) {
+        if (maxWidth > 0 && maxWidth < static_cast<long long>(tw) * fontHeight / th)
+            fontHeight = static_cast<int>(static_cast<long long>(th) * maxWidth / tw);
+        caption = m_captions->Get(text, fontHeight);
+        if (!caption)
+            return;
+        tw = caption->layout.Width();
+        th = caption->layout.Height();
+        shadow = fontHeight / 15;
+        if (tw <= 0 || th <= 0)
+            return;
+    }
+
+    // The glyphs' colours: the band at the sweep, its first colour left of it and its last right of it.
+    CCanvas& colours = m_captions->Scratch(tw, th);
+    const int bw = m_imgTextBk.GetWidth(), bh = m_imgTextBk.GetHeight();
+    const int s = sweep - bw;
+    if (s > 0)
+        colours.FillSolidRect(0, 0, s, th, m_imgTextBk.GetPixel(0, 0));
+    m_imgTextBk.Draw(colours, s, 0, bw, th, 0, 0, bw, bh);
+    if (s + bw < tw)
+        colours.FillSolidRect(s + bw, 0, tw - bw - s, th, m_imgTextBk.GetPixel(std::max(bw - 2, 0), 0));
+
+    const int left = x - tw / 2, top = y - th / 2;
+    m_imgPad.Draw(dc, left - 10, top - 10, tw + 20, th + 20, 0, 0, m_imgPad.GetWidth(), m_imgPad.GetHeight());
+    cairo_t* cr = dc.Context();
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_mask_surface(cr, caption->mask.get(), left + shadow, top + shadow);
+    cairo_rectangle(cr, left, top, tw, th);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, colours.Surface(), left, top);
+    cairo_mask_surface(cr, caption->mask.get(), left, top);
+    cairo_restore(cr);
+}

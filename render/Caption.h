@@ -1,0 +1,26 @@
+// The caption renderer's memory: fonts by height and laid-out texts with their glyph masks.
+#pragma once
+
+#include "gfx/Text.h"
+
+#include <unordered_map>
+
+class CCaptionCache {
+public:
+    struct Entry {
+        Entry(const CFont& font, const CString& text);
+        CTextLayout layout;
+        SurfacePtr mask; // the glyphs' coverage, the size of the text box
+    };
+
+    // The text laid out in the caption face at a cell height; null for a height of 0 or less.
+    const Entry* Get(const CString& text, int cellHeight);
+    // Reused between captions; grows to the largest caption drawn.
+    CCanvas& Scratch(int width, int height);
+
+private:
+    static constexpr size_t MaxEntries = 2048;
+    std::unordered_map<int, CFont> m_fonts;
+    std::unordered_map<std::string, std::unique_ptr<Entry>> m_entries;
+    CCanvas m_scratch;
+};
