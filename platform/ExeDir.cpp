@@ -4,10 +4,19 @@
 #include <mutex>
 #include <unistd.h>
 
+namespace {
+std::mutex lock;
+CString cache;
+} // namespace
+
+void SetExeDirForTesting(const CString& dir)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    cache = dir;
+}
+
 CString GetExeDir()
 {
-    static std::mutex lock;
-    static CString cache;
     std::lock_guard<std::mutex> guard(lock);
     if (!cache.empty())
         return cache;

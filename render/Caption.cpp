@@ -3,6 +3,15 @@
 
 #include "app/VantorDlg.h"
 
+CaptionFont ChooseCaptionFont(int tw, int th, int fontHeight, int maxWidth)
+{
+    if (fontHeight <= 0)
+        return { 0, 3 };
+    if (maxWidth > 0 && th > 0 && maxWidth < static_cast<long long>(tw) * fontHeight / th)
+        fontHeight = static_cast<int>(static_cast<long long>(th) * maxWidth / tw);
+    return { fontHeight, fontHeight / 15 };
+}
+
 CCaptionCache::Entry::Entry(const CFont& font, const CString& text)
     : layout(font, text)
     , mask(layout.RenderMask())
@@ -43,16 +52,13 @@ void CVantorDlg::DrawCaption(CCanvas& dc, int x, int y, CString text, int sweep,
     int tw = caption->layout.Width(), th = caption->layout.Height();
     if (tw <= 0 || th <= 0)
         return;
-    int shadow = 3;
-    if (fontHeight > 0) {
-        if (maxWidth > 0 && maxWidth < static_cast<long long>(tw) * fontHeight / th)
-            fontHeight = static_cast<int>(static_cast<long long>(th) * maxWidth / tw);
-        caption = m_captions->Get(text, fontHeight);
+    const CaptionFont font = ChooseCaptionFont(tw, th, fontHeight, maxWidth);
+    if (font.height > 0) {
+        caption = m_captions->Get(text, font.height);
         if (!caption)
             return;
         tw = caption->layout.Width();
         th = caption->layout.Height();
-        shadow = fontHeight / 15;
         if (tw <= 0 || th <= 0)
             return;
     }
@@ -72,7 +78,7 @@ void CVantorDlg::DrawCaption(CCanvas& dc, int x, int y, CString text, int sweep,
     cairo_t* cr = dc.Context();
     cairo_save(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_mask_surface(cr, caption->mask.get(), left + shadow, top + shadow);
+    cairo_mask_surface(cr, caption->mask.get(), left + font.shadow, top + font.shadow);
     cairo_rectangle(cr, left, top, tw, th);
     cairo_clip(cr);
     cairo_set_source_surface(cr, colours.Surface(), left, top);

@@ -5,6 +5,15 @@
 
 #include <unordered_map>
 
+struct CaptionFont {
+    int height; // 0: the main caption font
+    int shadow; // offset of the black shadow
+};
+
+// The cell height a caption is drawn at, and its shadow, from its box in the main font (tw x th):
+// an asked height shrinks until the text fits maxWidth (when maxWidth is above 0).
+CaptionFont ChooseCaptionFont(int tw, int th, int fontHeight, int maxWidth);
+
 class CCaptionCache {
 public:
     struct Entry {

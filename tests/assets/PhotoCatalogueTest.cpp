@@ -1,0 +1,125 @@
+// The photo catalogue: which files are participants, the loader's results, the progress bar.
+#include "assets/PhotoCatalogue.h"
+#include "platform/TextEncoding.h"
+#include "tests/support/Fixtures.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+TEST(ListPhotos, JpegNamesInAnyCaseAreParticipantsAndNothingElse)
+{
+    CTempDir dir;
+    for (const char* name : { "a.jpg", "B.JPG", "c.png", "x.y.jpg", "e.jpeg", "f.Jpeg", "g.jpg.txt" })
+        dir.Write(name, std::string("x"));
+    dir.MakeDir("d.jpg");
+    symlink((dir.Path() + "nowhere").c_str(), (dir.Path() + "broken.jpg").c_str());
+    symlink((dir.Path() + "a.jpg").c_str(), (dir.Path() + "link.jpg").c_str());
+    dir.Write(Utf8ToGbk("王芳") + ".jpg", std::string("x")); // copied from Windows
+    std::vector<CString> names;
+    for (const FoundPhoto& photo : ListPhotos(dir.Path(), 100))
+        names.push_back(photo.name);
+    const std::vector<CString> expected = { "B", "a", "e", "f", "link", "x.y", "王芳" };
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(ListPhotos(dir.Path(), 100)[0].path, dir.Path() + "B.JPG");
+    EXPECT_EQ(ListPhotos(dir.Path(), 2).size(), 2u);
+    EXPECT_TRUE(ListPhotos(dir.Path() + "missing/", 100).empty());
+}
+
+TEST(ScanPhotos, NoPhotoShowsItsMessageAndEndsTheDialog)
+{
+    CTestEvent event; // no imgs folder at all
+    CFakeHost host;
+    CVantorDlg dlg(host);
+    dlg.OnInitDialog();
+    dlg.OnTimer(TimerStartup);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].first, "没有找到图片");
+    EXPECT_EQ(host.boxes[0].second, "错误");
+    EXPECT_EQ(host.endResult, IDOK);
+    EXPECT_EQ(host.timers.count(TimerStartup), 0u);
+    EXPECT_EQ(dlg.stage.load(), StageScan);
+}
+
+TEST(LoadThumbnails, AnUndecodableFileIsSkippedAndTheRestMoveUp)
+{
+    CTestEvent event;
+    event.AddPhoto("1.jpg", SolidJpeg(4000, 3000, RGB(255, 0, 0)));
+    event.AddPhoto("2.jpg", std::vector<uint8_t>(100, 0x42));
+    event.AddPhoto("3.jpg", SolidJpeg(3000, 4000, RGB(0, 0, 255)));
+    CFakeHost host;
+    CVantorDlg dlg(host);
+    dlg.OnInitDialog();
+    dlg.OnTimer(TimerStartup);
+    ASSERT_EQ(dlg.stage.load(), StageLoad);
+    EXPECT_EQ(host.timers.at(TimerStartup), 1);
+    EXPECT_EQ(dlg.photoCount, 3);
+    dlg.LoadThumbnails();
+    EXPECT_EQ(dlg.stage.load(), StageBoard);
+    EXPECT_EQ(dlg.loadIndex.load(), 3);
+    ASSERT_EQ(dlg.thumbCount, 2);
+    EXPECT_EQ(dlg.thumbs[0]->GetHeight(), 285);
+    EXPECT_EQ(dlg.thumbs[1]->GetHeight(), 506);
+    EXPECT_EQ(dlg.thumbs[1]->GetWidth(), 380);
+    EXPECT_GT(GetBValue(dlg.thumbs[1]->GetPixel(100, 100)), 200);
+    EXPECT_EQ(dlg.thumbPaths[1], event.Dir().Path() + "imgs/3.jpg");
+    EXPECT_EQ(dlg.photoNames[1], "3");
+    EXPECT_EQ(dlg.thumbs[2], nullptr);
+    EXPECT_EQ(dlg.photoStatus[1], 1);
+    EXPECT_EQ(dlg.photoStatus[2], 0);
+    EXPECT_EQ(dlg.stripTotal, 285 + 506);
+    EXPECT_GE(dlg.stripOffset, 0);
+    EXPECT_LE(dlg.stripOffset, 99 * dlg.stripTotal / 100);
+}
+
+TEST(LoadThumbnails, StopsPromptlyWhenTheWindowGoes)
+{
+    CTestEvent event;
+    const std::vector<uint8_t> big = SolidJpeg(2000, 1500, RGB(9, 9, 9));
+    for (int i = 0; i < 400; ++i)
+        event.AddPhoto(std::to_string(i) + ".jpg", big);
+    auto started = std::chrono::steady_clock::now();
+    {
+        CFakeHost host;
+        CVantorDlg dlg(host);
+        dlg.OnInitDialog();
+        dlg.OnTimer(TimerStartup);
+        dlg.OnTimer(TimerStartup); // starts the loader thread
+        while (dlg.loadIndex.load() < 2)
+            std::this_thread::yield();
+        started = std::chrono::steady_clock::now();
+        dlg.OnCancel();
+        EXPECT_EQ(host.endResult, IDCANCEL);
+    } // the window object joins its loader here
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(waited, std::chrono::seconds(2));
+}
+
+TEST(DrawLoadProgress, CountsTheFileInWorkAsDone)
+{
+    CTestEvent event;
+    CFakeHost host;
+    CVantorDlg dlg(host);
+    dlg.OnInitDialog();
+    dlg.photoCount = 10;
+    dlg.loadIndex = 0;
+    CCanvas dc(1920, 1080);
+    dc.FillSolidRect(0, 0, 1920, 1080, RGB(50, 50, 50));
+    const int before = host.invalidations;
+    dlg.DrawLoadProgress(dc, 1920, 1080);
+    EXPECT_EQ(host.invalidations, before + 1);
+    // Frame (640, 540) 640 x 54, field (641, 541) 638 x 52, fill (642, 542) 63 x 50.
+    EXPECT_EQ(dc.GetPixel(640, 540), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(1279, 593), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(639, 540), RGB(50, 50, 50));
+    EXPECT_EQ(dc.GetPixel(1280, 594), RGB(50, 50, 50));
+    EXPECT_EQ(dc.GetPixel(641, 541), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(642, 542), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(704, 591), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(705, 560), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(704, 592), RGB(255, 255, 255));
+
+    dlg.loadIndex = 10;
+    dlg.DrawLoadProgress(dc, 1920, 1080);
+    EXPECT_EQ(host.invalidations, before + 1);
+}

@@ -1,0 +1,160 @@
+// The settings file: every line form operators write, in GBK as always, and in UTF-8 and UTF-16.
+#include "assets/Settings.h"
+#include "platform/TextEncoding.h"
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Gbk(const char* utf8) { return Utf8ToGbk(utf8); }
+
+struct Expected {
+    std::vector<std::pair<CString, int>> prizes;
+    bool allowRepeat;
+};
+
+void ExpectSettings(const Settings& s, const Expected& e)
+{
+    ASSERT_EQ(s.prizes.size(), e.prizes.size());
+    for (size_t i = 0; i < e.prizes.size(); ++i) {
+        EXPECT_EQ(s.prizes[i].name, e.prizes[i].first) << "prize " << i;
+        EXPECT_EQ(s.prizes[i].count, e.prizes[i].second) << "prize " << i;
+    }
+    EXPECT_EQ(s.allowRepeat, e.allowRepeat);
+}
+
+const char* const Example = "奖项=一等奖：1；二等奖:3; 三等奖 : 5 ;\n允许重复中奖=否\n";
+const Expected ExampleResult { { { "一等奖", 1 }, { "二等奖", 3 }, { "三等奖", 5 } }, false };
+
+} // namespace
+
+TEST(ParseSettings, GbkLines)
+{
+    std::string eleven = "奖项=";
+    for (int i = 0; i < 11; ++i)
+        eleven += "P" + std::to_string(i) + ":1;";
+    std::vector<std::pair<CString, int>> ten;
+    for (int i = 0; i < 10; ++i)
+        ten.push_back({ "P" + std::to_string(i), 1 });
+    const struct {
+        const char* name;
+        std::string file;
+        Expected expected;
+    } cases[] = {
+        { "example, LF", Gbk(Example), ExampleResult },
+        { "example, CR LF", Gbk("奖项=一等奖：1；二等奖:3; 三等奖 : 5 ;\r\n允许重复中奖=是\r\n"),
+            { ExampleResult.prizes, true } },
+        // Lone CRs are removed, so the lines run together: the repeat value reaches the text's end.
+        { "CR only, repeat line first", Gbk("允许重复中奖=是\r奖项=一等奖：1；二等奖:3; 三等奖 : 5 ;\r"),
+            { ExampleResult.prizes, false } },
+        { "CR only, example", Gbk("奖项=一等奖：1；二等奖:3; 三等奖 : 5 ;\r允许重复中奖=否\r"), ExampleResult },
+        { "last entry without ;", Gbk("奖项=A:1;B:2;C:3"), { { { "A", 1 }, { "B", 2 } }, false } },
+        { "empty entry ends the list", Gbk("奖项=A:1;;B:2;"), { { { "A", 1 } }, false } },
+        { "nothing before the colon", Gbk("奖项=:4;B:2;"), { { }, false } },
+        { "spaces around", Gbk("奖项= 特等奖 : 2 ;"), { { { "特等奖", 2 } }, false } },
+        { "counts read as atoi", Gbk("奖项=A:0;B:-3;C:x;D:2人;"), { { { "A", 1 }, { "B", 1 }, { "C", 1 }, { "D", 2 } }, false } },
+        { "huge counts are capped", Gbk("奖项=A:99999999999999;B:20000;"), { { { "A", MaxPrizeSlots }, { "B", MaxPrizeSlots } }, false } },
+        { "eleven entries", Gbk(eleven.c_str()), { ten, false } },
+        { "key inside a word", Gbk("奖项设置=A:1;"), { { { "A", 1 } }, false } },
+        { "comment with the key first", Gbk("# 奖项 below\n奖项=A:1;\n"), { { }, false } },
+        { "spaced repeat", Gbk("允许重复中奖 = 是"), { { }, true } },
+        { "是的", Gbk("允许重复中奖=是的"), { { }, false } },
+        { "full-width space", Gbk("允许重复中奖=　是"), { { }, false } },
+        { "full-width colon is no =", Gbk("允许重复中奖：是"), { { }, false } },
+        { "Ctrl-Z ends the text", Gbk("奖项=A:1;\x1A") + Gbk("B:2;"), { { { "A", 1 } }, false } },
+        { "NUL ends the text", Gbk("奖项=A:1;") + std::string(1, '\0') + "B:2;", { { { "A", 1 } }, false } },
+        { "beyond 4095 bytes", std::string(4090, ' ') + Gbk("奖项=A:1;"), { { }, false } },
+        { "CR LF pairs count once", std::string(2040, '\r') + std::string(1, '\n') + std::string(2040, ' ') + "\r\n"
+                + Gbk("奖项=A:1;\r\n"),
+            { { { "A", 1 } }, false } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSettings(ParseSettings(c.file), c.expected);
+    }
+}
+
+TEST(ParseSettings, MatchesOnlyAtCharacterBoundaries)
+{
+    // 0xA3 0xBA is "：". Here 0xB0 0xA3 is one character and 0xBA 0xBA another, so no "：" stands
+    // in the text, and ";" and ":" are not found inside the double-byte pairs either.
+    std::string line = Gbk("奖项=X") + "\xB0\xA3\xBA\xBA" + ":2;";
+    Settings s = ParseSettings(line);
+    ASSERT_EQ(s.prizes.size(), 1u);
+    EXPECT_EQ(s.prizes[0].count, 2);
+    EXPECT_EQ(s.prizes[0].name, GbkToUtf8("X\xB0\xA3\xBA\xBA"));
+    // Invalid GBK bytes do not break the reading.
+    s = ParseSettings(Gbk("奖项=") + "\xFF\x80:3;");
+    ASSERT_EQ(s.prizes.size(), 1u);
+    EXPECT_EQ(s.prizes[0].count, 3);
+}
+
+namespace {
+
+std::string Utf8ToUtf16Le(const std::string& utf8)
+{
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        unsigned cp = len == 1 ? c : c & (0xFF >> (len + 1));
+        for (size_t k = 1; k < len; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out += static_cast<char>(cp & 0xFF);
+        out += static_cast<char>(cp >> 8);
+        i += len;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ParseSettings, UnicodeFilesReadByTheSameRules)
+{
+    const std::string utf8 = Example;
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        { "UTF-8", utf8 },
+        { "UTF-8 with BOM", "\xEF\xBB\xBF" + utf8 },
+        { "UTF-16 LE with BOM", "\xFF\xFE" + Utf8ToUtf16Le(utf8) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSettings(ParseSettings(c.file), ExampleResult);
+    }
+}
+
+TEST(ReadSettings, FillsThePrizeTableAndLaysOutTheBoard)
+{
+    CTestEvent event;
+    event.WriteSettings(Gbk(Example));
+    CFakeHost host;
+    CVantorDlg dlg(host);
+    ASSERT_TRUE(dlg.OnInitDialog());
+    ASSERT_EQ(dlg.prizeCount, 3);
+    EXPECT_EQ(dlg.prizeNames[2], "三等奖");
+    EXPECT_EQ(dlg.prizeSlots[1], 3);
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(dlg.prizeWinners[1][j], -1);
+    EXPECT_EQ(dlg.currentPrize, 0);
+    EXPECT_EQ(dlg.currentPrizeName, "一等奖");
+    EXPECT_EQ(dlg.boardRowHeight, 273);
+    EXPECT_FALSE(dlg.allowRepeat);
+}
+
+TEST(ReadSettings, NoFileMeansNoPrizesAndNoMessage)
+{
+    CTestEvent event;
+    CFakeHost host;
+    CVantorDlg dlg(host);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.prizeCount, 0);
+    EXPECT_EQ(dlg.currentPrize, -1);
+    EXPECT_TRUE(dlg.currentPrizeName.empty());
+    EXPECT_FALSE(dlg.allowRepeat);
+    EXPECT_EQ(dlg.prizeWinners[0], nullptr);
+    EXPECT_TRUE(host.boxes.empty());
+}

@@ -1,0 +1,91 @@
+// The board's layout: rows, cells, slot rectangles and the prize to draw next.
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Board {
+    Board()
+    {
+        dlg.m_imgUnknown = SolidImage(380, 285, RGB(1, 1, 1));
+        SetThumbnails(dlg, { { 380, 285 } });
+        SetPrizes(dlg, { 1, 3, 5 });
+    }
+    CFakeHost host { 1920, 1080 };
+    CVantorDlg dlg { host };
+};
+
+} // namespace
+
+TEST(LayoutBoard, RowsAndCellsOfTheWorkedExample)
+{
+    Board b;
+    b.dlg.LayoutBoard();
+    EXPECT_EQ(b.dlg.boardRowHeight, 273);
+    // Cells 1355, 445 and 263 wide from x0 455; rows at 50, 343 and 636. A 380 x 285 picture in a
+    // 1355-wide cell is limited by the row height: 364 x 273.
+    EXPECT_EQ(b.dlg.prizeSlotRects[0][0], (CRect { 950, 50, 1314, 323 }));
+    EXPECT_EQ(b.dlg.prizeSlotRects[1][0], (CRect { 495, 343, 859, 616 }));
+    EXPECT_EQ(b.dlg.prizeSlotRects[1][1].left, 455 + 455 + 40);
+    EXPECT_EQ(b.dlg.prizeSlotRects[2][0], (CRect { 455, 674, 718, 871 }));
+    EXPECT_EQ(b.dlg.prizeSlotRects[2][4].right, 455 + 4 * 273 + 263);
+    EXPECT_EQ(b.dlg.currentPrize, 0);
+    EXPECT_EQ(b.dlg.currentPrizeName, "P0");
+}
+
+TEST(LayoutBoard, AWonSlotTakesItsThumbnailsShapeAndTheCurrentPrizeMovesOn)
+{
+    Board b;
+    b.dlg.thumbs[0] = std::make_unique<CImage>(SolidImage(380, 506, RGB(0, 0, 0)));
+    b.dlg.prizeWinners[0][0] = 0;
+    b.dlg.LayoutBoard();
+    // 380 x 506 fitted to the row height: 205 x 273.
+    EXPECT_EQ(b.dlg.prizeSlotRects[0][0], (CRect { 455 + (1355 - 205) / 2, 50, 455 + (1355 + 205) / 2, 323 }));
+    EXPECT_EQ(b.dlg.currentPrize, 1);
+    EXPECT_EQ(b.dlg.currentPrizeName, "P1");
+
+    for (int i = 0; i < 3; ++i)
+        std::fill_n(b.dlg.prizeWinners[i].get(), b.dlg.prizeSlots[i], 0);
+    b.dlg.LayoutBoard();
+    EXPECT_EQ(b.dlg.currentPrize, -1);
+    EXPECT_TRUE(b.dlg.currentPrizeName.empty());
+}
+
+TEST(LayoutBoard, NoPrizesLeavesTheRowHeight)
+{
+    Board b;
+    b.dlg.prizeCount = 0;
+    b.dlg.boardRowHeight = 77;
+    b.dlg.currentPrize = 2;
+    b.dlg.currentPrizeName = "x";
+    b.dlg.LayoutBoard();
+    EXPECT_EQ(b.dlg.currentPrize, -1);
+    EXPECT_TRUE(b.dlg.currentPrizeName.empty());
+    EXPECT_EQ(b.dlg.boardRowHeight, 77);
+}
+
+TEST(LayoutBoard, DegenerateBoardsNeverDivideByZero)
+{
+    const struct {
+        const char* name;
+        int width, height, slots;
+        CSize placeholder, thumb;
+    } cases[] = {
+        { "cells of width 0 or less", 1920, 1080, 2000, { 380, 285 }, { 380, 285 } },
+        { "rows of height 0 or less", 1920, 150, 3, { 380, 285 }, { 380, 285 } },
+        { "a picture of height 0", 1920, 1080, 3, { 380, 0 }, { 380, 0 } },
+        { "a picture of width 0, low rows", 1920, 100, 3, { 0, 0 }, { 380, 0 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFakeHost host(c.width, c.height);
+        CVantorDlg dlg(host);
+        dlg.m_imgUnknown = SolidImage(std::max(c.placeholder.cx, 0), c.placeholder.cy, 0);
+        SetThumbnails(dlg, { c.thumb });
+        SetPrizes(dlg, { c.slots, 2 });
+        dlg.prizeWinners[1][0] = 0;
+        dlg.LayoutBoard();
+        EXPECT_EQ(dlg.currentPrize, 0);
+    }
+}

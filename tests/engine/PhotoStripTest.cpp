@@ -1,0 +1,253 @@
+// The photo strip: geometry, the photo under the marker, motion, the blink and the stop.
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The strip of a 1920 x 1080 screen, with the test skins.
+struct Strip {
+    Strip()
+    {
+        dlg.OnInitDialog();
+        dlg.stage = StageReady;
+    }
+    void Draw(int offset) { dlg.DrawStrip(dlg.m_memDC, 290, 100, offset, 880); }
+    COLORREF At(int x, int y) const { return dlg.m_memDC.GetPixel(x, y); }
+
+    CTestEvent event;
+    CFakeHost host;
+    CVantorDlg dlg { host };
+};
+
+} // namespace
+
+TEST(DrawStrip, BandBorderAndMarkerOnA1920By1080Screen)
+{
+    Strip s;
+    s.dlg.m_memDC.FillSolidRect(0, 0, 1920, 1080, RGB(255, 255, 255));
+    markerPhase = 0;
+    markerStep = 1;
+    s.Draw(0); // an empty pool: band, border and marker only
+    EXPECT_EQ(s.At(280, 500), RGB(0, 0, 0));
+    EXPECT_EQ(s.At(679, 500), RGB(0, 0, 0));
+    EXPECT_EQ(s.At(500, 300), RGB(0, 0, 0)); // the frame's centre lets the band show
+    EXPECT_EQ(s.At(245, 65), RGB(200, 160, 0)); // the border from (245, 65) to (715, 1015)
+    EXPECT_EQ(s.At(714, 1014), RGB(200, 160, 0));
+    EXPECT_EQ(s.At(244, 500), RGB(255, 255, 255));
+    EXPECT_EQ(s.At(715, 1015), RGB(255, 255, 255));
+    EXPECT_EQ(s.dlg.selectedPhoto, -1);
+    // The left triangle points at the strip on row 540: filled yellow inside its black outline.
+    s.dlg.m_memDC.FillSolidRect(0, 0, 1920, 1080, RGB(255, 255, 255));
+    markerPhase = 0;
+    s.Draw(0);
+    EXPECT_EQ(s.At(273, 540), RGB(255, 255, 0));
+    EXPECT_EQ(s.At(278, 540), RGB(0, 0, 0));
+    EXPECT_EQ(markerPhase, 1);
+}
+
+TEST(DrawStrip, MarkerPhaseGoesOutAndBack)
+{
+    Strip s;
+    markerPhase = 0;
+    markerStep = 1;
+    std::vector<int> phases;
+    for (int i = 0; i < 22; ++i) {
+        phases.push_back(markerPhase);
+        s.Draw(0);
+    }
+    const std::vector<int> expected = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1 };
+    EXPECT_EQ(phases, expected);
+}
+
+TEST(DrawStripPhotos, ThePhotoUnderTheMarker)
+{
+    const struct {
+        const char* name;
+        std::vector<CSize> photos;
+        int offset, selected;
+        CRect anim;
+    } cases[] = {
+        { "the boundary falls on the marker: the upper photo", { { 380, 440 }, { 380, 300 }, { 380, 500 } }, 0, 0,
+            { 290, 100, 670, 540 } },
+        { "one pixel on", { { 380, 440 }, { 380, 300 }, { 380, 500 } }, 1, 1, { 290, 539, 670, 839 } },
+        { "440 visible rows of the top photo", { { 380, 1000 }, { 380, 500 } }, 560, 0, { 290, 100, 670, 540 } },
+        { "439 visible rows", { { 380, 1000 }, { 380, 500 } }, 561, 1, { 290, 539, 670, 980 } },
+        { "offset beyond one turn", { { 380, 440 }, { 380, 300 }, { 380, 500 } }, 1241, 1, { 290, 539, 670, 839 } },
+        { "a column shorter than the window", { { 380, 300 } }, 0, 0, { 290, 400, 670, 700 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Strip s;
+        s.dlg.thumbCount = 0;
+        for (CSize size : c.photos) {
+            const int k = s.dlg.thumbCount++;
+            s.dlg.thumbs[k] = std::make_unique<CImage>(SolidImage(size.cx, size.cy, RGB(0, 40 * (k + 1), 0)));
+            s.dlg.photoStatus[k] = 1;
+        }
+        s.dlg.stripTotal = s.dlg.ComputeStripTotal();
+        s.Draw(c.offset);
+        EXPECT_EQ(s.dlg.selectedPhoto, c.selected);
+        EXPECT_EQ(s.dlg.animRect, c.anim);
+    }
+}
+
+TEST(DrawStripPhotos, ShortColumnRepeatsDownTheWindowAndHighlightsOneCopy)
+{
+    Strip s;
+    s.dlg.thumbCount = 1;
+    s.dlg.thumbs[0] = std::make_unique<CImage>(SolidImage(380, 300, RGB(0, 200, 0)));
+    s.dlg.photoStatus[0] = 1;
+    s.dlg.stripTotal = 300;
+    s.Draw(0);
+    for (int y : { 150, 450, 750, 950 })
+        EXPECT_EQ(s.At(480, y), RGB(0, 200, 0)) << y;
+    // The rings go round the second copy, 400 to 700, the one on the marker line.
+    EXPECT_EQ(s.At(480, 392), RGB(255, 255, 0));
+    EXPECT_EQ(s.At(480, 397), RGB(255, 0, 0));
+    EXPECT_EQ(s.At(480, 702), RGB(255, 0, 0));
+    EXPECT_EQ(s.At(480, 707), RGB(255, 255, 0));
+}
+
+TEST(DrawStripPhotos, SkipsPhotosThatHaveWonAndBlinksDuringTheStandstill)
+{
+    Strip s;
+    SetThumbnails(s.dlg, { { 380, 440 }, { 380, 600 }, { 380, 500 } });
+    s.dlg.photoStatus[1] = 2;
+    s.dlg.stripTotal = s.dlg.ComputeStripTotal();
+    EXPECT_EQ(s.dlg.stripTotal, 940);
+    s.Draw(1);
+    EXPECT_EQ(s.dlg.selectedPhoto, 2);
+
+    std::vector<int> white;
+    for (int ticks = 0; ticks <= 18; ++ticks) {
+        s.dlg.stopTicks = ticks;
+        s.Draw(1);
+        if (s.At(480, 700) == RGB(255, 255, 255))
+            white.push_back(ticks);
+    }
+    const std::vector<int> expected = { 3, 4, 5, 9, 10, 11, 15, 16, 17 };
+    EXPECT_EQ(white, expected);
+}
+
+TEST(StripMotion, AccelerationAndDecelerationFigures)
+{
+    Strip s;
+    SetThumbnails(s.dlg, { { 380, 3000 }, { 380, 3000 }, { 380, 3000 } });
+    s.dlg.stripOffset = 0;
+    s.dlg.stripSpeed = 0.5;
+    s.dlg.stage = StageAccelerate;
+    int ticks = 0, stillTicks = 0;
+    while (s.dlg.stage == StageAccelerate) {
+        const int before = s.dlg.stripOffset;
+        s.dlg.AccelerateStep();
+        ++ticks;
+        if (ticks <= 8 && s.dlg.stripOffset == before)
+            ++stillTicks;
+    }
+    EXPECT_EQ(ticks, 56);
+    EXPECT_EQ(stillTicks, 8);
+    EXPECT_EQ(s.dlg.stripOffset, 1007);
+    EXPECT_NEAR(s.dlg.stripSpeed, 103.98, 0.01);
+    s.dlg.FullSpeedStep();
+    EXPECT_EQ(s.dlg.stripOffset, 1007 + 103);
+
+    s.dlg.stripOffset = 0;
+    s.dlg.stage = StageDecelerate;
+    s.dlg.selectedPhoto = -1;
+    int moving = 0;
+    ticks = 0;
+    while (s.dlg.stage == StageDecelerate) {
+        const int before = s.dlg.stripOffset;
+        s.dlg.DecelerateStep(1920, 1080);
+        ++ticks;
+        if (s.dlg.stripOffset != before)
+            moving = ticks;
+    }
+    EXPECT_EQ(moving, 158);
+    EXPECT_EQ(s.dlg.stripOffset, 3459);
+    EXPECT_EQ(ticks, 176);
+    EXPECT_EQ(s.dlg.stage.load(), StageReveal);
+    EXPECT_EQ(s.dlg.stopTicks, 0);
+}
+
+TEST(StripMotion, AnEmptyPoolNeitherMovesNorLeavesItsStage)
+{
+    Strip s;
+    s.dlg.stripTotal = 0;
+    s.dlg.stripSpeed = 50;
+    s.dlg.stripOffset = 7;
+    for (int i = 0; i < 300; ++i) {
+        s.dlg.AccelerateStep();
+        s.dlg.DecelerateStep(1920, 1080);
+    }
+    EXPECT_EQ(s.dlg.stripOffset, 7);
+    EXPECT_EQ(s.dlg.stripSpeed, 50);
+    EXPECT_EQ(s.dlg.stage.load(), StageReady);
+}
+
+TEST(FitEnlarged, WiderPhotosFitTheWidthOthersTheHeight)
+{
+    EXPECT_EQ(FitEnlarged(1920, 1080, 4000, 1000), (CSize { 1720, 430 }));
+    EXPECT_EQ(FitEnlarged(1920, 1080, 3000, 2000), (CSize { 1320, 880 }));
+    EXPECT_EQ(FitEnlarged(1920, 1080, 4000, 3000), (CSize { 1173, 880 }));
+    EXPECT_EQ(FitEnlarged(1920, 1080, 3000, 4000), (CSize { 660, 880 }));
+}
+
+TEST(TheStop, EnlargesTheWinnerAndTakesItOutOfThePool)
+{
+    const struct {
+        const char* name;
+        CSize photo;
+        bool allowRepeat, broken;
+        CRect reveal;
+        int status;
+    } cases[] = {
+        { "wide photo", { 4000, 1000 }, false, false, { 100, 325, 1820, 755 }, 2 },
+        { "3:2 photo", { 3000, 2000 }, false, false, { 300, 100, 1620, 980 }, 2 },
+        { "repeats allowed", { 3000, 2000 }, true, false, { 300, 100, 1620, 980 }, 1 },
+        { "file gone", { 3000, 2000 }, false, true, { }, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Strip s;
+        SetThumbnails(s.dlg, { { 380, 300 }, { 380, 200 } });
+        s.dlg.allowRepeat = c.allowRepeat;
+        s.event.AddPhoto("w.jpg", SolidJpeg(c.photo.cx, c.photo.cy, RGB(250, 10, 10)));
+        s.dlg.thumbPaths[1] = s.event.Dir().Path() + (c.broken ? "imgs/gone.jpg" : "imgs/w.jpg");
+        s.dlg.stage = StageDecelerate;
+        s.dlg.stripSpeed = 0.9;
+        s.dlg.stopTicks = 17;
+        s.dlg.selectedPhoto = 1;
+        s.dlg.DecelerateStep(1920, 1080); // the 18th still tick: the decode starts
+        EXPECT_EQ(s.dlg.stage.load(), StageDecelerate);
+        s.dlg.DecelerateStep(1920, 1080); // the stop
+        EXPECT_EQ(s.dlg.stage.load(), StageReveal);
+        EXPECT_EQ(s.dlg.revealTicks, 0);
+        EXPECT_EQ(s.dlg.revealRect, c.reveal);
+        EXPECT_EQ(s.dlg.zoomImage == nullptr, c.broken);
+        if (s.dlg.zoomImage) {
+            EXPECT_EQ(s.dlg.zoomImage->GetWidth(), c.reveal.Width());
+            EXPECT_EQ(s.dlg.zoomImage->GetHeight(), c.reveal.Height());
+        }
+        EXPECT_EQ(s.dlg.photoStatus[1], c.status);
+        EXPECT_EQ(s.dlg.stripTotal, c.status == 2 ? 300 : 500);
+    }
+}
+
+TEST(TheStop, ThePoolEmptiesWhenItsLastPhotoWins)
+{
+    Strip s;
+    SetThumbnails(s.dlg, { { 380, 300 } });
+    s.event.AddPhoto("w.jpg", SolidJpeg(400, 300, RGB(0, 0, 0)));
+    s.dlg.thumbPaths[0] = s.event.Dir().Path() + "imgs/w.jpg";
+    s.dlg.stage = StageDecelerate;
+    s.dlg.stripSpeed = 0.5;
+    s.dlg.stopTicks = 18;
+    s.dlg.selectedPhoto = 0;
+    s.dlg.DecelerateStep(1920, 1080);
+    EXPECT_EQ(s.dlg.stripTotal, 0);
+    s.dlg.stage = StageBoard;
+    s.dlg.OnKeyDown(VK_SPACE, 1, 0);
+    EXPECT_EQ(s.dlg.stage.load(), StageBoard);
+}

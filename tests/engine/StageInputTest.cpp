@@ -1,0 +1,202 @@
+// The stage machine's input: the space bar, the button with its looks, the hand cursor, clicks.
+#include "engine/Random.h"
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A loaded draw on a fake screen: a pool of three photos and one prize with two slots.
+struct Draw {
+    Draw()
+    {
+        dlg.buttonRect = { 1180, 310, 1380, 410 };
+        dlg.stripWidth = 380;
+        dlg.stripRect = { 290, 100, 670, 980 };
+        dlg.m_imgUnknown = SolidImage(380, 285, 0);
+        SetThumbnails(dlg, { { 380, 285 }, { 380, 506 }, { 380, 100 } });
+        SetPrizes(dlg, { 2 });
+        dlg.LayoutBoard();
+        dlg.stage = StageBoard;
+    }
+    CFakeHost host;
+    CVantorDlg dlg { host };
+};
+
+const CPoint OnButton { 1200, 350 };
+const CPoint OffButton { 100, 100 };
+
+} // namespace
+
+TEST(SpaceBar, MovesTheDrawOnlyFromItsWaitingStages)
+{
+    const struct {
+        int before, stripTotal, after;
+    } cases[] = {
+        { StageBoard, 0, StageBoard }, // empty pool: nothing to draw
+        { StageBoard, 300, StageReady },
+        { StageReady, 300, StageAccelerate },
+        { StageAccelerate, 300, StageAccelerate },
+        { StageFullSpeed, 300, StageDecelerate },
+        { StageDecelerate, 300, StageDecelerate },
+        { StageReveal, 300, StageBoard },
+        { StageScan, 300, StageScan },
+        { StageLoad, 300, StageLoad },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        Draw d;
+        d.dlg.stage = c.before;
+        d.dlg.stripTotal = c.stripTotal;
+        d.dlg.OnKeyDown(VK_SPACE, 1, 0);
+        EXPECT_EQ(d.dlg.stage.load(), c.after);
+    }
+}
+
+TEST(SpaceBar, OtherKeysDoNothingAnywhere)
+{
+    for (int s = StageScan; s <= StageReveal; ++s) {
+        Draw d;
+        d.dlg.stage = s;
+        for (unsigned key : { VK_RETURN, unsigned('A'), unsigned('S'), 0u })
+            d.dlg.OnKeyDown(key, 1, 0);
+        EXPECT_EQ(d.dlg.stage.load(), s);
+    }
+}
+
+TEST(SpaceBar, StartsADrawAtARandomPlaceAndStopsItWithFireworks)
+{
+    Draw d;
+    SeedRandom(7);
+    d.dlg.OnKeyDown(VK_SPACE, 1, 0);
+    EXPECT_EQ(d.dlg.stage.load(), StageReady);
+    EXPECT_EQ(d.dlg.currentPrize, 0);
+    SeedRandom(7);
+    EXPECT_EQ(d.dlg.stripOffset, NextRandom() % d.dlg.stripTotal);
+
+    d.dlg.stage = StageFullSpeed;
+    d.dlg.OnKeyDown(VK_SPACE, 1, 0);
+    EXPECT_EQ(d.dlg.stage.load(), StageDecelerate);
+    EXPECT_EQ(d.dlg.particles[0].y, 1060); // launched from the bottom centre
+    EXPECT_EQ(d.dlg.particles[99].x, 960);
+}
+
+TEST(SpaceBar, HeldAutoRepeatCountsEveryRepeat)
+{
+    Draw d;
+    d.dlg.OnKeyDown(VK_SPACE, 1, 0);
+    d.dlg.OnKeyDown(VK_SPACE, 1, 0);
+    EXPECT_EQ(d.dlg.stage.load(), StageAccelerate);
+    d.dlg.OnKeyDown(VK_SPACE, 1, 0); // ignored while speeding up
+    EXPECT_EQ(d.dlg.stage.load(), StageAccelerate);
+    d.dlg.stage = StageFullSpeed;
+    d.dlg.OnKeyDown(VK_SPACE, 1, 0); // the first repeat after full speed stops it
+    EXPECT_EQ(d.dlg.stage.load(), StageDecelerate);
+}
+
+TEST(SpaceBar, RandomStartReachesTheWholeOfALongColumn)
+{
+    Draw d;
+    // A pool of 2000 photos: a column far longer than the run-time's 32768.
+    d.dlg.stripTotal = 2000 * 285;
+    SeedRandom(1);
+    int highest = 0;
+    for (int i = 0; i < 200; ++i) {
+        d.dlg.stage = StageBoard;
+        d.dlg.OnKeyDown(VK_SPACE, 1, 0);
+        ASSERT_GE(d.dlg.stripOffset, 0);
+        ASSERT_LT(d.dlg.stripOffset, d.dlg.stripTotal);
+        highest = std::max(highest, d.dlg.stripOffset);
+    }
+    EXPECT_GT(highest, d.dlg.stripTotal / 2);
+    for (long long bound : { 1LL, 2LL, 32768LL, 32769LL, 570000LL })
+        EXPECT_LT(RandomBelow(bound), bound);
+}
+
+TEST(Button, LooksAndCommandsFollowThePointer)
+{
+    struct Step {
+        enum { Move, Down, Up } what;
+        CPoint at;
+        int look, stage;
+    };
+    const struct {
+        const char* name;
+        int stage;
+        std::vector<Step> steps;
+    } cases[] = {
+        { "hover and leave", StageReady,
+            { { Step::Move, OnButton, ButtonHover, StageReady }, { Step::Move, OffButton, ButtonNormal, StageReady } } },
+        { "click starts", StageReady,
+            { { Step::Down, OnButton, ButtonPressed, StageReady }, { Step::Up, OnButton, ButtonHover, StageAccelerate } } },
+        { "click stops", StageFullSpeed,
+            { { Step::Down, OnButton, ButtonPressed, StageFullSpeed },
+                { Step::Up, OnButton, ButtonHover, StageDecelerate } } },
+        { "click while speeding up", StageAccelerate,
+            { { Step::Down, OnButton, ButtonPressed, StageAccelerate },
+                { Step::Up, OnButton, ButtonHover, StageAccelerate } } },
+        { "click while slowing down", StageDecelerate,
+            { { Step::Down, OnButton, ButtonPressed, StageDecelerate },
+                { Step::Up, OnButton, ButtonHover, StageDecelerate } } },
+        { "press, move off, release", StageReady,
+            { { Step::Down, OnButton, ButtonPressed, StageReady }, { Step::Move, OffButton, ButtonPressed, StageReady },
+                { Step::Up, OffButton, ButtonPressed, StageReady }, { Step::Move, OnButton, ButtonPressed, StageReady } } },
+        { "release without a press", StageReady, { { Step::Up, OnButton, ButtonNormal, StageReady } } },
+        { "no button on the board", StageReveal,
+            { { Step::Move, OnButton, ButtonNormal, StageReveal }, { Step::Down, OnButton, ButtonNormal, StageReveal },
+                { Step::Up, OnButton, ButtonNormal, StageReveal } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Draw d;
+        d.dlg.stage = c.stage;
+        for (const Step& step : c.steps) {
+            if (step.what == Step::Move)
+                d.dlg.OnMouseMove(0, step.at);
+            else if (step.what == Step::Down)
+                d.dlg.OnLButtonDown(0, step.at);
+            else
+                d.dlg.OnLButtonUp(0, step.at);
+            EXPECT_EQ(d.dlg.buttonState, step.look);
+            EXPECT_EQ(d.dlg.stage.load(), step.stage);
+        }
+    }
+}
+
+TEST(HandCursor, OnlyOverTheButtonWhileItShows)
+{
+    Draw d;
+    d.dlg.stage = StageReady;
+    d.dlg.OnMouseMove(0, OnButton);
+    EXPECT_EQ(d.dlg.handCursor, IDC_HAND);
+    EXPECT_EQ(d.host.cursors.back(), IDC_HAND);
+    d.dlg.OnSetCursor();
+    EXPECT_EQ(d.host.cursors.back(), IDC_HAND);
+    d.dlg.OnMouseMove(0, OffButton);
+    EXPECT_EQ(d.dlg.handCursor, 0);
+    d.dlg.OnSetCursor();
+    EXPECT_EQ(d.host.cursors.back(), IDC_ARROW);
+
+    d.dlg.stage = StageBoard;
+    d.dlg.OnMouseMove(0, OnButton);
+    EXPECT_EQ(d.dlg.handCursor, 0);
+}
+
+TEST(EmptyPrizeTable, TheBoardIsSkippedAndTheStripGoesOnWhereItStopped)
+{
+    Draw d;
+    d.dlg.prizeCount = 0;
+    d.dlg.LayoutBoard();
+    CTestEvent event;
+    d.dlg.OnInitDialog();
+    SetThumbnails(d.dlg, { { 380, 285 }, { 380, 506 } });
+    d.dlg.stage = StageBoard;
+    d.dlg.stripOffset = 123;
+    const int before = d.host.invalidations;
+    d.dlg.OnTimer(TimerFrame);
+    EXPECT_EQ(d.dlg.stage.load(), StageReady);
+    EXPECT_EQ(d.host.invalidations, before);
+    d.dlg.OnTimer(TimerFrame);
+    EXPECT_EQ(d.dlg.stripOffset, 123);
+    EXPECT_EQ(d.host.invalidations, before + 1);
+}

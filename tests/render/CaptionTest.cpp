@@ -1,0 +1,111 @@
+// Captions: the height and shadow chosen, the colour band's sweep, the access-key prefix, empty texts.
+#include "render/Caption.h"
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+TEST(ChooseCaptionFont, ShrinksToTheWidthLimitAndScalesTheShadow)
+{
+    const struct {
+        int tw, th, fontHeight, maxWidth;
+        CaptionFont expected;
+    } cases[] = {
+        { 600, 96, 136, 455, { 72, 4 } }, // 850 wide at 136: shrunk to 96 * 455 / 600
+        { 600, 96, 0, 455, { 0, 3 } }, // the main font; the limit does not apply
+        { 100, 96, 50, 1920, { 50, 3 } },
+        { 600, 96, 136, 0, { 136, 9 } }, // no limit
+        { 0, 0, 50, 100, { 50, 3 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tw << " " << c.fontHeight << " " << c.maxWidth);
+        const CaptionFont font = ChooseCaptionFont(c.tw, c.th, c.fontHeight, c.maxWidth);
+        EXPECT_EQ(font.height, c.expected.height);
+        EXPECT_EQ(font.shadow, c.expected.shadow);
+    }
+}
+
+namespace {
+
+struct Caption {
+    Caption() { dlg.OnInitDialog(); }
+
+    // The caption drawn on grey; counts of glyph pixels by the band colour they took.
+    struct Counts {
+        int left = 0, band = 0, right = 0;
+        CRect plate;
+    };
+    Counts Draw(const CString& text, int sweep)
+    {
+        CCanvas& dc = dlg.m_memDC;
+        dc.FillSolidRect(0, 0, dc.Width(), dc.Height(), RGB(128, 128, 128));
+        dlg.DrawCaption(dc, 960, 540, text, sweep, 0, 0);
+        Counts counts;
+        counts.plate = ColourBounds(dc, { 0, 300, 1920, 800 }, RGB(0, 0, 128));
+        for (int y = counts.plate.top; y < counts.plate.bottom; ++y)
+            for (int x = counts.plate.left; x < counts.plate.right; ++x) {
+                const COLORREF c = dc.GetPixel(x, y);
+                counts.left += c == RGB(255, 0, 0);
+                counts.band += c == RGB(0, 255, 0);
+                counts.right += c == RGB(0, 0, 255);
+            }
+        return counts;
+    }
+
+    CTestEvent event;
+    CFakeHost host;
+    CVantorDlg dlg { host };
+};
+
+} // namespace
+
+TEST(DrawCaption, TheBandSweepsThroughTheGlyphs)
+{
+    Caption c;
+    // The band is 40 wide: at sweep 0 it lies left of the text, which takes its last colour.
+    Caption::Counts counts = c.Draw("一二三四五", 0);
+    EXPECT_GT(counts.right, 500);
+    EXPECT_EQ(counts.left, 0);
+    EXPECT_EQ(counts.band, 0);
+    // At sweep = band width the band covers the text's first 40 columns.
+    counts = c.Draw("一二三四五", 40);
+    EXPECT_GT(counts.band, 50);
+    EXPECT_GT(counts.right, 500);
+    EXPECT_EQ(counts.left, 0);
+    // Beyond the text's width everything takes the band's first colour.
+    counts = c.Draw("一二三四五", 1900);
+    EXPECT_GT(counts.left, 500);
+    EXPECT_EQ(counts.right, 0);
+    // The plate is the text box grown by 10 on every side, centred on the point.
+    EXPECT_NEAR((counts.plate.left + counts.plate.right) / 2, 960, 1);
+    EXPECT_EQ(counts.plate.Height(), 96 + 20);
+    EXPECT_EQ(counts.plate.top, 540 - 48 - 10);
+}
+
+TEST(DrawCaption, EmptyTextsDrawNothing)
+{
+    Caption c;
+    const Caption::Counts counts = c.Draw("", 500);
+    EXPECT_LE(counts.plate.Width(), 0);
+    c.dlg.DrawCaption(c.dlg.m_memDC, 960, 540, "", 0, 100, 50);
+    EXPECT_EQ(c.dlg.m_memDC.GetPixel(960, 540), RGB(128, 128, 128));
+}
+
+TEST(TextLayout, ASingleAmpersandUnderlinesTheNextCharacterAndADoubleOneShows)
+{
+    CFont font;
+    font.CreateCaptionFont(40);
+    const CTextLayout plain(font, "AB"), prefixed(font, "A&B"), doubled(font, "A&&B");
+    EXPECT_EQ(prefixed.Width(), plain.Width());
+    EXPECT_GT(doubled.Width(), plain.Width());
+    // The underline adds coverage under the B that the plain text lacks.
+    SurfacePtr a = plain.RenderMask(), b = prefixed.RenderMask();
+    const uint8_t* pa = cairo_image_surface_get_data(a.get());
+    const uint8_t* pb = cairo_image_surface_get_data(b.get());
+    const int stride = cairo_image_surface_get_stride(a.get());
+    int extra = 0;
+    for (int y = 0; y < plain.Height(); ++y)
+        for (int x = 0; x < plain.Width(); ++x)
+            extra += pb[y * stride + x] > 128 && pa[y * stride + x] < 16;
+    EXPECT_GT(extra, 5);
+    EXPECT_EQ(CTextLayout(font, "A\nB").Height(), 80); // one cell per line
+}

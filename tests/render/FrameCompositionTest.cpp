@@ -1,0 +1,153 @@
+// The frame tick: the button by stage and look, caption places, the reveal's growth, the sweep.
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr COLORREF Pad = RGB(0, 0, 128);
+
+struct Frames {
+    Frames()
+    {
+        event.WriteSettings("奖项=Grand:1;\n");
+        event.AddPhoto("a.jpg", SolidJpeg(400, 300, RGB(0, 200, 0)));
+        event.AddPhoto("b.jpg", SolidJpeg(400, 600, RGB(0, 100, 0)));
+        loaded = std::make_unique<CLoadedDlg>(event);
+    }
+    CVantorDlg& dlg() { return *loaded->dlg; }
+    CFakeHost& host() { return loaded->host; }
+    void Frame() { dlg().OnTimer(TimerFrame); }
+    COLORREF At(int x, int y) { return dlg().m_memDC.GetPixel(x, y); }
+
+    CTestEvent event;
+    std::unique_ptr<CLoadedDlg> loaded;
+};
+
+CPoint Centre(const CRect& r) { return { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }; }
+
+} // namespace
+
+TEST(ComposeFrame, TheButtonShowsTheCellOfItsLookAndStage)
+{
+    for (int stage = StageScan; stage <= StageReveal; ++stage)
+        for (int look = ButtonNormal; look <= ButtonPressed; ++look) {
+            SCOPED_TRACE(testing::Message() << "stage " << stage << " look " << look);
+            Frames f;
+            f.dlg().stage = stage;
+            f.dlg().buttonState = look;
+            f.dlg().stripTotal = 0; // keep the strip still
+            f.Frame();
+            const COLORREF shown = f.At(1190, 320);
+            if (stage >= StageReady && stage <= StageDecelerate)
+                EXPECT_EQ(shown, ButtonCellColour(look, stage <= StageAccelerate ? 0 : 1));
+            else
+                EXPECT_NE(shown, ButtonCellColour(look, 0));
+        }
+}
+
+TEST(ComposeFrame, CaptionsOfTheStagesStandWhereTheyBelong)
+{
+    const struct {
+        int stage;
+        bool prizeCaption;
+    } cases[] = { { StageReady, true }, { StageAccelerate, true }, { StageFullSpeed, true }, { StageDecelerate, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        Frames f;
+        f.dlg().OnKeyDown(VK_SPACE, 1, 0); // picks the prize and starts at a random place
+        f.dlg().stage = c.stage;
+        f.dlg().stripSpeed = 10;
+        f.Frame();
+        // The prize caption centred on (1344, 108), the stage's own on (1344, 540).
+        const CPoint prize = Centre(ColourBounds(f.dlg().m_memDC, { 720, 0, 1920, 300 }, Pad));
+        EXPECT_NEAR(prize.x, 1344, 1);
+        EXPECT_NEAR(prize.y, 108, 1);
+        const CPoint own = Centre(ColourBounds(f.dlg().m_memDC, { 720, 420, 1920, 700 }, Pad));
+        EXPECT_NEAR(own.x, 1344, 1);
+        EXPECT_NEAR(own.y, 540, 1);
+    }
+}
+
+TEST(ComposeFrame, TheSweepRunsOnEveryTickAndWrapsPastTheWidth)
+{
+    Frames f;
+    f.dlg().stage = StageScan;
+    captionSweep = 0;
+    const int before = f.host().invalidations;
+    for (int i = 0; i < 38; ++i)
+        f.Frame();
+    EXPECT_EQ(captionSweep, 1900);
+    f.Frame();
+    EXPECT_EQ(captionSweep, 0);
+    EXPECT_EQ(f.host().invalidations, before); // stage 0 shows nothing new
+}
+
+TEST(ComposeFrame, TheWinnerGrowsByFifthsAndStopsShortOfItsPlace)
+{
+    Frames f;
+    f.dlg().stage = StageReveal;
+    f.dlg().selectedPhoto = 0;
+    f.dlg().revealTicks = 0;
+    f.dlg().revealRect = { 300, 100, 1620, 980 };
+    f.dlg().animRect = { 288, 100, 1620, 980 };
+    std::vector<int> distances;
+    for (int i = 0; i < 7; ++i) {
+        f.Frame();
+        distances.push_back(300 - f.dlg().animRect.left);
+    }
+    const std::vector<int> expected = { 10, 8, 7, 6, 5, 4, 4 };
+    EXPECT_EQ(distances, expected);
+}
+
+TEST(ComposeFrame, TheRestartHintComesOnTheHundredAndFirstRevealTick)
+{
+    Frames f;
+    f.dlg().stage = StageReveal;
+    f.dlg().selectedPhoto = 0;
+    f.dlg().revealTicks = 0;
+    f.dlg().revealRect = f.dlg().animRect = { 300, 100, 1620, 980 };
+    const CRect hintArea { 0, 1000, 1920, 1080 };
+    for (int tick = 1; tick <= 101; ++tick) {
+        f.Frame();
+        const bool hint = ColourBounds(f.dlg().m_memDC, hintArea, Pad).Width() > 0;
+        ASSERT_EQ(hint, tick == 101) << "tick " << tick;
+    }
+    EXPECT_NEAR(Centre(ColourBounds(f.dlg().m_memDC, hintArea, Pad)).x, 960, 1);
+    EXPECT_EQ(f.dlg().revealTicks, 100);
+}
+
+TEST(ComposeFrame, AWholeDrawFromTheBoardToTheSlot)
+{
+    Frames f;
+    f.Frame();
+    f.dlg().OnKeyDown(VK_SPACE, 1, 0);
+    f.Frame();
+    f.dlg().OnKeyDown(VK_SPACE, 1, 0);
+    int ticks = 0;
+    while (f.dlg().stage == StageAccelerate && ticks < 100) {
+        f.Frame();
+        ++ticks;
+    }
+    ASSERT_EQ(f.dlg().stage.load(), StageFullSpeed);
+    f.Frame();
+    f.dlg().OnKeyDown(VK_SPACE, 1, 0);
+    while (f.dlg().stage == StageDecelerate && ticks < 400) {
+        f.Frame();
+        ++ticks;
+    }
+    ASSERT_EQ(f.dlg().stage.load(), StageReveal);
+    const int winner = f.dlg().selectedPhoto;
+    ASSERT_GE(winner, 0);
+    ASSERT_NE(f.dlg().zoomImage, nullptr);
+    EXPECT_EQ(f.dlg().photoStatus[winner], 2);
+    for (int i = 0; i < 30; ++i)
+        f.Frame();
+    f.dlg().OnKeyDown(VK_SPACE, 1, 0);
+    EXPECT_EQ(f.dlg().prizeWinners[0][0], winner);
+    for (int i = 0; i < 30; ++i)
+        f.Frame();
+    EXPECT_EQ(f.dlg().zoomImage, nullptr);
+    EXPECT_EQ(f.dlg().selectedPhoto, PhotoBackInSlot);
+    EXPECT_EQ(f.dlg().currentPrize, -1);
+}

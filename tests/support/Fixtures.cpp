@@ -1,0 +1,181 @@
+// Test fixtures.
+#include "tests/support/Fixtures.h"
+
+#include "platform/ExeDir.h"
+#include "tools/ImageFiles.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+CTempDir::CTempDir()
+{
+    char pattern[] = "/tmp/vantor-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    m_path = CString(made ? made : "/tmp") + "/";
+}
+
+CTempDir::~CTempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void CTempDir::Write(const CString& name, const std::string& bytes) const
+{
+    WriteFileBytes(m_path + name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+void CTempDir::Write(const CString& name, const std::vector<uint8_t>& bytes) const
+{
+    WriteFileBytes(m_path + name, bytes);
+}
+
+void CTempDir::MakeDir(const CString& name) const { std::filesystem::create_directories(m_path + name); }
+
+CImage SolidImage(int width, int height, COLORREF colour)
+{
+    CImage image;
+    image.Create(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = image.GetPixelAddress(x, y);
+            p[0] = static_cast<uint8_t>(GetBValue(colour));
+            p[1] = static_cast<uint8_t>(GetGValue(colour));
+            p[2] = static_cast<uint8_t>(GetRValue(colour));
+            p[3] = 255;
+        }
+    image.MarkDirty();
+    return image;
+}
+
+CImage SolidAlphaImage(int width, int height, COLORREF colour, uint8_t alpha)
+{
+    CImage image;
+    image.Create(width, height, 32, CImage::createAlphaChannel);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = image.GetPixelAddress(x, y);
+            p[0] = static_cast<uint8_t>(GetBValue(colour));
+            p[1] = static_cast<uint8_t>(GetGValue(colour));
+            p[2] = static_cast<uint8_t>(GetRValue(colour));
+            p[3] = alpha;
+        }
+    image.MarkDirty();
+    return image;
+}
+
+std::vector<uint8_t> SolidJpeg(int width, int height, COLORREF colour, int orientation)
+{
+    return EncodeJpeg(SolidImage(width, height, colour), 95, orientation);
+}
+
+std::vector<uint8_t> PngBytes(const CImage& image)
+{
+    CTempDir dir;
+    SavePng(image, dir.Path() + "x.png");
+    std::vector<uint8_t> bytes;
+    ReadFileBytes(dir.Path() + "x.png", bytes);
+    return bytes;
+}
+
+COLORREF ButtonCellColour(int column, int row) { return RGB(40 + 60 * column, 100 * row, 200); }
+
+CTestEvent::CTestEvent(const SkinSet& skins)
+{
+    m_dir.MakeDir("skins");
+    CImage buttons;
+    buttons.Create(skins.buttons.cx, skins.buttons.cy, 32, CImage::createAlphaChannel);
+    const int cellW = skins.buttons.cx / 3, cellH = skins.buttons.cy / 2;
+    for (int y = 0; y < skins.buttons.cy; ++y)
+        for (int x = 0; x < skins.buttons.cx; ++x) {
+            const COLORREF c = ButtonCellColour(std::min(x / std::max(cellW, 1), 2), std::min(y / std::max(cellH, 1), 1));
+            uint8_t* p = buttons.GetPixelAddress(x, y);
+            p[0] = static_cast<uint8_t>(GetBValue(c));
+            p[1] = static_cast<uint8_t>(GetGValue(c));
+            p[2] = static_cast<uint8_t>(GetRValue(c));
+            p[3] = 255;
+        }
+    buttons.MarkDirty();
+    SavePng(buttons, m_dir.Path() + "skins/buttons.png");
+    SaveJpeg(SolidImage(skins.back.cx, skins.back.cy, skins.backColour), m_dir.Path() + "skins/back.jpg", 100);
+    // A frame whose centre is fully transparent.
+    CImage frame = SolidAlphaImage(skins.frame.cx, skins.frame.cy, RGB(200, 160, 0), 255);
+    for (int y = 35; y < skins.frame.cy - 35; ++y)
+        for (int x = 35; x < skins.frame.cx - 35; ++x)
+            frame.GetPixelAddress(x, y)[3] = 0;
+    frame.MarkDirty();
+    SavePng(frame, m_dir.Path() + "skins/frame.png");
+    CImage band = SolidImage(40, 4, skins.band);
+    for (int y = 0; y < 4; ++y) {
+        uint8_t* left = band.GetPixelAddress(0, y);
+        uint8_t* right = band.GetPixelAddress(38, y);
+        left[0] = static_cast<uint8_t>(GetBValue(skins.bandLeft));
+        left[1] = static_cast<uint8_t>(GetGValue(skins.bandLeft));
+        left[2] = static_cast<uint8_t>(GetRValue(skins.bandLeft));
+        right[0] = static_cast<uint8_t>(GetBValue(skins.bandRight));
+        right[1] = static_cast<uint8_t>(GetGValue(skins.bandRight));
+        right[2] = static_cast<uint8_t>(GetRValue(skins.bandRight));
+    }
+    band.MarkDirty();
+    SavePng(band, m_dir.Path() + "skins/textbk.png");
+    SavePng(SolidImage(skins.unknown.cx, skins.unknown.cy, RGB(90, 0, 0)), m_dir.Path() + "skins/unkown.png");
+    SavePng(SolidAlphaImage(20, 20, skins.padColour, 255), m_dir.Path() + "skins/pad.png");
+    SetExeDirForTesting(m_dir.Path());
+}
+
+CTestEvent::~CTestEvent() { SetExeDirForTesting(""); }
+
+void CTestEvent::AddPhoto(const CString& name, const std::vector<uint8_t>& bytes) const
+{
+    m_dir.MakeDir("imgs");
+    m_dir.Write("imgs/" + name, bytes);
+}
+
+CLoadedDlg::CLoadedDlg(const CTestEvent&, int width, int height)
+    : host(width, height)
+    , dlg(std::make_unique<CVantorDlg>(host))
+{
+    dlg->OnInitDialog();
+    dlg->OnTimer(TimerStartup);
+    if (dlg->stage == StageLoad)
+        dlg->LoadThumbnails();
+}
+
+void SetPrizes(CVantorDlg& dlg, std::initializer_list<int> slots)
+{
+    dlg.prizeCount = 0;
+    for (int count : slots) {
+        const int i = dlg.prizeCount++;
+        dlg.prizeNames[i] = "P" + std::to_string(i);
+        dlg.prizeSlots[i] = count;
+        dlg.prizeWinners[i] = std::make_unique<int[]>(count);
+        std::fill_n(dlg.prizeWinners[i].get(), count, -1);
+        dlg.prizeSlotRects[i] = std::make_unique<CRect[]>(count);
+    }
+}
+
+void SetThumbnails(CVantorDlg& dlg, std::initializer_list<CSize> sizes)
+{
+    dlg.thumbCount = 0;
+    for (CSize size : sizes) {
+        const int k = dlg.thumbCount++;
+        dlg.thumbs[k] = std::make_unique<CImage>(SolidImage(size.cx, size.cy, RGB(20 * k % 256, 100, 200)));
+        dlg.photoStatus[k] = 1;
+        dlg.photoNames[k] = "N" + std::to_string(k);
+    }
+    dlg.stripTotal = dlg.ComputeStripTotal();
+}
+
+CRect ColourBounds(const CCanvas& dc, const CRect& area, COLORREF colour)
+{
+    CRect found { area.right, area.bottom, area.left, area.top };
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, dc.Height()); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.right, dc.Width()); ++x)
+            if (dc.GetPixel(x, y) == colour) {
+                found.left = std::min(found.left, x);
+                found.top = std::min(found.top, y);
+                found.right = std::max(found.right, x + 1);
+                found.bottom = std::max(found.bottom, y + 1);
+            }
+    return found;
+}

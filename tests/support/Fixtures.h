@@ -1,0 +1,73 @@
+// Test fixtures: temporary folders, solid pictures, and an event folder with skins beside the program.
+#pragma once
+
+#include "app/VantorDlg.h"
+#include "tests/support/FakeHost.h"
+
+#include <vector>
+
+// A folder of its own under /tmp, removed with the object.
+class CTempDir {
+public:
+    CTempDir();
+    ~CTempDir();
+    CTempDir(const CTempDir&) = delete;
+    CTempDir& operator=(const CTempDir&) = delete;
+
+    const CString& Path() const { return m_path; } // with its trailing "/"
+    void Write(const CString& name, const std::string& bytes) const;
+    void Write(const CString& name, const std::vector<uint8_t>& bytes) const;
+    void MakeDir(const CString& name) const;
+
+private:
+    CString m_path;
+};
+
+CImage SolidImage(int width, int height, COLORREF colour);
+// 32 bits, straight alpha.
+CImage SolidAlphaImage(int width, int height, COLORREF colour, uint8_t alpha);
+std::vector<uint8_t> SolidJpeg(int width, int height, COLORREF colour, int orientation = 1);
+std::vector<uint8_t> PngBytes(const CImage& image);
+
+// Skin sizes and colours an event folder is made with.
+struct SkinSet {
+    CSize buttons { 600, 200 };
+    CSize frame { 100, 120 };
+    CSize unknown { 380, 285 };
+    CSize back { 64, 36 };
+    COLORREF backColour = RGB(128, 128, 128);
+    COLORREF padColour = RGB(0, 0, 128);
+    // textbk.png: its first pixel, the band, and its pixel (w - 2, 0).
+    COLORREF bandLeft = RGB(255, 0, 0), band = RGB(0, 255, 0), bandRight = RGB(0, 0, 255);
+};
+
+// The colour of cell (column, row) of the test button sheet.
+COLORREF ButtonCellColour(int column, int row);
+
+// An event folder standing beside the program: skins, and optionally settings and photos.
+class CTestEvent {
+public:
+    explicit CTestEvent(const SkinSet& skins = { });
+    ~CTestEvent();
+    const CTempDir& Dir() const { return m_dir; }
+    void WriteSettings(const std::string& bytes) const { m_dir.Write("setting.txt", bytes); }
+    void AddPhoto(const CString& name, const std::vector<uint8_t>& bytes) const;
+
+private:
+    CTempDir m_dir;
+};
+
+// A window object after start-up, scan and load, on a fake screen.
+struct CLoadedDlg {
+    explicit CLoadedDlg(const CTestEvent& event, int width = 1920, int height = 1080);
+    CFakeHost host;
+    std::unique_ptr<CVantorDlg> dlg;
+};
+
+// A prize table of the given slot counts, every slot empty, named P0, P1, ...
+void SetPrizes(CVantorDlg& dlg, std::initializer_list<int> slots);
+// Thumbnails of the given sizes in the pool, each a solid colour of its own.
+void SetThumbnails(CVantorDlg& dlg, std::initializer_list<CSize> sizes);
+
+// The bounding box of the pixels of one colour within an area: where a caption's plate landed.
+CRect ColourBounds(const CCanvas& dc, const CRect& area, COLORREF colour);
