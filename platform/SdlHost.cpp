@@ -196,6 +196,9 @@ void CSdlHost::Present(const CCanvas& backBuffer)
     if (m_mode == Mode::Menu)
         BlitOverlay(target, m_menuCanvas, 0, 0);
     SDL_UpdateWindowSurface(m_window);
+    // Without a window manager nothing keeps a message box above its owner.
+    if (m_boxWindow)
+        SDL_RaiseWindow(m_boxWindow);
 }
 
 void CSdlHost::Dispatch(const SDL_Event& e)
@@ -234,12 +237,12 @@ void CSdlHost::Dispatch(const SDL_Event& e)
         break;
     }
     case Mode::MessageBox:
-        if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
-            const Uint32 id = e.type == SDL_KEYDOWN ? e.key.windowID : e.button.windowID;
-            // Input for the window behind the box is dropped, as for any modal box.
-            if (!m_boxWindow || id == SDL_GetWindowID(m_boxWindow))
-                DispatchToBox(e, BoxButtonRect(m_box), { 0, 0 });
-        }
+        // The box has the keyboard whichever window the desktop gave it to; clicks on the
+        // window behind the box are dropped, as for any modal box.
+        if (e.type == SDL_KEYDOWN
+            || ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && m_boxWindow
+                && e.button.windowID == SDL_GetWindowID(m_boxWindow)))
+            DispatchToBox(e, BoxButtonRect(m_box), { 0, 0 });
         break;
     }
 }

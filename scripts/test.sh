@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and passes every test: the normal build with warnings as errors
+# (unit tests and the real window under Xvfb), then AddressSanitizer with UndefinedBehaviorSanitizer,
+# ThreadSanitizer on the loader, and a bounded run of the settings fuzzer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs=$(nproc)
+
+echo "== build and test"
+cmake -S . -B build -G Ninja -DVANTOR_WERROR=ON
+cmake --build build
+(cd build && ctest --output-on-failure -j"$jobs")
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_WERROR=ON -DVANTOR_BENCHMARKS=OFF \
+  -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
+cmake --build build-asan
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd build-asan && ctest --output-on-failure -j"$jobs")
+
+echo "== ThreadSanitizer: the loader and its stop"
+tsan="-fsanitize=thread"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_BENCHMARKS=OFF \
+  -DCMAKE_CXX_FLAGS="$tsan" -DCMAKE_EXE_LINKER_FLAGS="$tsan"
+cmake --build build-tsan --target vantor_tests
+(cd tests/data && TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/../tsan.supp" \
+  ../../build-tsan/vantor_tests --gtest_filter='LoadThumbnails.*:TheStop.*:ComposeFrame.AWholeDraw*')
+
+echo "== settings fuzzer (60 s)"
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_FUZZ=ON \
+  -DVANTOR_TESTS=OFF -DVANTOR_BENCHMARKS=OFF
+cmake --build build-fuzz --target vantor_settings_fuzz
+mkdir -p build-fuzz/corpus
+cp tests/data/settings/* build-fuzz/corpus/
+build-fuzz/vantor_settings_fuzz -max_total_time=60 -rss_limit_mb=2048 build-fuzz/corpus
+
+echo "All tests passed."

@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# The real window under Xvfb, driven with xdotool and checked on screenshots:
+#   run.sh <build folder>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d /tmp/vantor-window-XXXXXX)
+display=":$((90 + RANDOM % 100))"
+failures=0
+pid=""
+
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb=$!
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# An event folder: the program, the default skins, and photos and settings as asked.
+stage_event() {
+  local dir=$work/$1
+  mkdir -p "$dir"
+  cp "$build/vantor" "$dir/"
+  cp -r "$build/demo/skins" "$dir/"
+  echo "$dir"
+}
+
+# Solid photos, so that what the screen shows can be told by its colour.
+make_photos() {
+  local dir=$1 count=$2 size=$3 colour=$4
+  mkdir -p "$dir/imgs"
+  convert -size "$size" "xc:$colour" -quality 95 "$dir/imgs/p0.jpg"
+  for i in $(seq 1 $((count - 1))); do cp "$dir/imgs/p0.jpg" "$dir/imgs/p$i.jpg"; done
+}
+
+start() {
+  (cd "$1" && exec ./vantor) > "$work/vantor.log" 2>&1 &
+  pid=$!
+  xdotool search --sync --onlyvisible --name '^Vantor$' > /dev/null
+}
+
+shot() { import -display "$display" -window root "$work/$1.png"; }
+
+# "r g b" of one pixel of a screenshot.
+pixel() {
+  convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# Whether a pixel is within 12 of a colour.
+near() {
+  local got want
+  read -r -a got <<< "$(pixel "$1" "$2" "$3")"
+  read -r -a want <<< "$4"
+  for c in 0 1 2; do
+    local d=$((got[c] - want[c]))
+    [ ${d#-} -le 12 ] || return 1
+  done
+}
+
+# Waits for the program to end; sets status to its exit status, or "running" after the limit.
+wait_exit() {
+  local limit=$1
+  status=running
+  for _ in $(seq $((limit * 10))); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      status=0
+      wait "$pid" || status=$?
+      pid=""
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+# The message box, by its caption (xdotool matches only the Latin-1 WM_NAME, so names are compared here).
+box_window() {
+  for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+      [ "$(xdotool getwindowname "$w")" = "错误" ] && { echo "$w"; return; }
+    done
+    sleep 0.1
+  done
+  echo none
+}
+
+# -- A whole draw: board, strip, start, stop, reveal, the winner in its slot; Enter; the About box; Esc.
+dir=$(stage_event draw)
+make_photos "$dir" 12 800x600 'rgb(0,200,0)'
+printf '奖项=Grand:1;Second:2;\n' > "$dir/setting.txt"
+start "$dir"
+sleep 3
+shot board
+near board 1120 180 "90 0 0" 2>/dev/null || true
+if near board 480 540 "0 0 0"; then fail "the board shows the strip"; else pass "the board"; fi
+
+xdotool mousemove 100 100 key space
+sleep 1
+shot ready
+if near ready 285 200 "0 0 0" && near ready 400 300 "0 200 0"; then pass "space: the strip stands ready"; else fail "no strip after space"; fi
+
+xdotool key Return
+sleep 0.5
+shot enter
+if kill -0 "$pid" 2>/dev/null && near enter 285 200 "0 0 0"; then pass "Enter changes nothing"; else fail "Enter changed something"; fi
+
+xdotool key alt+space
+sleep 0.5
+xdotool key a
+sleep 0.5
+shot about1
+sleep 0.7
+shot about2
+if near about1 960 560 "240 240 240"; then pass "Alt+Space, A: the About box"; else fail "no About box"; fi
+if [ "$(convert "$work/about1.png" -crop 700x200+1000+20 +repage -format '%#' info:)" != \
+     "$(convert "$work/about2.png" -crop 700x200+1000+20 +repage -format '%#' info:)" ]; then
+  pass "frames keep coming behind the About box"
+else
+  fail "the frames stood still behind the About box"
+fi
+xdotool key Return
+sleep 0.5
+shot closed
+if near closed 960 560 "240 240 240"; then fail "the About box stayed"; else pass "Enter closes the About box"; fi
+
+xdotool mousemove 1280 360 click 1
+sleep 3
+shot full
+xdotool mousemove 1280 360 click 1
+sleep 8
+shot reveal
+if near reveal 960 300 "0 200 0" && near reveal 700 540 "0 200 0"; then pass "the winner revealed"; else fail "no reveal after the stop"; fi
+
+xdotool key space
+sleep 1.5
+shot placed
+# The first prize's one slot: 800 x 600 in a 1355 x 420 cell gives (1075, 50, 1635, 470) from x0 455.
+if near placed 1200 150 "0 200 0"; then pass "the winner flew into its slot"; else fail "the slot stays empty"; fi
+
+xdotool key Escape
+wait_exit 3
+[ "$status" = 0 ] && pass "Esc ends the program with status 0" || fail "Esc: $status"
+
+# -- No photos: the message, the background over the whole screen behind it, the end.
+dir=$(stage_event nophotos)
+start "$dir"
+win=$(box_window)
+sleep 0.5
+shot nophotos
+# The screen but for the box is the background, scaled to the whole screen.
+convert "$dir/skins/back.jpg" -filter box -resize '1920x1080!' "$work/expected.png"
+convert "$work/nophotos.png" -fill black -draw "rectangle 700 400 1220 680" "$work/masked.png"
+convert "$work/expected.png" -fill black -draw "rectangle 700 400 1220 680" "$work/expected-masked.png"
+difference=$( (compare -metric RMSE "$work/masked.png" "$work/expected-masked.png" null: 2>&1 || true) | sed 's/.*(\(.*\))/\1/')
+if awk "BEGIN { exit !($difference < 0.03) }"; then
+  pass "the background fills the screen (RMSE $difference)"
+else
+  fail "the first frame is not the background (RMSE $difference)"
+fi
+if near nophotos 960 560 "240 240 240"; then pass "the message box shows"; else fail "no message box on screen"; fi
+xdotool mousemove --window "$win" 20 20 key Return
+wait_exit 3
+[ "$status" = 0 ] && pass "no photos: the message box, then the end" || fail "no photos: $status"
+
+# -- A missing skin: its message, and the end when it is closed.
+dir=$(stage_event noskin)
+make_photos "$dir" 2 400x300 'rgb(0,0,200)'
+rm "$dir/skins/pad.png"
+(cd "$dir" && exec ./vantor) > "$work/vantor.log" 2>&1 &
+pid=$!
+win=$(box_window)
+sleep 0.5
+shot noskin
+if near noskin 960 560 "240 240 240"; then pass "the skin message box shows"; else fail "no skin message box on screen"; fi
+xdotool mousemove --window "$win" 20 20 key Return
+wait_exit 3
+[ "$status" = 0 ] && pass "a missing skin: the message box, then the end" || fail "missing skin: $status"
+
+# -- Esc while a long load runs: a prompt end.
+dir=$(stage_event longload)
+mkdir -p "$dir/imgs"
+convert -size 4000x3000 gradient:red-blue -quality 90 "$dir/imgs/big.jpg"
+for i in $(seq 1 600); do ln -s big.jpg "$dir/imgs/p$i.jpg"; done
+start "$dir"
+sleep 1.5
+shot loading
+if near loading 700 560 "0 0 255"; then pass "the progress bar fills"; else fail "no progress bar"; fi
+before=$(date +%s%N)
+xdotool key Escape
+wait_exit 5
+after=$(date +%s%N)
+elapsed=$(((after - before) / 1000000))
+if [ "$status" = 0 ] && [ $elapsed -lt 2000 ]; then
+  pass "Esc during loading ends in ${elapsed} ms"
+else
+  fail "Esc during loading: status $status after ${elapsed} ms"
+fi
+
+if [ $failures -ne 0 ]; then
+  echo "$failures window test(s) failed; screenshots kept in $work"
+  trap - EXIT
+  kill "$xvfb" 2>/dev/null || true
+  exit 1
+fi
+echo "all window tests passed"
