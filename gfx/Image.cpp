@@ -4,6 +4,7 @@
 #include "gfx/JpegDecoder.h"
 #include "gfx/PngDecoder.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -29,6 +30,9 @@ bool CImage::Create(int width, int height, int bpp, unsigned flags)
 
 void CImage::Destroy()
 {
+    m_renditions.clear();
+    m_halvings.clear();
+    m_lastMiss = { };
     m_surface.reset();
     m_created = false;
     m_alpha = false;
@@ -87,6 +91,9 @@ COLORREF CImage::GetPixel(int x, int y) const
 
 void CImage::MarkDirty()
 {
+    m_renditions.clear();
+    m_halvings.clear();
+    m_lastMiss = { };
     if (m_surface)
         cairo_surface_mark_dirty(m_surface.get());
 }
@@ -127,22 +134,105 @@ void CImage::Draw(CCanvas& dc, int dx, int dy, int dw, int dh, int sx, int sy, i
         cairo_set_source_surface(cr, m_surface.get(), dx - sx, dy - sy);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_paint(cr);
+    } else if (sw * 3 <= dw * 4 && sh * 3 <= dh * 4) {
+        // Near 1:1 or enlarging, an area average is a bilinear sample, which has a fast path.
+        DrawScaled(cr, sx, sy, sw, sh, dx, dy, dw, dh);
+    } else if (const CImage* shrunk = Shrunk(sx, sy, sw, sh, dw, dh)) {
+        cairo_set_source_surface(cr, shrunk->Surface(), dx, dy);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
     } else {
-        // The piece as a surface of its own, so that the edges of the stretch repeat the piece's
-        // own border pixels rather than its neighbours' or transparent black.
+        // A size seen once, as a picture in flight changes size every tick: from the halving
+        // nearest above it.
+        int level = 0;
+        while ((sw >> (level + 1)) >= dw && (sh >> (level + 1)) >= dh && (m_width >> (level + 1)) > 0
+            && (m_height >> (level + 1)) > 0)
+            ++level;
+        const CImage& from = Halved(level);
+        const double fx = double(from.m_width) / m_width, fy = double(from.m_height) / m_height;
+        from.DrawScaled(cr, sx * fx, sy * fy, sw * fx, sh * fy, dx, dy, dw, dh);
+    }
+    cairo_restore(cr);
+}
+
+void CImage::DrawScaled(cairo_t* cr, double sx, double sy, double sw, double sh, int dx, int dy, int dw, int dh) const
+{
+    // The piece is a surface of its own, so that the edges of the stretch repeat its own border
+    // pixels rather than its neighbours' or transparent black.
+    const int px = static_cast<int>(sx), py = static_cast<int>(sy);
+    const int pw = std::max(1, std::min(m_width - px, static_cast<int>(std::ceil(sx + sw)) - px));
+    const int ph = std::max(1, std::min(m_height - py, static_cast<int>(std::ceil(sy + sh)) - py));
+    SurfacePtr piece(cairo_surface_create_for_rectangle(m_surface.get(), px, py, pw, ph));
+    std::unique_ptr<cairo_pattern_t, Deleter<cairo_pattern_destroy>> pattern(
+        cairo_pattern_create_for_surface(piece.get()));
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, sx - px, sy - py);
+    cairo_matrix_scale(&m, sw / dw, sh / dh);
+    cairo_matrix_translate(&m, -dx, -dy);
+    cairo_pattern_set_matrix(pattern.get(), &m);
+    cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, pattern.get());
+    cairo_paint(cr);
+}
+
+const CImage* CImage::Shrunk(int sx, int sy, int sw, int sh, int dw, int dh) const
+{
+    constexpr size_t MaxRenditions = 16;
+    for (Rendition& r : m_renditions)
+        if (r.sx == sx && r.sy == sy && r.sw == sw && r.sh == sh && r.dw == dw && r.dh == dh)
+            return r.image.get();
+    // Averaged only when asked for twice in a row: a size in passing is not worth keeping.
+    const Rendition& last = m_lastMiss;
+    if (last.sx != sx || last.sy != sy || last.sw != sw || last.sh != sh || last.dw != dw || last.dh != dh) {
+        m_lastMiss = { sx, sy, sw, sh, dw, dh, nullptr };
+        return nullptr;
+    }
+    if (m_renditions.size() >= MaxRenditions)
+        m_renditions.erase(m_renditions.begin());
+    auto image = std::make_unique<CImage>();
+    image->Create(dw, dh, m_alpha ? 32 : 24, createAlphaChannel);
+    if (image->Surface()) {
         SurfacePtr piece(cairo_surface_create_for_rectangle(m_surface.get(), sx, sy, sw, sh));
+        ContextPtr cr(cairo_create(image->Surface()));
         std::unique_ptr<cairo_pattern_t, Deleter<cairo_pattern_destroy>> pattern(
             cairo_pattern_create_for_surface(piece.get()));
         cairo_matrix_t m;
         cairo_matrix_init_scale(&m, double(sw) / dw, double(sh) / dh);
-        cairo_matrix_translate(&m, -dx, -dy);
         cairo_pattern_set_matrix(pattern.get(), &m);
         cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_GOOD);
         cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
-        cairo_set_source(cr, pattern.get());
-        cairo_paint(cr);
+        cairo_set_source(cr.get(), pattern.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr.get());
+        cairo_surface_flush(image->Surface());
     }
-    cairo_restore(cr);
+    m_renditions.push_back({ sx, sy, sw, sh, dw, dh, std::move(image) });
+    return m_renditions.back().image.get();
+}
+
+const CImage& CImage::Halved(int level) const
+{
+    if (level == 0)
+        return *this;
+    while (static_cast<int>(m_halvings.size()) < level) {
+        const CImage& from = m_halvings.empty() ? *this : *m_halvings.back();
+        auto half = std::make_unique<CImage>();
+        half->Create(std::max(1, from.m_width / 2), std::max(1, from.m_height / 2), m_alpha ? 32 : 24,
+            createAlphaChannel);
+        if (half->Surface()) {
+            ContextPtr cr(cairo_create(half->Surface()));
+            cairo_scale(cr.get(), double(half->m_width) / from.m_width, double(half->m_height) / from.m_height);
+            cairo_set_source_surface(cr.get(), from.Surface(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+            cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+            cairo_paint(cr.get());
+            cairo_surface_flush(half->Surface());
+        }
+        m_halvings.push_back(std::move(half));
+    }
+    return *m_halvings[level - 1];
 }
 
 void CImage::Draw(CCanvas& dc, const CRect& dst) const

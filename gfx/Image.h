@@ -45,11 +45,25 @@ public:
     void Draw(CCanvas& dc, int x, int y) const;
 
 private:
+    // A shrunk copy of a source rectangle, kept so that a picture drawn at the same size tick after
+    // tick is averaged once and then only copied.
+    struct Rendition {
+        int sx, sy, sw, sh, dw, dh;
+        std::unique_ptr<CImage> image;
+    };
+    const CImage* Shrunk(int sx, int sy, int sw, int sh, int dw, int dh) const;
+    // The image halved `level` times, made on first use.
+    const CImage& Halved(int level) const;
+    void DrawScaled(cairo_t* cr, double sx, double sy, double sw, double sh, int dx, int dy, int dw, int dh) const;
+
     bool m_created = false;
     bool m_alpha = false;
     int m_width = 0;
     int m_height = 0;
     SurfacePtr m_surface;
+    mutable std::vector<Rendition> m_renditions;
+    mutable Rendition m_lastMiss { };
+    mutable std::vector<std::unique_ptr<CImage>> m_halvings;
 };
 
 // The whole of `src` area-scaled to exactly width x height, 24 bits.

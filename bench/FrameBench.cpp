@@ -1,0 +1,217 @@
+// Frame composition per stage, headless, at 1920 x 1080 and 3840 x 2160 with a 4000 x 2250
+// background: median and 99th percentile of one tick.
+//   build/vantor_frame_bench [--benchmark_filter=...]
+#include "engine/Random.h"
+#include "tests/support/Fixtures.h"
+#include "tools/ImageFiles.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+// A loaded event on a screen of the given size, ready to be put into any stage.
+struct Scene {
+    Scene(int W, int H)
+        : event(Skins())
+        , host(W, H)
+        , dlg(std::make_unique<CVantorDlg>(host))
+    {
+        dlg->OnInitDialog();
+        const int w = dlg->stripWidth;
+        for (int k = 0; k < 200; ++k) {
+            dlg->thumbs[k] = std::make_unique<CImage>(SolidImage(w, k % 3 ? w * 3 / 4 : w * 4 / 3, RGB(k, 90, 200)));
+            dlg->photoStatus[k] = 1;
+            dlg->photoNames[k] = "参与者" + std::to_string(k);
+            dlg->thumbPaths[k] = photo;
+        }
+        dlg->thumbCount = 200;
+        dlg->stripTotal = dlg->ComputeStripTotal();
+        // Ten prizes of six winners each, every slot won.
+        dlg->prizeCount = 0;
+        for (int i = 0; i < 10; ++i) {
+            dlg->prizeNames[i] = "第" + std::to_string(i + 1) + "等奖";
+            dlg->prizeSlots[i] = 6;
+            dlg->prizeWinners[i] = std::make_unique<int[]>(6);
+            dlg->prizeSlotRects[i] = std::make_unique<CRect[]>(6);
+            for (int j = 0; j < 6; ++j)
+                dlg->prizeWinners[i][j] = i * 6 + j;
+            dlg->prizeCount++;
+        }
+        dlg->LayoutBoard();
+        dlg->currentPrizeName = "特等奖";
+    }
+
+    static SkinSet Skins()
+    {
+        SkinSet skins;
+        skins.back = { 4000, 2250 };
+        return skins;
+    }
+
+    CTestEvent event;
+    CString photo = event.Dir().Path() + "photo.jpg";
+    CFakeHost host;
+    std::unique_ptr<CVantorDlg> dlg;
+};
+
+void Report(benchmark::State& state, std::vector<double>& ms)
+{
+    std::sort(ms.begin(), ms.end());
+    if (ms.empty())
+        return;
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+template <typename Prepare>
+void RunStage(benchmark::State& state, int stage, Prepare prepare)
+{
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CVantorDlg& dlg = *scene.dlg;
+    std::vector<double> ms;
+    int tick = 0;
+    for (auto _ : state) {
+        dlg.stage = stage;
+        prepare(dlg, tick++);
+        const auto start = std::chrono::steady_clock::now();
+        dlg.OnTimer(TimerFrame);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    Report(state, ms);
+}
+
+void Load(benchmark::State& state)
+{
+    RunStage(state, StageLoad, [](CVantorDlg& dlg, int tick) {
+        dlg.photoCount = 1000;
+        dlg.loadIndex = tick % 1000;
+    });
+}
+
+void Board(benchmark::State& state)
+{
+    RunStage(state, StageBoard, [](CVantorDlg& dlg, int tick) {
+        // A winner flying in now and then, as after each reveal.
+        if (tick % 40 == 0) {
+            dlg.zoomImage = std::make_unique<CImage>(SolidImage(1173, 880, RGB(0, 120, 0)));
+            dlg.animRect = { 374, 100, 1547, 980 };
+            dlg.slotTargetRect = dlg.prizeSlotRects[9][5];
+            dlg.selectedPhoto = 59;
+        }
+    });
+}
+
+void Ready(benchmark::State& state)
+{
+    RunStage(state, StageReady, [](CVantorDlg&, int) { });
+}
+
+void FullSpeed(benchmark::State& state)
+{
+    RunStage(state, StageFullSpeed, [](CVantorDlg& dlg, int) { dlg.stripSpeed = 103.98; });
+}
+
+void Accelerate(benchmark::State& state)
+{
+    RunStage(state, StageAccelerate, [](CVantorDlg& dlg, int tick) { dlg.stripSpeed = 0.5 * std::pow(1.1, tick % 55); });
+}
+
+void Decelerate(benchmark::State& state)
+{
+    RunStage(state, StageDecelerate, [](CVantorDlg& dlg, int tick) {
+        dlg.stripSpeed = 103.98 / std::pow(1.03, tick % 150);
+        dlg.stopTicks = 0;
+    });
+}
+
+void Reveal(benchmark::State& state)
+{
+    RunStage(state, StageReveal, [](CVantorDlg& dlg, int tick) {
+        if (tick % 250 == 0) {
+            const CRect rc = dlg.m_memDC.Width() > 2000 ? CRect { 1059, 100, 2781, 2060 } : CRect { 374, 100, 1547, 980 };
+            dlg.zoomImage = std::make_unique<CImage>(SolidImage(rc.Width(), rc.Height(), RGB(0, 120, 0)));
+            dlg.revealRect = rc;
+            dlg.animRect = { 290, 400, 670, 685 };
+            dlg.revealTicks = 0;
+            dlg.selectedPhoto = 3;
+            SeedRandom(5);
+            dlg.LaunchFireworks();
+        }
+    });
+}
+
+// The tick on which the strip stops: it takes the winner's 12-megapixel photo, decoded while the
+// strip stood still for 18 ticks.
+void StopTick(benchmark::State& state)
+{
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    CVantorDlg& dlg = *scene.dlg;
+    CImage photo;
+    photo.Create(4000, 3000, 24);
+    for (int y = 0; y < 3000; ++y)
+        for (int x = 0; x < 4000; ++x) {
+            uint8_t* p = photo.GetPixelAddress(x, y);
+            p[0] = static_cast<uint8_t>(x ^ y);
+            p[1] = static_cast<uint8_t>((x * 7 + y * 3) >> 4);
+            p[2] = static_cast<uint8_t>(NextRandom());
+        }
+    photo.MarkDirty();
+    SaveJpeg(photo, scene.photo, 90);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        dlg.stage = StageDecelerate;
+        std::fill_n(dlg.photoStatus.begin(), dlg.thumbCount, 1);
+        dlg.stripTotal = dlg.ComputeStripTotal();
+        dlg.stripSpeed = 0.9;
+        dlg.stopTicks = 17;
+        dlg.OnTimer(TimerFrame); // standing still: the decode starts
+        std::this_thread::sleep_for(std::chrono::milliseconds(18 * FrameIntervalMs));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        dlg.OnTimer(TimerFrame);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (dlg.stage != StageReveal)
+            state.SkipWithError("the strip did not stop");
+    }
+    Report(state, ms);
+}
+
+void Screens(benchmark::internal::Benchmark* b)
+{
+    b->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond)->Iterations(300);
+}
+
+} // namespace
+
+BENCHMARK(Load)->Apply(Screens);
+BENCHMARK(Board)->Apply(Screens);
+BENCHMARK(Ready)->Apply(Screens);
+BENCHMARK(Accelerate)->Apply(Screens);
+BENCHMARK(FullSpeed)->Apply(Screens);
+BENCHMARK(Decelerate)->Apply(Screens);
+BENCHMARK(Reveal)->Apply(Screens);
+BENCHMARK(StopTick)->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond)->Iterations(10);
+
+BENCHMARK_MAIN();
+
+namespace {
+// A caption at a new height every tick, as the congratulation grows with the winner's photo.
+void GrowingCaption(benchmark::State& state)
+{
+    Scene scene(1920, 1080);
+    int tick = 0;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        scene.dlg->DrawCaption(scene.dlg->m_memDC, 960, 800, "恭喜 参与者3 中“特等奖”", 0, 1536, 60 + tick++ % 120);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    Report(state, ms);
+}
+} // namespace
+BENCHMARK(GrowingCaption)->Unit(benchmark::kMillisecond)->Iterations(240);
