@@ -31,7 +31,7 @@ std::vector<uint8_t> EncodeJpeg(const CImage& image, int quality, int orientatio
 bool WriteFileBytes(const CString& path, const std::vector<uint8_t>& bytes)
 {
     std::unique_ptr<FILE, Deleter<fclose>> f(std::fopen(path.c_str(), "wb"));
-    return f && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+    return f && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size());
 }
 
 bool SaveJpeg(const CImage& image, const CString& path, int quality, int orientation)

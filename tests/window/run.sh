@@ -7,6 +7,9 @@ work=$(mktemp -d /tmp/vantor-window-XXXXXX)
 display=":$((90 + RANDOM % 100))"
 failures=0
 pid=""
+# Under AddressSanitizer the program's leaks are checked by the unit tests: here SDL unloads the X
+# libraries it opened before the leak check runs, and what they keep can no longer be attributed.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
 xvfb=$!
@@ -19,7 +22,11 @@ trap cleanup EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+  tail -n 20 "$work"/vantor-*.log 2>/dev/null || true
+}
 pass() { echo "ok: $*"; }
 
 # An event folder: the program, the default skins, and photos and settings as asked.
@@ -40,7 +47,7 @@ make_photos() {
 }
 
 start() {
-  (cd "$1" && exec ./vantor) > "$work/vantor.log" 2>&1 &
+  (cd "$1" && exec ./vantor) > "$work/vantor-$(basename "$1").log" 2>&1 &
   pid=$!
   xdotool search --sync --onlyvisible --name '^Vantor$' > /dev/null
 }
@@ -171,7 +178,7 @@ wait_exit 3
 dir=$(stage_event noskin)
 make_photos "$dir" 2 400x300 'rgb(0,0,200)'
 rm "$dir/skins/pad.png"
-(cd "$dir" && exec ./vantor) > "$work/vantor.log" 2>&1 &
+(cd "$dir" && exec ./vantor) > "$work/vantor-noskin.log" 2>&1 &
 pid=$!
 win=$(box_window)
 sleep 0.5
