@@ -98,6 +98,7 @@ void Board(benchmark::State& state)
         // A winner flying in now and then, as after each reveal.
         if (tick % 40 == 0) {
             dlg.zoomImage = std::make_unique<CImage>(SolidImage(1173, 880, RGB(0, 120, 0)));
+            dlg.zoomImage->PrepareHalvings();
             dlg.animRect = { 374, 100, 1547, 980 };
             dlg.slotTargetRect = dlg.prizeSlotRects[9][5];
             dlg.selectedPhoto = 59;
@@ -134,6 +135,7 @@ void Reveal(benchmark::State& state)
         if (tick % 250 == 0) {
             const CRect rc = dlg.m_memDC.Width() > 2000 ? CRect { 1059, 100, 2781, 2060 } : CRect { 374, 100, 1547, 980 };
             dlg.zoomImage = std::make_unique<CImage>(SolidImage(rc.Width(), rc.Height(), RGB(0, 120, 0)));
+            dlg.zoomImage->PrepareHalvings(); // as the stop's decode does
             dlg.revealRect = rc;
             dlg.animRect = { 290, 400, 670, 685 };
             dlg.revealTicks = 0;

@@ -63,9 +63,12 @@ int MakePhotos(const std::string& dir, int count)
         photo.MarkDirty();
         SaveJpeg(photo, dir + "/p" + std::to_string(i) + ".jpg", 92);
     }
-    for (int i = unique; i < count; ++i)
-        std::filesystem::copy_file(dir + "/p" + std::to_string(i % unique) + ".jpg", dir + "/p" + std::to_string(i) + ".jpg",
-            std::filesystem::copy_options::overwrite_existing);
+    // The rest are links to those: decoding, not the disk, is what is measured.
+    for (int i = unique; i < count; ++i) {
+        const std::string name = dir + "/p" + std::to_string(i) + ".jpg";
+        std::filesystem::remove(name);
+        std::filesystem::create_hard_link(dir + "/p" + std::to_string(i % unique) + ".jpg", name);
+    }
     return 0;
 }
 

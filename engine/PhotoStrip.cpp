@@ -189,7 +189,9 @@ void CVantorDlg::StartWinnerDecode(int W, int H)
     m_winnerDecode.photo = selectedPhoto;
     m_winnerDecode.client = { W, H };
     m_winnerDecode.image = std::async(std::launch::async, [path = thumbPaths[selectedPhoto], W, H] {
-        return LoadPhoto(path, [W, H](int w0, int h0) { return FitEnlarged(W, H, w0, h0); });
+        CImage enlarged = LoadPhoto(path, [W, H](int w0, int h0) { return FitEnlarged(W, H, w0, h0); });
+        enlarged.PrepareHalvings();
+        return enlarged;
     });
 }
 

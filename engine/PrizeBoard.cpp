@@ -95,6 +95,7 @@ void CVantorDlg::ToggleBoardZoom(CPoint point)
         CImage enlarged = LoadPhoto(thumbPaths[k], [W, H](int w, int h) { return FitEnlarged(W, H, w, h); });
         if (enlarged.IsNull())
             continue;
+        enlarged.PrepareHalvings();
         const int fw = enlarged.GetWidth(), fh = enlarged.GetHeight();
         boardZoomRect = { W / 2 - fw / 2, H / 2 - fh / 2, W / 2 - fw / 2 + fw, H / 2 - fh / 2 + fh };
         zoomImage = std::make_unique<CImage>(std::move(enlarged));

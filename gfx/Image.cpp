@@ -211,6 +211,15 @@ const CImage* CImage::Shrunk(int sx, int sy, int sw, int sh, int dw, int dh) con
     return m_renditions.back().image.get();
 }
 
+void CImage::PrepareHalvings() const
+{
+    int level = 0;
+    while ((m_width >> (level + 1)) >= 32 && (m_height >> (level + 1)) >= 32)
+        ++level;
+    if (m_surface && level > 0)
+        Halved(level);
+}
+
 const CImage& CImage::Halved(int level) const
 {
     if (level == 0)

@@ -43,6 +43,8 @@ public:
     void Draw(CCanvas& dc, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh) const;
     void Draw(CCanvas& dc, const CRect& dst) const;
     void Draw(CCanvas& dc, int x, int y) const;
+    // Makes the halvings a picture in flight is drawn from, so that its first frames need not.
+    void PrepareHalvings() const;
 
 private:
     // A shrunk copy of a source rectangle, kept so that a picture drawn at the same size tick after

@@ -19,6 +19,8 @@ PangoContext* TextContext()
         cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
         pango_cairo_context_set_font_options(ctx, options.get());
         pango_context_set_language(ctx, pango_language_from_string("zh-cn"));
+        // Unrounded glyph positions, so that a layout scales exactly to any size.
+        pango_context_set_round_glyph_positions(ctx, FALSE);
         return ctx;
     }());
     return context.get();
@@ -102,10 +104,22 @@ CTextLayout::CTextLayout(const CFont& font, const CString& text)
     pango_layout_set_attributes(m_layout.get(), attrs.get());
     // Every line as high as the font's cell, as a text box measures.
     pango_layout_set_spacing(m_layout.get(), 0);
-    PangoRectangle ink, logical;
-    pango_layout_get_pixel_extents(m_layout.get(), &ink, &logical);
-    m_width = shown.empty() ? 0 : logical.width;
-    m_height = shown.empty() ? 0 : pango_layout_get_line_count(m_layout.get()) * font.CellHeight();
+    if (shown.empty())
+        return;
+    PangoRectangle logical;
+    pango_layout_get_extents(m_layout.get(), nullptr, &logical);
+    m_cellHeight = font.CellHeight();
+    m_lines = pango_layout_get_line_count(m_layout.get());
+    m_exactWidth = double(logical.width) / PANGO_SCALE;
+    m_width = static_cast<int>(std::ceil(m_exactWidth));
+    m_height = m_lines * m_cellHeight;
+}
+
+CSize CTextLayout::ScaledSize(int cellHeight) const
+{
+    if (m_cellHeight <= 0 || cellHeight <= 0)
+        return { };
+    return { static_cast<int>(std::ceil(m_exactWidth * cellHeight / m_cellHeight - 1e-6)), m_lines * cellHeight };
 }
 
 void CTextLayout::Draw(cairo_t* cr, double x, double y) const
@@ -118,12 +132,15 @@ void CTextLayout::Draw(cairo_t* cr, double x, double y) const
     cairo_restore(cr);
 }
 
-SurfacePtr CTextLayout::RenderMask() const
+SurfacePtr CTextLayout::RenderMask(int cellHeight) const
 {
-    SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(m_width, 0), std::max(m_height, 0)));
-    if (m_width > 0 && m_height > 0) {
+    const CSize size = ScaledSize(cellHeight);
+    SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, size.cx, size.cy));
+    if (size.cx > 0 && size.cy > 0) {
         ContextPtr cr(cairo_create(mask.get()));
         cairo_set_source_rgba(cr.get(), 0, 0, 0, 1);
+        const double scale = double(cellHeight) / m_cellHeight;
+        cairo_scale(cr.get(), scale, scale);
         Draw(cr.get(), 0, 0);
         cairo_surface_flush(mask.get());
     }

@@ -35,11 +35,18 @@ public:
     int Height() const { return m_height; }
     // Draws the glyphs, antialiased, in the context's current source, the box's top-left at (x, y).
     void Draw(cairo_t* cr, double x, double y) const;
-    // The glyphs' coverage as an A8 surface of the box's size.
-    SurfacePtr RenderMask() const;
+    // The box at another cell height: the layout scaled, since glyphs keep their shape at every size.
+    CSize ScaledSize(int cellHeight) const;
+    // The glyphs' coverage as an A8 surface of the box's size, at the layout's own cell height or
+    // scaled to another.
+    SurfacePtr RenderMask() const { return RenderMask(m_cellHeight); }
+    SurfacePtr RenderMask(int cellHeight) const;
 
 private:
     std::unique_ptr<PangoLayout, Deleter<g_object_unref>> m_layout;
+    int m_cellHeight = 0;
+    int m_lines = 0;
+    double m_exactWidth = 0; // pixels, unrounded
     int m_width = 0;
     int m_height = 0;
 };

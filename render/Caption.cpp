@@ -12,12 +12,6 @@ CaptionFont ChooseCaptionFont(int tw, int th, int fontHeight, int maxWidth)
     return { fontHeight, fontHeight / 15 };
 }
 
-CCaptionCache::Entry::Entry(const CFont& font, const CString& text)
-    : layout(font, text)
-    , mask(layout.RenderMask())
-{
-}
-
 const CCaptionCache::Entry* CCaptionCache::Get(const CString& text, int cellHeight)
 {
     if (cellHeight <= 0)
@@ -26,12 +20,16 @@ const CCaptionCache::Entry* CCaptionCache::Get(const CString& text, int cellHeig
     auto found = m_entries.find(key);
     if (found != m_entries.end())
         return found->second.get();
-    if (m_entries.size() >= MaxEntries)
+    if (m_entries.size() >= MaxEntries) {
         m_entries.clear();
-    CFont& font = m_fonts[cellHeight];
-    if (font.IsNull())
-        font.CreateCaptionFont(cellHeight);
-    auto entry = std::make_unique<Entry>(font, text);
+        m_layouts.clear();
+    }
+    if (m_font.IsNull())
+        m_font.CreateCaptionFont(LayoutHeight);
+    auto& layout = m_layouts[text];
+    if (!layout)
+        layout = std::make_unique<CTextLayout>(m_font, text);
+    auto entry = std::make_unique<Entry>(Entry { layout->ScaledSize(cellHeight), layout->RenderMask(cellHeight) });
     return m_entries.emplace(std::move(key), std::move(entry)).first->second.get();
 }
 
@@ -49,7 +47,7 @@ void CVantorDlg::DrawCaption(CCanvas& dc, int x, int y, CString text, int sweep,
     const CCaptionCache::Entry* caption = m_captions->Get(text, m_font.CellHeight());
     if (!caption)
         return;
-    int tw = caption->layout.Width(), th = caption->layout.Height();
+    int tw = caption->box.cx, th = caption->box.cy;
     if (tw <= 0 || th <= 0)
         return;
     const CaptionFont font = ChooseCaptionFont(tw, th, fontHeight, maxWidth);
@@ -57,8 +55,8 @@ void CVantorDlg::DrawCaption(CCanvas& dc, int x, int y, CString text, int sweep,
         caption = m_captions->Get(text, font.height);
         if (!caption)
             return;
-        tw = caption->layout.Width();
-        th = caption->layout.Height();
+        tw = caption->box.cx;
+        th = caption->box.cy;
         if (tw <= 0 || th <= 0)
             return;
     }

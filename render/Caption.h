@@ -14,22 +14,25 @@ struct CaptionFont {
 // an asked height shrinks until the text fits maxWidth (when maxWidth is above 0).
 CaptionFont ChooseCaptionFont(int tw, int th, int fontHeight, int maxWidth);
 
+// Texts are laid out once, at one size, and scaled to every height asked: a caption that grows
+// with the winner's photo gets a new height every tick.
 class CCaptionCache {
 public:
     struct Entry {
-        Entry(const CFont& font, const CString& text);
-        CTextLayout layout;
-        SurfacePtr mask; // the glyphs' coverage, the size of the text box
+        CSize box; // the text box
+        SurfacePtr mask; // the glyphs' coverage, the size of the box
     };
 
-    // The text laid out in the caption face at a cell height; null for a height of 0 or less.
+    // The text in the caption face at a cell height; null for a height of 0 or less.
     const Entry* Get(const CString& text, int cellHeight);
     // Reused between captions; grows to the largest caption drawn.
     CCanvas& Scratch(int width, int height);
 
 private:
     static constexpr size_t MaxEntries = 2048;
-    std::unordered_map<int, CFont> m_fonts;
+    static constexpr int LayoutHeight = 120;
+    CFont m_font;
+    std::unordered_map<std::string, std::unique_ptr<CTextLayout>> m_layouts;
     std::unordered_map<std::string, std::unique_ptr<Entry>> m_entries;
     CCanvas m_scratch;
 };

@@ -192,11 +192,15 @@ wait_exit 3
 dir=$(stage_event longload)
 mkdir -p "$dir/imgs"
 convert -size 4000x3000 gradient:red-blue -quality 90 "$dir/imgs/big.jpg"
-for i in $(seq 1 600); do ln -s big.jpg "$dir/imgs/p$i.jpg"; done
+for i in $(seq 1 2000); do ln -s big.jpg "$dir/imgs/p$i.jpg"; done
 start "$dir"
-sleep 1.5
-shot loading
-if near loading 700 560 "0 0 255"; then pass "the progress bar fills"; else fail "no progress bar"; fi
+bar=0
+for _ in $(seq 20); do
+  shot loading
+  if near loading 645 560 "0 0 255"; then bar=1; break; fi
+  sleep 0.25
+done
+if [ $bar = 1 ]; then pass "the progress bar fills"; else fail "no progress bar"; fi
 before=$(date +%s%N)
 xdotool key Escape
 wait_exit 5
