@@ -54,7 +54,8 @@ void DrawBox(CCanvas& dc, const CBoxFace& face, bool buttonPressed)
         dc.FillSolidRect(1, 1, size.cx - 2, CaptionHeight - 1, RGB(255, 255, 255));
         DrawText(dc, BoxFont(), face.caption, 10, (CaptionHeight - TextHeight) / 2, RGB(0, 0, 0));
     }
-    face.icon.Draw(dc, Margin, top + Margin, IconSize, IconSize, 0, 0, face.icon.GetWidth(), face.icon.GetHeight());
+    face.icon.Draw(
+        dc, Margin, top + Margin, IconSize, IconSize, 0, 0, face.icon.GetWidth(), face.icon.GetHeight());
     CTextLayout text(BoxFont(), face.text);
     DrawText(dc, BoxFont(), face.text, Margin + IconSize + 16,
         top + Margin + std::max(0, (IconSize - text.Height()) / 2), RGB(0, 0, 0));

@@ -59,8 +59,8 @@ bool CVantorDlg::OnInitDialog()
     buttonRect.top = rc.top + ch / 3 - (bh / 2) / 2;
     buttonRect.right = buttonRect.left + bw / 3;
     buttonRect.bottom = buttonRect.top + bh / 2;
-    slotTargetRect = { };
-    boardZoomRect = { };
+    slotTargetRect = {};
+    boardZoomRect = {};
     zoomImage.reset();
     animRect = { 0, 0, 0, 1 };
     DrawBackground(m_memDC, sx, sy);

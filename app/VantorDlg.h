@@ -69,12 +69,12 @@ public:
     std::array<std::unique_ptr<CImage>, MaxPhotos> thumbs;
     std::array<CString, MaxPhotos> thumbPaths;
     std::array<CString, MaxPhotos> photoNames;
-    std::array<int, MaxPhotos> photoStatus { };
+    std::array<int, MaxPhotos> photoStatus {};
     std::array<CString, MaxPrizes> prizeNames;
     int boardRowHeight = 0;
     std::array<std::unique_ptr<int[]>, MaxPrizes> prizeWinners;
     std::array<std::unique_ptr<CRect[]>, MaxPrizes> prizeSlotRects;
-    std::array<int, MaxPrizes> prizeSlots { };
+    std::array<int, MaxPrizes> prizeSlots {};
     CString currentPrizeName;
     int currentPrize = -1;
     int prizeCount = 0;
@@ -100,7 +100,7 @@ public:
     int stripTotal = 0;
     int stripOffset = 0;
     double stripSpeed = 0.5;
-    std::array<Particle, MaxParticles> particles { };
+    std::array<Particle, MaxParticles> particles {};
     CRect animRect;
     CRect revealRect;
     CRect slotTargetRect;

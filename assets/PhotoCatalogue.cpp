@@ -29,7 +29,10 @@ bool EndsWithNoCase(const std::string& s, const char* suffix)
 
 } // namespace
 
-bool IsPhotoName(const std::string& name) { return EndsWithNoCase(name, ".jpg") || EndsWithNoCase(name, ".jpeg"); }
+bool IsPhotoName(const std::string& name)
+{
+    return EndsWithNoCase(name, ".jpg") || EndsWithNoCase(name, ".jpeg");
+}
 
 std::vector<FoundPhoto> ListPhotos(const CString& dir, size_t limit)
 {
@@ -150,8 +153,9 @@ void CVantorDlg::DrawLoadProgress(CCanvas& dc, int W, int H)
     const int left = W / 3, top = H / 2, height = H / 20;
     dc.FillSolidRect(left, top, W / 3, height, RGB(0, 0, 0));
     dc.FillSolidRect(left + 1, top + 1, W / 3 - 2, height - 2, RGB(255, 255, 255));
-    dc.FillSolidRect(left + 2, top + 2, static_cast<int>(static_cast<long long>(done + 1) * (W / 3 - 4) / photoCount),
-        height - 4, RGB(0, 0, 255));
+    dc.FillSolidRect(left + 2, top + 2,
+        static_cast<int>(static_cast<long long>(done + 1) * (W / 3 - 4) / photoCount), height - 4,
+        RGB(0, 0, 255));
     DrawCaption(dc, W / 2, H / 3, "照片载入中，请稍候...", captionSweep, 0, 0);
     m_host.Invalidate();
 }

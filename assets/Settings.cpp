@@ -148,7 +148,8 @@ Settings ParseSettings(const std::string& fileBytes)
 {
     std::string raw = fileBytes;
     bool utf8 = false;
-    if (raw.size() >= 2 && ((raw[0] == '\xFF' && raw[1] == '\xFE') || (raw[0] == '\xFE' && raw[1] == '\xFF'))) {
+    if (raw.size() >= 2
+        && ((raw[0] == '\xFF' && raw[1] == '\xFE') || (raw[0] == '\xFE' && raw[1] == '\xFF'))) {
         raw = Utf16ToUtf8(raw.substr(2), raw[0] == '\xFE');
         utf8 = true;
     }
@@ -170,7 +171,8 @@ Settings ParseSettings(const std::string& fileBytes)
     if (KeyValue(mb, encode("奖项"), value)) {
         settings.prizeLineFound = true;
         const MbText rawList(value, utf8);
-        const MbText list(MbText(rawList.Replaced(encode("："), ":"), utf8).Replaced(encode("；"), ";"), utf8);
+        const MbText list(
+            MbText(rawList.Replaced(encode("："), ":"), utf8).Replaced(encode("；"), ";"), utf8);
         ReadPrizeList(list, utf8, settings.prizes);
     }
     if (KeyValue(mb, encode("允许重复中奖"), value))

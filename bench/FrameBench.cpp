@@ -23,7 +23,8 @@ struct Scene {
         dlg->OnInitDialog();
         const int w = dlg->stripWidth;
         for (int k = 0; k < 200; ++k) {
-            dlg->thumbs[k] = std::make_unique<CImage>(SolidImage(w, k % 3 ? w * 3 / 4 : w * 4 / 3, RGB(k, 90, 200)));
+            dlg->thumbs[k]
+                = std::make_unique<CImage>(SolidImage(w, k % 3 ? w * 3 / 4 : w * 4 / 3, RGB(k, 90, 200)));
             dlg->photoStatus[k] = 1;
             dlg->photoNames[k] = "参与者" + std::to_string(k);
             dlg->thumbPaths[k] = photo;
@@ -67,8 +68,7 @@ void Report(benchmark::State& state, std::vector<double>& ms)
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
 }
 
-template <typename Prepare>
-void RunStage(benchmark::State& state, int stage, Prepare prepare)
+template <typename Prepare> void RunStage(benchmark::State& state, int stage, Prepare prepare)
 {
     Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     CVantorDlg& dlg = *scene.dlg;
@@ -79,7 +79,8 @@ void RunStage(benchmark::State& state, int stage, Prepare prepare)
         prepare(dlg, tick++);
         const auto start = std::chrono::steady_clock::now();
         dlg.OnTimer(TimerFrame);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     Report(state, ms);
 }
@@ -108,7 +109,7 @@ void Board(benchmark::State& state)
 
 void Ready(benchmark::State& state)
 {
-    RunStage(state, StageReady, [](CVantorDlg&, int) { });
+    RunStage(state, StageReady, [](CVantorDlg&, int) {});
 }
 
 void FullSpeed(benchmark::State& state)
@@ -118,7 +119,8 @@ void FullSpeed(benchmark::State& state)
 
 void Accelerate(benchmark::State& state)
 {
-    RunStage(state, StageAccelerate, [](CVantorDlg& dlg, int tick) { dlg.stripSpeed = 0.5 * std::pow(1.1, tick % 55); });
+    RunStage(state, StageAccelerate,
+        [](CVantorDlg& dlg, int tick) { dlg.stripSpeed = 0.5 * std::pow(1.1, tick % 55); });
 }
 
 void Decelerate(benchmark::State& state)
@@ -133,7 +135,8 @@ void Reveal(benchmark::State& state)
 {
     RunStage(state, StageReveal, [](CVantorDlg& dlg, int tick) {
         if (tick % 250 == 0) {
-            const CRect rc = dlg.m_memDC.Width() > 2000 ? CRect { 1059, 100, 2781, 2060 } : CRect { 374, 100, 1547, 980 };
+            const CRect rc = dlg.m_memDC.Width() > 2000 ? CRect { 1059, 100, 2781, 2060 }
+                                                        : CRect { 374, 100, 1547, 980 };
             dlg.zoomImage = std::make_unique<CImage>(SolidImage(rc.Width(), rc.Height(), RGB(0, 120, 0)));
             dlg.zoomImage->PrepareHalvings(); // as the stop's decode does
             dlg.revealRect = rc;
@@ -176,7 +179,8 @@ void StopTick(benchmark::State& state)
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         dlg.OnTimer(TimerFrame);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (dlg.stage != StageReveal)
             state.SkipWithError("the strip did not stop");
     }
@@ -197,7 +201,11 @@ BENCHMARK(Accelerate)->Apply(Screens);
 BENCHMARK(FullSpeed)->Apply(Screens);
 BENCHMARK(Decelerate)->Apply(Screens);
 BENCHMARK(Reveal)->Apply(Screens);
-BENCHMARK(StopTick)->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StopTick)
+    ->Args({ 1920, 1080 })
+    ->Args({ 3840, 2160 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 BENCHMARK_MAIN();
 
@@ -210,8 +218,10 @@ void GrowingCaption(benchmark::State& state)
     std::vector<double> ms;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        scene.dlg->DrawCaption(scene.dlg->m_memDC, 960, 800, "恭喜 参与者3 中“特等奖”", 0, 1536, 60 + tick++ % 120);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        scene.dlg->DrawCaption(
+            scene.dlg->m_memDC, 960, 800, "恭喜 参与者3 中“特等奖”", 0, 1536, 60 + tick++ % 120);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     Report(state, ms);
 }

@@ -2,14 +2,13 @@
 // core, against the plain path (full-size decode, then area scaling), and the memory held.
 //   build/vantor_load_bench <folder> [stripWidth]        measure
 //   build/vantor_load_bench --make <folder> <count>      write <count> 12-megapixel test photos
+#include "app/VantorDlg.h"
 #include "assets/PhotoCatalogue.h"
 #include "engine/Random.h"
 #include "gfx/PhotoDecoder.h"
 #include "platform/ExeDir.h"
 #include "tests/support/FakeHost.h"
 #include "tools/ImageFiles.h"
-
-#include "app/VantorDlg.h"
 
 #include <chrono>
 #include <cstdio>
@@ -37,7 +36,7 @@ long ResidentMiB()
 
 long PeakMiB()
 {
-    rusage usage { };
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
 }
@@ -89,21 +88,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no photos in %s\n", dir.c_str());
         return 1;
     }
-    const auto fit = [width](int w, int h) { return CSize { width, static_cast<int>(static_cast<long long>(width) * h / w) }; };
+    const auto fit = [width](int w, int h) {
+        return CSize { width, static_cast<int>(static_cast<long long>(width) * h / w) };
+    };
     const size_t n = photos.size();
     std::printf("%zu photos, thumbnails %d wide, %u cores\n", n, width, std::thread::hardware_concurrency());
 
-    // The plain path on a sample (it is slow), one worker.
-    const size_t plainCount = std::min<size_t>(n, 40);
-    auto start = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < plainCount; ++i)
-        LoadPhoto(photos[i].path, fit, DecodePath::Plain);
-    const double plain = plainCount / Seconds(start);
-
-    start = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < plainCount; ++i)
-        LoadPhoto(photos[i].path, fit, DecodePath::Fast);
-    const double fastOne = plainCount / Seconds(start);
+    // One worker, on a thread of its own as the loader's workers are (the main thread's allocator
+    // hands memory back after every photo, and the page faults of taking it again cost more than
+    // a small decode): the fast path, then the plain path on a smaller sample (it is slow).
+    double fastOne = 0, plain = 0;
+    std::thread([&] {
+        const size_t fastCount = std::min<size_t>(n, 200);
+        auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < fastCount; ++i)
+            LoadPhoto(photos[i].path, fit, DecodePath::Fast);
+        fastOne = fastCount / Seconds(start);
+        const size_t plainCount = std::min<size_t>(n, 40);
+        start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < plainCount; ++i)
+            LoadPhoto(photos[i].path, fit, DecodePath::Plain);
+        plain = plainCount / Seconds(start);
+    }).join();
 
     // The program's own loader, one worker per core, on the whole folder.
     const long before = ResidentMiB();
@@ -113,7 +119,7 @@ int main(int argc, char** argv)
     dlg->photoCount = static_cast<int>(n);
     for (size_t i = 0; i < n; ++i)
         dlg->photoPaths[i] = photos[i].path;
-    start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     dlg->LoadThumbnails();
     const double fastCores = n / Seconds(start);
     const long held = ResidentMiB() - before;
@@ -121,7 +127,7 @@ int main(int argc, char** argv)
     std::printf("plain path, 1 worker:      %8.1f photos/s\n", plain);
     std::printf("fast path, 1 worker:       %8.1f photos/s  (%.1f x plain)\n", fastOne, fastOne / plain);
     std::printf("fast path, 1 per core:     %8.1f photos/s  (%.1f x plain)\n", fastCores, fastCores / plain);
-    std::printf("thumbnails held: %d, %ld MiB resident for them; peak resident %ld MiB\n", dlg->thumbCount, held,
-        PeakMiB());
+    std::printf("thumbnails held: %d, %ld MiB resident for them; peak resident %ld MiB\n", dlg->thumbCount,
+        held, PeakMiB());
     return 0;
 }

@@ -51,7 +51,7 @@ struct Particle {
     double burstVy = 0;
     double flipPhase = 0;
     double swayPhase = 0;
-    PointD points[MaxParticlePoints] = { };
+    PointD points[MaxParticlePoints] = {};
     int pointCount = 0;
 
     void Init(double x, double y, double swayAmplitude, double fallSpeed, double burstVx, double burstVy,

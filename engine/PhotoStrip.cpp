@@ -48,7 +48,8 @@ void CVantorDlg::DrawStrip(CCanvas& dc, int x, int y, int offset, int d)
 
     const int p = markerPhase, m = y + d / 2;
     const CPoint left[3] = { { x - p - 12, m }, { x - p - 22, m + 10 }, { x - p - 22, m - 10 } };
-    const CPoint right[3] = { { x + sw + p + 12, m }, { x + sw + p + 22, m + 10 }, { x + sw + p + 22, m - 10 } };
+    const CPoint right[3]
+        = { { x + sw + p + 12, m }, { x + sw + p + 22, m + 10 }, { x + sw + p + 22, m - 10 } };
     dc.Polygon(left, 3, Yellow);
     dc.Polygon(right, 3, Yellow);
     markerPhase += markerStep;
@@ -65,7 +66,7 @@ void CVantorDlg::DrawStripPhotos(CCanvas& dc, int x, int y, int offset, int d)
     const int sw = stripWidth;
     const long long f = offset % stripTotal;
     const long long g = f + d / 2;
-    animRect = { };
+    animRect = {};
     selectedPhoto = -1;
     auto inPool = [this](int k) { return thumbs[k] && photoStatus[k] == 1; };
 
@@ -161,7 +162,8 @@ void CVantorDlg::FullSpeedStep()
 {
     if (stripTotal <= 0)
         return;
-    stripOffset = static_cast<int>((static_cast<long long>(stripOffset) + static_cast<int>(stripSpeed)) % stripTotal);
+    stripOffset
+        = static_cast<int>((static_cast<long long>(stripOffset) + static_cast<int>(stripSpeed)) % stripTotal);
 }
 
 void CVantorDlg::DecelerateStep(int W, int H)
@@ -184,7 +186,8 @@ void CVantorDlg::DecelerateStep(int W, int H)
 
 void CVantorDlg::StartWinnerDecode(int W, int H)
 {
-    if (selectedPhoto < 0 || (m_winnerDecode.photo == selectedPhoto && m_winnerDecode.client == CSize { W, H }))
+    if (selectedPhoto < 0
+        || (m_winnerDecode.photo == selectedPhoto && m_winnerDecode.client == CSize { W, H }))
         return;
     m_winnerDecode.photo = selectedPhoto;
     m_winnerDecode.client = { W, H };
@@ -205,7 +208,7 @@ void CVantorDlg::MakeStop(int W, int H)
         return;
     StartWinnerDecode(W, H);
     CImage enlarged = m_winnerDecode.image.get();
-    m_winnerDecode = { };
+    m_winnerDecode = {};
     if (enlarged.IsNull())
         return;
     const CSize size { enlarged.GetWidth(), enlarged.GetHeight() };

@@ -31,6 +31,8 @@ void CVantorDlg::DrawBoardFrame(CCanvas& dc, int W, int H)
         for (int j = 0; j < prizeSlots[i]; ++j) {
             const CRect& r = prizeSlotRects[i][j];
             const int k = prizeWinners[i][j];
+            if (r.Width() <= 0 || r.Height() <= 0)
+                continue; // a board too crowded or too low for this slot
             if (k < 0) {
                 m_imgUnknown.Draw(dc, r);
             } else if (k != selectedPhoto) {
@@ -45,8 +47,9 @@ void CVantorDlg::DrawBoardFrame(CCanvas& dc, int W, int H)
     const CRect target = boardZoomActive == 1 ? boardZoomRect : slotTargetRect;
     if (boardZoomActive == 1 && animRect == boardZoomRect && selectedPhoto >= 0) {
         const auto [L, T, R, B] = animRect;
-        DrawCaption(dc, W / 2, B - (B - T) / 10, "恭喜 " + photoNames[selectedPhoto] + " 中“" + currentPrizeName + "”",
-            captionSweep, static_cast<int>(W * 0.8), (B - T) / 5);
+        DrawCaption(dc, W / 2, B - (B - T) / 10,
+            "恭喜 " + photoNames[selectedPhoto] + " 中“" + currentPrizeName + "”", captionSweep,
+            static_cast<int>(W * 0.8), (B - T) / 5);
     }
     animRect = { StepEdge(animRect.left, target.left), StepEdge(animRect.top, target.top),
         StepEdge(animRect.right, target.right), StepEdge(animRect.bottom, target.bottom) };
@@ -54,8 +57,8 @@ void CVantorDlg::DrawBoardFrame(CCanvas& dc, int W, int H)
         zoomImage.reset();
         selectedPhoto = PhotoBackInSlot;
     }
-    DrawCaption(dc, static_cast<int>(W * 0.5), H - 40, stripTotal > 0 ? "按下空格开始..." : "已经没有照片了...",
-        captionSweep, W, 50);
+    DrawCaption(dc, static_cast<int>(W * 0.5), H - 40,
+        stripTotal > 0 ? "按下空格开始..." : "已经没有照片了...", captionSweep, W, 50);
     m_host.Invalidate();
 }
 

@@ -8,6 +8,29 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// The whole of `target` becomes the source rectangle of `source`, its areas averaged.
+void PaintAveraged(
+    cairo_surface_t* target, int width, int height, cairo_surface_t* source, int sx, int sy, int sw, int sh)
+{
+    SurfacePtr piece(cairo_surface_create_for_rectangle(source, sx, sy, sw, sh));
+    ContextPtr cr(cairo_create(target));
+    std::unique_ptr<cairo_pattern_t, Deleter<cairo_pattern_destroy>> pattern(
+        cairo_pattern_create_for_surface(piece.get()));
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, double(sw) / width, double(sh) / height);
+    cairo_pattern_set_matrix(pattern.get(), &m);
+    cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+    cairo_set_source(cr.get(), pattern.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
+    cairo_surface_flush(target);
+}
+
+} // namespace
+
 bool CImage::Create(int width, int height, int bpp, unsigned flags)
 {
     Destroy();
@@ -32,7 +55,7 @@ void CImage::Destroy()
 {
     m_renditions.clear();
     m_halvings.clear();
-    m_lastMiss = { };
+    m_lastMiss = {};
     m_surface.reset();
     m_created = false;
     m_alpha = false;
@@ -62,7 +85,7 @@ bool CImage::Load(const CString& path)
     if (IsPng(bytes))
         *this = DecodePng(bytes);
     else if (IsJpeg(bytes))
-        *this = DecodeJpeg(bytes, JpegInfo { });
+        *this = DecodeJpeg(bytes, JpegInfo {});
     return !IsNull();
 }
 
@@ -93,7 +116,7 @@ void CImage::MarkDirty()
 {
     m_renditions.clear();
     m_halvings.clear();
-    m_lastMiss = { };
+    m_lastMiss = {};
     if (m_surface)
         cairo_surface_mark_dirty(m_surface.get());
 }
@@ -155,7 +178,8 @@ void CImage::Draw(CCanvas& dc, int dx, int dy, int dw, int dh, int sx, int sy, i
     cairo_restore(cr);
 }
 
-void CImage::DrawScaled(cairo_t* cr, double sx, double sy, double sw, double sh, int dx, int dy, int dw, int dh) const
+void CImage::DrawScaled(
+    cairo_t* cr, double sx, double sy, double sw, double sh, int dx, int dy, int dw, int dh) const
 {
     // The piece is a surface of its own, so that the edges of the stretch repeat its own border
     // pixels rather than its neighbours' or transparent black.
@@ -192,21 +216,8 @@ const CImage* CImage::Shrunk(int sx, int sy, int sw, int sh, int dw, int dh) con
         m_renditions.erase(m_renditions.begin());
     auto image = std::make_unique<CImage>();
     image->Create(dw, dh, m_alpha ? 32 : 24, createAlphaChannel);
-    if (image->Surface()) {
-        SurfacePtr piece(cairo_surface_create_for_rectangle(m_surface.get(), sx, sy, sw, sh));
-        ContextPtr cr(cairo_create(image->Surface()));
-        std::unique_ptr<cairo_pattern_t, Deleter<cairo_pattern_destroy>> pattern(
-            cairo_pattern_create_for_surface(piece.get()));
-        cairo_matrix_t m;
-        cairo_matrix_init_scale(&m, double(sw) / dw, double(sh) / dh);
-        cairo_pattern_set_matrix(pattern.get(), &m);
-        cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_GOOD);
-        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
-        cairo_set_source(cr.get(), pattern.get());
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr.get());
-        cairo_surface_flush(image->Surface());
-    }
+    if (image->Surface())
+        PaintAveraged(image->Surface(), dw, dh, m_surface.get(), sx, sy, sw, sh);
     m_renditions.push_back({ sx, sy, sw, sh, dw, dh, std::move(image) });
     return m_renditions.back().image.get();
 }
@@ -229,16 +240,9 @@ const CImage& CImage::Halved(int level) const
         auto half = std::make_unique<CImage>();
         half->Create(std::max(1, from.m_width / 2), std::max(1, from.m_height / 2), m_alpha ? 32 : 24,
             createAlphaChannel);
-        if (half->Surface()) {
-            ContextPtr cr(cairo_create(half->Surface()));
-            cairo_scale(cr.get(), double(half->m_width) / from.m_width, double(half->m_height) / from.m_height);
-            cairo_set_source_surface(cr.get(), from.Surface(), 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
-            cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
-            cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-            cairo_paint(cr.get());
-            cairo_surface_flush(half->Surface());
-        }
+        if (half->Surface())
+            PaintAveraged(half->Surface(), half->m_width, half->m_height, from.Surface(), 0, 0, from.m_width,
+                from.m_height);
         m_halvings.push_back(std::move(half));
     }
     return *m_halvings[level - 1];
@@ -259,21 +263,6 @@ CImage ScaleImage(const CImage& src, int width, int height)
     CImage out;
     if (!out.Create(width, height, 24) || width == 0 || height == 0 || src.IsNull())
         return out;
-    ContextPtr cr(cairo_create(out.Surface()));
-    if (src.GetWidth() == width && src.GetHeight() == height) {
-        cairo_set_source_surface(cr.get(), src.Surface(), 0, 0);
-    } else {
-        std::unique_ptr<cairo_pattern_t, Deleter<cairo_pattern_destroy>> pattern(
-            cairo_pattern_create_for_surface(src.Surface()));
-        cairo_matrix_t m;
-        cairo_matrix_init_scale(&m, double(src.GetWidth()) / width, double(src.GetHeight()) / height);
-        cairo_pattern_set_matrix(pattern.get(), &m);
-        cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_GOOD);
-        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
-        cairo_set_source(cr.get(), pattern.get());
-    }
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr.get());
-    cairo_surface_flush(out.Surface());
+    PaintAveraged(out.Surface(), width, height, src.Surface(), 0, 0, src.GetWidth(), src.GetHeight());
     return out;
 }

@@ -56,7 +56,8 @@ private:
     const CImage* Shrunk(int sx, int sy, int sw, int sh, int dw, int dh) const;
     // The image halved `level` times, made on first use.
     const CImage& Halved(int level) const;
-    void DrawScaled(cairo_t* cr, double sx, double sy, double sw, double sh, int dx, int dy, int dw, int dh) const;
+    void DrawScaled(
+        cairo_t* cr, double sx, double sy, double sw, double sh, int dx, int dy, int dw, int dh) const;
 
     bool m_created = false;
     bool m_alpha = false;
@@ -64,7 +65,7 @@ private:
     int m_height = 0;
     SurfacePtr m_surface;
     mutable std::vector<Rendition> m_renditions;
-    mutable Rendition m_lastMiss { };
+    mutable Rendition m_lastMiss {};
     mutable std::vector<std::unique_ptr<CImage>> m_halvings;
 };
 

@@ -88,11 +88,11 @@ JpegInfo ReadJpegInfo(const std::vector<uint8_t>& bytes)
     if (!IsJpeg(bytes))
         return info;
     int subsamp = 0, colorspace = 0;
-    if (tjDecompressHeader3(Decompressor(), bytes.data(), bytes.size(), &info.width, &info.height, &subsamp,
-            &colorspace)
+    if (tjDecompressHeader3(
+            Decompressor(), bytes.data(), bytes.size(), &info.width, &info.height, &subsamp, &colorspace)
             != 0
         || info.width <= 0 || info.height <= 0)
-        return JpegInfo { };
+        return JpegInfo {};
     info.orientation = ReadExifOrientation(bytes.data(), bytes.size());
     info.valid = true;
     return info;
@@ -111,19 +111,19 @@ CImage DecodeJpeg(const std::vector<uint8_t>& bytes, JpegInfo info, int scaleNum
     if (!info.valid)
         info = ReadJpegInfo(bytes);
     if (!info.valid)
-        return { };
+        return {};
     int width = Scaled(info.width, scaleNum);
     int height = Scaled(info.height, scaleNum);
     CImage image;
     if (!image.Create(width, height, 24))
-        return { };
+        return {};
     tjhandle tj = Decompressor();
     if (tjDecompress2(tj, bytes.data(), bytes.size(), image.GetPixelAddress(0, 0), width, image.GetPitch(),
             height, TJPF_BGRX, 0)
         != 0) {
         // Warnings about stray bytes leave a whole picture; a file that ends early does not.
         if (tjGetErrorCode(tj) != TJERR_WARNING || std::strstr(tjGetErrorStr2(tj), "Premature end"))
-            return { };
+            return {};
     }
     image.MarkDirty();
     return image;
@@ -137,20 +137,41 @@ CImage OrientImage(const CImage& src, int orientation)
     bool swap = orientation >= 5;
     CImage out;
     if (!out.Create(swap ? h : w, swap ? w : h, 24))
-        return { };
+        return {};
     int ow = out.GetWidth(), oh = out.GetHeight();
     for (int y = 0; y < oh; ++y) {
         auto* dst = reinterpret_cast<uint32_t*>(out.GetPixelAddress(0, y));
         for (int x = 0; x < ow; ++x) {
             int sx = 0, sy = 0;
             switch (orientation) {
-            case 2: sx = w - 1 - x; sy = y; break;
-            case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-            case 4: sx = x; sy = h - 1 - y; break;
-            case 5: sx = y; sy = x; break;
-            case 6: sx = y; sy = h - 1 - x; break;
-            case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-            case 8: sx = w - 1 - y; sy = x; break;
+            case 2:
+                sx = w - 1 - x;
+                sy = y;
+                break;
+            case 3:
+                sx = w - 1 - x;
+                sy = h - 1 - y;
+                break;
+            case 4:
+                sx = x;
+                sy = h - 1 - y;
+                break;
+            case 5:
+                sx = y;
+                sy = x;
+                break;
+            case 6:
+                sx = y;
+                sy = h - 1 - x;
+                break;
+            case 7:
+                sx = w - 1 - y;
+                sy = h - 1 - x;
+                break;
+            case 8:
+                sx = w - 1 - y;
+                sy = x;
+                break;
             }
             std::memcpy(dst + x, src.GetPixelAddress(sx, sy), 4);
         }

@@ -9,10 +9,10 @@ namespace {
 CImage Fitted(const CImage& upright, const PhotoFit& fit)
 {
     if (upright.IsNull() || upright.GetWidth() <= 0 || upright.GetHeight() <= 0)
-        return { };
+        return {};
     CSize target = fit(upright.GetWidth(), upright.GetHeight());
     if (target.cx < 0 || target.cy < 0)
-        return { };
+        return {};
     return ScaleImage(upright, target.cx, target.cy);
 }
 
@@ -20,13 +20,13 @@ CImage LoadJpegPhoto(const std::vector<uint8_t>& bytes, const PhotoFit& fit, Dec
 {
     JpegInfo info = ReadJpegInfo(bytes);
     if (!info.valid)
-        return { };
+        return {};
     bool turned = info.orientation >= 5;
     int uprightWidth = turned ? info.height : info.width;
     int uprightHeight = turned ? info.width : info.height;
     CSize target = fit(uprightWidth, uprightHeight);
     if (target.cx < 0 || target.cy < 0)
-        return { };
+        return {};
     int storedTargetWidth = turned ? target.cy : target.cx;
     int storedTargetHeight = turned ? target.cx : target.cy;
     int scale = path == DecodePath::Fast
@@ -34,7 +34,7 @@ CImage LoadJpegPhoto(const std::vector<uint8_t>& bytes, const PhotoFit& fit, Dec
         : 8;
     CImage stored = DecodeJpeg(bytes, info, scale);
     if (stored.IsNull())
-        return { };
+        return {};
     CImage upright = info.orientation > 1 ? OrientImage(stored, info.orientation) : std::move(stored);
     return ScaleImage(upright, target.cx, target.cy);
 }
@@ -45,10 +45,10 @@ CImage LoadPhoto(const CString& file, const PhotoFit& fit, DecodePath path)
 {
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(file, bytes))
-        return { };
+        return {};
     if (IsJpeg(bytes))
         return LoadJpegPhoto(bytes, fit, path);
     if (IsPng(bytes))
         return Fitted(DecodePng(bytes), fit);
-    return { };
+    return {};
 }

@@ -16,7 +16,7 @@ CImage DecodePng(const std::vector<uint8_t>& bytes)
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
-        return { };
+        return {};
     // Alpha channels, grey with alpha and palettes with tRNS all report alpha here.
     bool alpha = png.format & PNG_FORMAT_FLAG_ALPHA;
     CImage image;
@@ -24,12 +24,12 @@ CImage DecodePng(const std::vector<uint8_t>& bytes)
         || !image.Create(int(png.width), int(png.height), alpha ? 32 : 24, CImage::createAlphaChannel)
         || image.GetWidth() == 0 || image.GetHeight() == 0) {
         png_image_free(&png);
-        return { };
+        return {};
     }
     png.format = PNG_FORMAT_BGRA;
     if (!png_image_finish_read(&png, nullptr, image.GetPixelAddress(0, 0), image.GetPitch(), nullptr)) {
         png_image_free(&png);
-        return { };
+        return {};
     }
     image.MarkDirty();
     return image;

@@ -118,8 +118,9 @@ CTextLayout::CTextLayout(const CFont& font, const CString& text)
 CSize CTextLayout::ScaledSize(int cellHeight) const
 {
     if (m_cellHeight <= 0 || cellHeight <= 0)
-        return { };
-    return { static_cast<int>(std::ceil(m_exactWidth * cellHeight / m_cellHeight - 1e-6)), m_lines * cellHeight };
+        return {};
+    return { static_cast<int>(std::ceil(m_exactWidth * cellHeight / m_cellHeight - 1e-6)),
+        m_lines * cellHeight };
 }
 
 void CTextLayout::Draw(cairo_t* cr, double x, double y) const

@@ -46,10 +46,8 @@ struct CRect {
 };
 
 // Frees a C handle with its library's own function.
-template <auto F>
-struct Deleter {
-    template <typename T>
-    void operator()(T* p) const
+template <auto F> struct Deleter {
+    template <typename T> void operator()(T* p) const
     {
         if (p)
             F(p);

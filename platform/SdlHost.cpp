@@ -30,8 +30,8 @@ CSdlHost::CSdlHost()
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return;
     // Hidden at first, as a dialog is until its initialisation has run.
-    m_window = SDL_CreateWindow("Vantor", 0, 0, m_client.cx, m_client.cy,
-        SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    m_window = SDL_CreateWindow(
+        "Vantor", 0, 0, m_client.cx, m_client.cy, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 }
@@ -77,7 +77,8 @@ void CSdlHost::SetIcon(const CImage& icon)
     if (icon.IsNull() || !icon.Surface())
         return;
     const int size = icon.GetWidth();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, icon.GetHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface
+        = SDL_CreateRGBSurfaceWithFormat(0, size, icon.GetHeight(), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface)
         return;
     // The desktop wants straight alpha.
@@ -173,8 +174,8 @@ void CSdlHost::Repaint()
 
 void CSdlHost::BlitOverlay(SDL_Surface* target, const CCanvas& overlay, int x, int y)
 {
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(overlay.Data()), overlay.Width(),
-        overlay.Height(), 32, overlay.Stride(), SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(overlay.Data()),
+        overlay.Width(), overlay.Height(), 32, overlay.Stride(), SDL_PIXELFORMAT_RGB888);
     if (!source)
         return;
     SDL_Rect at { x, y, overlay.Width(), overlay.Height() };
@@ -232,7 +233,8 @@ void CSdlHost::Dispatch(const SDL_Event& e)
         DispatchToMenu(e);
         break;
     case Mode::About: {
-        const CPoint origin { (m_client.cx - m_boxCanvas.Width()) / 2, (m_client.cy - m_boxCanvas.Height()) / 2 };
+        const CPoint origin { (m_client.cx - m_boxCanvas.Width()) / 2,
+            (m_client.cy - m_boxCanvas.Height()) / 2 };
         DispatchToBox(e, BoxButtonRect(m_box), origin);
         break;
     }
@@ -264,7 +266,8 @@ void CSdlHost::DispatchToWindow(const SDL_Event& e)
             dc.FillSolidRect(6, 2 + MenuSeparatorHeight / 2, dc.Width() - 12, 1, RGB(180, 180, 180));
             CFont font;
             font.CreateUiFont(18);
-            DrawText(dc, font, MenuEntry, 28, 2 + MenuSeparatorHeight + (MenuItemHeight - 18) / 2, RGB(0, 0, 0));
+            DrawText(
+                dc, font, MenuEntry, 28, 2 + MenuSeparatorHeight + (MenuItemHeight - 18) / 2, RGB(0, 0, 0));
             Invalidate();
         } else if (sym == SDLK_ESCAPE) {
             m_dlg->OnCancel();
@@ -364,8 +367,8 @@ void CSdlHost::MessageBox(const CString& text, const CString& caption)
     m_boxCanvas = CCanvas(size.cx, size.cy);
     DrawBox(m_boxCanvas, m_box);
     const CSize screen = GetScreenSize();
-    m_boxWindow = SDL_CreateWindow(caption.c_str(), (screen.cx - size.cx) / 2, (screen.cy - size.cy) / 2, size.cx,
-        size.cy, SDL_WINDOW_SHOWN);
+    m_boxWindow = SDL_CreateWindow(caption.c_str(), (screen.cx - size.cx) / 2, (screen.cy - size.cy) / 2,
+        size.cx, size.cy, SDL_WINDOW_SHOWN);
     if (!m_boxWindow)
         return;
     SDL_SetWindowModalFor(m_boxWindow, m_window);

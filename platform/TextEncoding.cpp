@@ -9,12 +9,12 @@ namespace {
 constexpr const char* Replacement = "\xEF\xBF\xBD";
 
 // Converts with iconv, replacing each unit that does not convert by `replacement` and going on.
-std::string Convert(const char* to, const char* from, const std::string& in, size_t unit,
-    const std::string& replacement)
+std::string Convert(
+    const char* to, const char* from, const std::string& in, size_t unit, const std::string& replacement)
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
-        return { };
+        return {};
     std::string out;
     char buffer[4096];
     char* src = const_cast<char*>(in.data());
@@ -86,7 +86,4 @@ bool IsValidUtf8(const std::string& bytes, bool allowCutEnd)
     return true;
 }
 
-CString FileNameToUtf8(const std::string& name)
-{
-    return IsValidUtf8(name) ? name : GbkToUtf8(name);
-}
+CString FileNameToUtf8(const std::string& name) { return IsValidUtf8(name) ? name : GbkToUtf8(name); }

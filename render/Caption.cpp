@@ -29,7 +29,8 @@ const CCaptionCache::Entry* CCaptionCache::Get(const CString& text, int cellHeig
     auto& layout = m_layouts[text];
     if (!layout)
         layout = std::make_unique<CTextLayout>(m_font, text);
-    auto entry = std::make_unique<Entry>(Entry { layout->ScaledSize(cellHeight), layout->RenderMask(cellHeight) });
+    auto entry
+        = std::make_unique<Entry>(Entry { layout->ScaledSize(cellHeight), layout->RenderMask(cellHeight) });
     return m_entries.emplace(std::move(key), std::move(entry)).first->second.get();
 }
 

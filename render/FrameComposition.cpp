@@ -30,8 +30,8 @@ void CVantorDlg::DrawButton(CCanvas& dc, int row)
 void CVantorDlg::DrawPrizeCaption(CCanvas& dc, int W, int H)
 {
     if (!currentPrizeName.empty())
-        DrawCaption(dc, Trunc(0.7, W), Trunc(0.1, H), "下面抽取“" + currentPrizeName + "”", captionSweep, W / 2,
-            H / 5);
+        DrawCaption(dc, Trunc(0.7, W), Trunc(0.1, H), "下面抽取“" + currentPrizeName + "”", captionSweep,
+            W / 2, H / 5);
 }
 
 void CVantorDlg::ComposeFrame()
@@ -81,8 +81,8 @@ void CVantorDlg::ComposeFrame()
         DecelerateStep(W, H);
         if (!currentPrizeName.empty()) {
             DrawPrizeCaption(dc, W, H);
-            DrawCaption(dc, stageCentreX, stageCentreY, "“" + currentPrizeName + "”马上就要产生了", captionSweep,
-                W / 2, H / 5);
+            DrawCaption(dc, stageCentreX, stageCentreY, "“" + currentPrizeName + "”马上就要产生了",
+                captionSweep, W / 2, H / 5);
         } else {
             DrawCaption(dc, stageCentreX, stageCentreY, "大奖马上就要产生了", captionSweep, 0, 0);
         }

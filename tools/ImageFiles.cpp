@@ -12,17 +12,17 @@ std::vector<uint8_t> EncodeJpeg(const CImage& image, int quality, int orientatio
     std::unique_ptr<void, Deleter<tjDestroy>> tj(tjInitCompress());
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    if (tjCompress2(tj.get(), image.GetPixelAddress(0, 0), image.GetWidth(), image.GetPitch(), image.GetHeight(),
-            TJPF_BGRX, &jpeg, &size, TJSAMP_420, quality, 0)
+    if (tjCompress2(tj.get(), image.GetPixelAddress(0, 0), image.GetWidth(), image.GetPitch(),
+            image.GetHeight(), TJPF_BGRX, &jpeg, &size, TJSAMP_420, quality, 0)
         != 0)
         return out;
     out.assign(jpeg, jpeg + size);
     tjFree(jpeg);
     if (orientation != 1) {
         // APP1 "Exif": a little-endian TIFF header with one IFD entry, the orientation.
-        const uint8_t exif[] = { 0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0x00, 0x08, 0x00,
-            0x00, 0x00, 0x01, 0x00, 0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, static_cast<uint8_t>(orientation),
-            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 };
+        const uint8_t exif[] = { 0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0x00, 0x08,
+            0x00, 0x00, 0x00, 0x01, 0x00, 0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00,
+            static_cast<uint8_t>(orientation), 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 };
         out.insert(out.begin() + 2, std::begin(exif), std::end(exif));
     }
     return out;
@@ -51,7 +51,8 @@ bool SavePng(const CImage& image, const CString& path)
     cairo_surface_flush(copy.get());
     for (int y = 0; y < image.GetHeight(); ++y) {
         const uint8_t* src = image.GetPixelAddress(0, y);
-        uint8_t* dst = cairo_image_surface_get_data(copy.get()) + y * cairo_image_surface_get_stride(copy.get());
+        uint8_t* dst
+            = cairo_image_surface_get_data(copy.get()) + y * cairo_image_surface_get_stride(copy.get());
         for (int x = 0; x < image.GetWidth(); ++x) {
             const unsigned a = src[4 * x + 3];
             for (int c = 0; c < 3; ++c)

@@ -139,14 +139,15 @@ void DrawButtons(cairo_t* cr, int cellW, int cellH)
                 cellH * 0.22);
             Pattern face(cairo_pattern_create_linear(0, y, 0, y + cellH));
             const double r = row == 0 ? 0.85 : 0.70, g = row == 0 ? 0.10 : 0.05;
-            cairo_pattern_add_color_stop_rgb(face.get(), 0, std::min(1.0, r * light + 0.1), g * light + 0.1, 0.08);
+            cairo_pattern_add_color_stop_rgb(
+                face.get(), 0, std::min(1.0, r * light + 0.1), g * light + 0.1, 0.08);
             cairo_pattern_add_color_stop_rgb(face.get(), 1, r * light * 0.7, g * light * 0.5, 0.02);
             cairo_set_source(cr, face.get());
             cairo_fill(cr);
             if (col == 1) {
                 // Hover: a glint along the top.
-                RoundedRect(cr, x + inset + 12, y + inset + 10, cellW - 2 * inset - 24, (cellH - 2 * inset) * 0.3,
-                    cellH * 0.12);
+                RoundedRect(cr, x + inset + 12, y + inset + 10, cellW - 2 * inset - 24,
+                    (cellH - 2 * inset) * 0.3, cellH * 0.12);
                 cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
                 cairo_fill(cr);
             }
@@ -233,8 +234,7 @@ bool WriteSurface(cairo_surface_t* surface, const std::string& path)
     return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-template <typename Draw>
-bool MakePng(const std::string& path, int w, int h, bool alpha, Draw draw)
+template <typename Draw> bool MakePng(const std::string& path, int w, int h, bool alpha, Draw draw)
 {
     SurfacePtr surface(cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h));
     ContextPtr cr(cairo_create(surface.get()));

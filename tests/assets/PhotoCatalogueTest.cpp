@@ -1,5 +1,6 @@
 // The photo catalogue: which files are participants, the loader's results, the progress bar.
 #include "assets/PhotoCatalogue.h"
+
 #include "platform/TextEncoding.h"
 #include "tests/support/Fixtures.h"
 

@@ -1,5 +1,6 @@
 // The settings file: every line form operators write, in GBK as always, and in UTF-8 and UTF-16.
 #include "assets/Settings.h"
+
 #include "platform/TextEncoding.h"
 #include "tests/support/Fixtures.h"
 
@@ -48,24 +49,28 @@ TEST(ParseSettings, GbkLines)
         // Lone CRs are removed, so the lines run together: the repeat value reaches the text's end.
         { "CR only, repeat line first", Gbk("允许重复中奖=是\r奖项=一等奖：1；二等奖:3; 三等奖 : 5 ;\r"),
             { ExampleResult.prizes, false } },
-        { "CR only, example", Gbk("奖项=一等奖：1；二等奖:3; 三等奖 : 5 ;\r允许重复中奖=否\r"), ExampleResult },
+        { "CR only, example", Gbk("奖项=一等奖：1；二等奖:3; 三等奖 : 5 ;\r允许重复中奖=否\r"),
+            ExampleResult },
         { "last entry without ;", Gbk("奖项=A:1;B:2;C:3"), { { { "A", 1 }, { "B", 2 } }, false } },
         { "empty entry ends the list", Gbk("奖项=A:1;;B:2;"), { { { "A", 1 } }, false } },
-        { "nothing before the colon", Gbk("奖项=:4;B:2;"), { { }, false } },
+        { "nothing before the colon", Gbk("奖项=:4;B:2;"), { {}, false } },
         { "spaces around", Gbk("奖项= 特等奖 : 2 ;"), { { { "特等奖", 2 } }, false } },
-        { "counts read as atoi", Gbk("奖项=A:0;B:-3;C:x;D:2人;"), { { { "A", 1 }, { "B", 1 }, { "C", 1 }, { "D", 2 } }, false } },
-        { "huge counts are capped", Gbk("奖项=A:99999999999999;B:20000;"), { { { "A", MaxPrizeSlots }, { "B", MaxPrizeSlots } }, false } },
+        { "counts read as atoi", Gbk("奖项=A:0;B:-3;C:x;D:2人;"),
+            { { { "A", 1 }, { "B", 1 }, { "C", 1 }, { "D", 2 } }, false } },
+        { "huge counts are capped", Gbk("奖项=A:99999999999999;B:20000;"),
+            { { { "A", MaxPrizeSlots }, { "B", MaxPrizeSlots } }, false } },
         { "eleven entries", Gbk(eleven.c_str()), { ten, false } },
         { "key inside a word", Gbk("奖项设置=A:1;"), { { { "A", 1 } }, false } },
-        { "comment with the key first", Gbk("# 奖项 below\n奖项=A:1;\n"), { { }, false } },
-        { "spaced repeat", Gbk("允许重复中奖 = 是"), { { }, true } },
-        { "是的", Gbk("允许重复中奖=是的"), { { }, false } },
-        { "full-width space", Gbk("允许重复中奖=　是"), { { }, false } },
-        { "full-width colon is no =", Gbk("允许重复中奖：是"), { { }, false } },
+        { "comment with the key first", Gbk("# 奖项 below\n奖项=A:1;\n"), { {}, false } },
+        { "spaced repeat", Gbk("允许重复中奖 = 是"), { {}, true } },
+        { "是的", Gbk("允许重复中奖=是的"), { {}, false } },
+        { "full-width space", Gbk("允许重复中奖=　是"), { {}, false } },
+        { "full-width colon is no =", Gbk("允许重复中奖：是"), { {}, false } },
         { "Ctrl-Z ends the text", Gbk("奖项=A:1;\x1A") + Gbk("B:2;"), { { { "A", 1 } }, false } },
         { "NUL ends the text", Gbk("奖项=A:1;") + std::string(1, '\0') + "B:2;", { { { "A", 1 } }, false } },
-        { "beyond 4095 bytes", std::string(4090, ' ') + Gbk("奖项=A:1;"), { { }, false } },
-        { "CR LF pairs count once", std::string(2040, '\r') + std::string(1, '\n') + std::string(2040, ' ') + "\r\n"
+        { "beyond 4095 bytes", std::string(4090, ' ') + Gbk("奖项=A:1;"), { {}, false } },
+        { "CR LF pairs count once",
+            std::string(2040, '\r') + std::string(1, '\n') + std::string(2040, ' ') + "\r\n"
                 + Gbk("奖项=A:1;\r\n"),
             { { { "A", 1 } }, false } },
     };

@@ -41,7 +41,8 @@ TEST(LayoutBoard, AWonSlotTakesItsThumbnailsShapeAndTheCurrentPrizeMovesOn)
     b.dlg.prizeWinners[0][0] = 0;
     b.dlg.LayoutBoard();
     // 380 x 506 fitted to the row height: 205 x 273.
-    EXPECT_EQ(b.dlg.prizeSlotRects[0][0], (CRect { 455 + (1355 - 205) / 2, 50, 455 + (1355 + 205) / 2, 323 }));
+    EXPECT_EQ(
+        b.dlg.prizeSlotRects[0][0], (CRect { 455 + (1355 - 205) / 2, 50, 455 + (1355 + 205) / 2, 323 }));
     EXPECT_EQ(b.dlg.currentPrize, 1);
     EXPECT_EQ(b.dlg.currentPrizeName, "P1");
 

@@ -68,12 +68,14 @@ TEST(DrawStripPhotos, ThePhotoUnderTheMarker)
         int offset, selected;
         CRect anim;
     } cases[] = {
-        { "the boundary falls on the marker: the upper photo", { { 380, 440 }, { 380, 300 }, { 380, 500 } }, 0, 0,
-            { 290, 100, 670, 540 } },
+        { "the boundary falls on the marker: the upper photo", { { 380, 440 }, { 380, 300 }, { 380, 500 } },
+            0, 0, { 290, 100, 670, 540 } },
         { "one pixel on", { { 380, 440 }, { 380, 300 }, { 380, 500 } }, 1, 1, { 290, 539, 670, 839 } },
-        { "440 visible rows of the top photo", { { 380, 1000 }, { 380, 500 } }, 560, 0, { 290, 100, 670, 540 } },
+        { "440 visible rows of the top photo", { { 380, 1000 }, { 380, 500 } }, 560, 0,
+            { 290, 100, 670, 540 } },
         { "439 visible rows", { { 380, 1000 }, { 380, 500 } }, 561, 1, { 290, 539, 670, 980 } },
-        { "offset beyond one turn", { { 380, 440 }, { 380, 300 }, { 380, 500 } }, 1241, 1, { 290, 539, 670, 839 } },
+        { "offset beyond one turn", { { 380, 440 }, { 380, 300 }, { 380, 500 } }, 1241, 1,
+            { 290, 539, 670, 839 } },
         { "a column shorter than the window", { { 380, 300 } }, 0, 0, { 290, 400, 670, 700 } },
     };
     for (const auto& c : cases) {
@@ -206,7 +208,7 @@ TEST(TheStop, EnlargesTheWinnerAndTakesItOutOfThePool)
         { "wide photo", { 4000, 1000 }, false, false, { 100, 325, 1820, 755 }, 2 },
         { "3:2 photo", { 3000, 2000 }, false, false, { 300, 100, 1620, 980 }, 2 },
         { "repeats allowed", { 3000, 2000 }, true, false, { 300, 100, 1620, 980 }, 1 },
-        { "file gone", { 3000, 2000 }, false, true, { }, 1 },
+        { "file gone", { 3000, 2000 }, false, true, {}, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

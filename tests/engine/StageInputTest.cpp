@@ -126,9 +126,11 @@ TEST(Button, LooksAndCommandsFollowThePointer)
         std::vector<Step> steps;
     } cases[] = {
         { "hover and leave", StageReady,
-            { { Step::Move, OnButton, ButtonHover, StageReady }, { Step::Move, OffButton, ButtonNormal, StageReady } } },
+            { { Step::Move, OnButton, ButtonHover, StageReady },
+                { Step::Move, OffButton, ButtonNormal, StageReady } } },
         { "click starts", StageReady,
-            { { Step::Down, OnButton, ButtonPressed, StageReady }, { Step::Up, OnButton, ButtonHover, StageAccelerate } } },
+            { { Step::Down, OnButton, ButtonPressed, StageReady },
+                { Step::Up, OnButton, ButtonHover, StageAccelerate } } },
         { "click stops", StageFullSpeed,
             { { Step::Down, OnButton, ButtonPressed, StageFullSpeed },
                 { Step::Up, OnButton, ButtonHover, StageDecelerate } } },
@@ -139,11 +141,14 @@ TEST(Button, LooksAndCommandsFollowThePointer)
             { { Step::Down, OnButton, ButtonPressed, StageDecelerate },
                 { Step::Up, OnButton, ButtonHover, StageDecelerate } } },
         { "press, move off, release", StageReady,
-            { { Step::Down, OnButton, ButtonPressed, StageReady }, { Step::Move, OffButton, ButtonPressed, StageReady },
-                { Step::Up, OffButton, ButtonPressed, StageReady }, { Step::Move, OnButton, ButtonPressed, StageReady } } },
+            { { Step::Down, OnButton, ButtonPressed, StageReady },
+                { Step::Move, OffButton, ButtonPressed, StageReady },
+                { Step::Up, OffButton, ButtonPressed, StageReady },
+                { Step::Move, OnButton, ButtonPressed, StageReady } } },
         { "release without a press", StageReady, { { Step::Up, OnButton, ButtonNormal, StageReady } } },
         { "no button on the board", StageReveal,
-            { { Step::Move, OnButton, ButtonNormal, StageReveal }, { Step::Down, OnButton, ButtonNormal, StageReveal },
+            { { Step::Move, OnButton, ButtonNormal, StageReveal },
+                { Step::Down, OnButton, ButtonNormal, StageReveal },
                 { Step::Up, OnButton, ButtonNormal, StageReveal } } },
     };
     for (const auto& c : cases) {

@@ -73,7 +73,7 @@ TEST(ImageDraw, NothingForEmptyOrInvertedRectangles)
 namespace {
 
 std::vector<uint8_t> EncodePng(int width, int height, png_uint_32 format, const std::vector<uint8_t>& pixels,
-    const std::vector<uint8_t>& colormap = { }, int colormapEntries = 0)
+    const std::vector<uint8_t>& colormap = {}, int colormapEntries = 0)
 {
     png_image png;
     std::memset(&png, 0, sizeof png);
@@ -83,9 +83,11 @@ std::vector<uint8_t> EncodePng(int width, int height, png_uint_32 format, const 
     png.format = format;
     png.colormap_entries = colormapEntries;
     png_alloc_size_t size = 0;
-    png_image_write_to_memory(&png, nullptr, &size, 0, pixels.data(), 0, colormap.empty() ? nullptr : colormap.data());
+    png_image_write_to_memory(
+        &png, nullptr, &size, 0, pixels.data(), 0, colormap.empty() ? nullptr : colormap.data());
     std::vector<uint8_t> out(size);
-    png_image_write_to_memory(&png, out.data(), &size, 0, pixels.data(), 0, colormap.empty() ? nullptr : colormap.data());
+    png_image_write_to_memory(
+        &png, out.data(), &size, 0, pixels.data(), 0, colormap.empty() ? nullptr : colormap.data());
     out.resize(size);
     return out;
 }
@@ -103,8 +105,10 @@ TEST(PngDecoding, AnyTransparencyGivesStraightAlphaAtThirtyTwoBits)
         { "rgb", EncodePng(1, 1, PNG_FORMAT_RGB, { 10, 20, 30 }), 24, { 30, 20, 10, 255 } },
         { "rgba", EncodePng(1, 1, PNG_FORMAT_RGBA, { 200, 100, 50, 128 }), 32, { 50, 100, 200, 128 } },
         { "grey+alpha", EncodePng(1, 1, PNG_FORMAT_GA, { 90, 60 }), 32, { 90, 90, 90, 60 } },
-        { "palette+tRNS", EncodePng(1, 1, PNG_FORMAT_RGBA_COLORMAP, { 0 }, { 1, 2, 3, 7 }, 1), 32, { 3, 2, 1, 7 } },
-        { "16-bit", EncodePng(1, 1, PNG_FORMAT_RGBA | PNG_FORMAT_FLAG_LINEAR, { 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF }),
+        { "palette+tRNS", EncodePng(1, 1, PNG_FORMAT_RGBA_COLORMAP, { 0 }, { 1, 2, 3, 7 }, 1), 32,
+            { 3, 2, 1, 7 } },
+        { "16-bit",
+            EncodePng(1, 1, PNG_FORMAT_RGBA | PNG_FORMAT_FLAG_LINEAR, { 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF }),
             32, { 0, 0, 255, 255 } },
     };
     for (const auto& c : cases) {
@@ -131,7 +135,7 @@ TEST(Decoding, RefusesWhatDoesNotDecodeAndPixelBuffersOverOneGibibyte)
         const char* name;
         std::vector<uint8_t> bytes;
     } cases[] = {
-        { "empty", { } },
+        { "empty", {} },
         { "random", std::vector<uint8_t>(300, 0xA5) },
         { "truncated png", std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2) },
         { "huge png", huge },

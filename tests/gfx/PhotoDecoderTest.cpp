@@ -1,5 +1,6 @@
 // Participants' photos: decoded upright at the size asked, whatever the file's format or name.
 #include "gfx/PhotoDecoder.h"
+
 #include "tests/support/Fixtures.h"
 #include "tools/ImageFiles.h"
 

@@ -1,5 +1,6 @@
 // Captions: the height and shadow chosen, the colour band's sweep, the access-key prefix, empty texts.
 #include "render/Caption.h"
+
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>

@@ -27,7 +27,8 @@ TEST(LaunchFireworks, EveryPieceFromTheBottomCentreWithinItsRanges)
                 const double steps = (p.fallSpeed - 5.0) * 30;
                 EXPECT_NEAR(steps, std::round(steps), 1e-9);
                 EXPECT_TRUE(steps >= 0 && steps < 30);
-                EXPECT_TRUE(p.swayAmplitude >= 0 && p.swayAmplitude <= 4 && p.swayAmplitude == std::floor(p.swayAmplitude));
+                EXPECT_TRUE(p.swayAmplitude >= 0 && p.swayAmplitude <= 4
+                    && p.swayAmplitude == std::floor(p.swayAmplitude));
                 EXPECT_TRUE(p.pointCount == 3 || p.pointCount == 4 || p.pointCount == 10);
                 EXPECT_LT(p.flipPhase, 6.2627);
             }
@@ -76,7 +77,7 @@ TEST(ParticleStep, BurstHalvesWhileTheFallAndSwayGoOn)
     EXPECT_DOUBLE_EQ(p.x, 960 + std::cos(sway + 0.1) * 3 - 100 + std::cos(sway + 0.2) * 3 - 50);
     EXPECT_DOUBLE_EQ(p.burstVy, -100);
 
-    const PointD twelve[12] = { };
+    const PointD twelve[12] = {};
     p.Init(0, 0, 0, 5, 0, 0, 0, twelve, 12, 0);
     EXPECT_EQ(p.pointCount, 10);
 }
@@ -90,8 +91,8 @@ TEST(ParticleDraw, LastTickEachShapeShows)
         { { { -40, 10 }, { 30, 10 }, { 40, -10 }, { -30, -10 } }, 245 },
         { { { 0, 30 }, { 30, -20 }, { -30, -20 } }, 226 },
         { { { -20, 10 }, { 20, 10 }, { 20, -10 }, { -20, -10 } }, 199 },
-        { { { 0, 38 }, { 12, 12 }, { 36, 8 }, { 24, -12 }, { 28, -40 }, { 0, -30 }, { -28, -40 }, { -24, -12 },
-              { -36, 8 }, { -12, 12 } },
+        { { { 0, 38 }, { 12, 12 }, { 36, 8 }, { 24, -12 }, { 28, -40 }, { 0, -30 }, { -28, -40 },
+              { -24, -12 }, { -36, 8 }, { -12, 12 } },
             241 },
     };
     for (const auto& c : cases) {

@@ -51,7 +51,8 @@ TEST(ComposeFrame, CaptionsOfTheStagesStandWhereTheyBelong)
     const struct {
         int stage;
         bool prizeCaption;
-    } cases[] = { { StageReady, true }, { StageAccelerate, true }, { StageFullSpeed, true }, { StageDecelerate, true } };
+    } cases[] = { { StageReady, true }, { StageAccelerate, true }, { StageFullSpeed, true },
+        { StageDecelerate, true } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stage);
         Frames f;

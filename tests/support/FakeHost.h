@@ -16,14 +16,20 @@ public:
 
     CSize GetScreenSize() const override { return screen; }
     void SetIcon(const CImage&) override { ++icons; }
-    void MoveWindow(int x, int y, int width, int height) override { client = { x, y, x + width, y + height }; }
+    void MoveWindow(int x, int y, int width, int height) override
+    {
+        client = { x, y, x + width, y + height };
+    }
     void SetTimer(int id, int elapseMs) override { timers[id] = elapseMs; }
     void KillTimer(int id) override { timers.erase(id); }
     CRect GetClientRect() const override { return { 0, 0, client.Width(), client.Height() }; }
     void Invalidate() override { ++invalidations; }
     void Present(const CCanvas&) override { ++presents; }
     void SetCursor(int cursorId) override { cursors.push_back(cursorId); }
-    void MessageBox(const CString& text, const CString& caption) override { boxes.push_back({ text, caption }); }
+    void MessageBox(const CString& text, const CString& caption) override
+    {
+        boxes.push_back({ text, caption });
+    }
     void ShowAboutBox() override { ++aboutBoxes; }
     void EndDialog(int result) override { endResult = result; }
 

@@ -32,36 +32,35 @@ void CTempDir::Write(const CString& name, const std::vector<uint8_t>& bytes) con
 
 void CTempDir::MakeDir(const CString& name) const { std::filesystem::create_directories(m_path + name); }
 
-CImage SolidImage(int width, int height, COLORREF colour)
+namespace {
+
+void SetPixel(CImage& image, int x, int y, COLORREF colour, uint8_t alpha = 255)
+{
+    uint8_t* p = image.GetPixelAddress(x, y);
+    p[0] = static_cast<uint8_t>(GetBValue(colour));
+    p[1] = static_cast<uint8_t>(GetGValue(colour));
+    p[2] = static_cast<uint8_t>(GetRValue(colour));
+    p[3] = alpha;
+}
+
+CImage Solid(int width, int height, COLORREF colour, bool alpha, uint8_t opacity)
 {
     CImage image;
-    image.Create(width, height, 24);
+    image.Create(width, height, alpha ? 32 : 24, CImage::createAlphaChannel);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = image.GetPixelAddress(x, y);
-            p[0] = static_cast<uint8_t>(GetBValue(colour));
-            p[1] = static_cast<uint8_t>(GetGValue(colour));
-            p[2] = static_cast<uint8_t>(GetRValue(colour));
-            p[3] = 255;
-        }
+        for (int x = 0; x < width; ++x)
+            SetPixel(image, x, y, colour, opacity);
     image.MarkDirty();
     return image;
 }
 
+} // namespace
+
+CImage SolidImage(int width, int height, COLORREF colour) { return Solid(width, height, colour, false, 255); }
+
 CImage SolidAlphaImage(int width, int height, COLORREF colour, uint8_t alpha)
 {
-    CImage image;
-    image.Create(width, height, 32, CImage::createAlphaChannel);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = image.GetPixelAddress(x, y);
-            p[0] = static_cast<uint8_t>(GetBValue(colour));
-            p[1] = static_cast<uint8_t>(GetGValue(colour));
-            p[2] = static_cast<uint8_t>(GetRValue(colour));
-            p[3] = alpha;
-        }
-    image.MarkDirty();
-    return image;
+    return Solid(width, height, colour, true, alpha);
 }
 
 std::vector<uint8_t> SolidJpeg(int width, int height, COLORREF colour, int orientation)
@@ -87,17 +86,13 @@ CTestEvent::CTestEvent(const SkinSet& skins)
     buttons.Create(skins.buttons.cx, skins.buttons.cy, 32, CImage::createAlphaChannel);
     const int cellW = skins.buttons.cx / 3, cellH = skins.buttons.cy / 2;
     for (int y = 0; y < skins.buttons.cy; ++y)
-        for (int x = 0; x < skins.buttons.cx; ++x) {
-            const COLORREF c = ButtonCellColour(std::min(x / std::max(cellW, 1), 2), std::min(y / std::max(cellH, 1), 1));
-            uint8_t* p = buttons.GetPixelAddress(x, y);
-            p[0] = static_cast<uint8_t>(GetBValue(c));
-            p[1] = static_cast<uint8_t>(GetGValue(c));
-            p[2] = static_cast<uint8_t>(GetRValue(c));
-            p[3] = 255;
-        }
+        for (int x = 0; x < skins.buttons.cx; ++x)
+            SetPixel(buttons, x, y,
+                ButtonCellColour(std::min(x / std::max(cellW, 1), 2), std::min(y / std::max(cellH, 1), 1)));
     buttons.MarkDirty();
     SavePng(buttons, m_dir.Path() + "skins/buttons.png");
-    SaveJpeg(SolidImage(skins.back.cx, skins.back.cy, skins.backColour), m_dir.Path() + "skins/back.jpg", 100);
+    SaveJpeg(
+        SolidImage(skins.back.cx, skins.back.cy, skins.backColour), m_dir.Path() + "skins/back.jpg", 100);
     // A frame whose centre is fully transparent.
     CImage frame = SolidAlphaImage(skins.frame.cx, skins.frame.cy, RGB(200, 160, 0), 255);
     for (int y = 35; y < skins.frame.cy - 35; ++y)
@@ -107,14 +102,8 @@ CTestEvent::CTestEvent(const SkinSet& skins)
     SavePng(frame, m_dir.Path() + "skins/frame.png");
     CImage band = SolidImage(40, 4, skins.band);
     for (int y = 0; y < 4; ++y) {
-        uint8_t* left = band.GetPixelAddress(0, y);
-        uint8_t* right = band.GetPixelAddress(38, y);
-        left[0] = static_cast<uint8_t>(GetBValue(skins.bandLeft));
-        left[1] = static_cast<uint8_t>(GetGValue(skins.bandLeft));
-        left[2] = static_cast<uint8_t>(GetRValue(skins.bandLeft));
-        right[0] = static_cast<uint8_t>(GetBValue(skins.bandRight));
-        right[1] = static_cast<uint8_t>(GetGValue(skins.bandRight));
-        right[2] = static_cast<uint8_t>(GetRValue(skins.bandRight));
+        SetPixel(band, 0, y, skins.bandLeft);
+        SetPixel(band, 38, y, skins.bandRight);
     }
     band.MarkDirty();
     SavePng(band, m_dir.Path() + "skins/textbk.png");

@@ -47,7 +47,7 @@ COLORREF ButtonCellColour(int column, int row);
 // An event folder standing beside the program: skins, and optionally settings and photos.
 class CTestEvent {
 public:
-    explicit CTestEvent(const SkinSet& skins = { });
+    explicit CTestEvent(const SkinSet& skins = {});
     ~CTestEvent();
     const CTempDir& Dir() const { return m_dir; }
     void WriteSettings(const std::string& bytes) const { m_dir.Write("setting.txt", bytes); }
