@@ -56,7 +56,7 @@ int CSdlHost::DoModal(CVantorDlg& dlg)
     if (!m_ended) {
         SDL_ShowWindow(m_window);
         SDL_RaiseWindow(m_window);
-        Invalidate();
+        Repaint(); // the first paint shows the background before any timer runs
         while (!m_ended)
             Pump();
     }
@@ -217,7 +217,9 @@ void CSdlHost::Dispatch(const SDL_Event& e)
                 CloseBox();
             else if (m_mode == Mode::Window && m_dlg)
                 m_dlg->OnCancel();
-        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN
+            || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            // The desktop keeps no copy of the window: whatever it lost is painted again.
             if (m_boxWindow && e.window.windowID == SDL_GetWindowID(m_boxWindow))
                 DispatchToBox(e, BoxButtonRect(m_box), { 0, 0 });
             else

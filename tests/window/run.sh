@@ -70,6 +70,20 @@ near() {
   done
 }
 
+# The button's cell (1180, 310, 1380, 410 on this screen) of a screenshot, as a signature of its pixels.
+button_pixels() { convert "$work/$1.png" -crop 200x100+1180+310 +repage -format '%#' info:; }
+
+# Takes screenshots until a pixel is near a colour; false when the seconds run out.
+await() {
+  local name=$1 x=$2 y=$3 colour=$4 seconds=${5:-5}
+  for _ in $(seq $((seconds * 4))); do
+    shot "$name"
+    near "$name" "$x" "$y" "$colour" && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
 # Waits for the program to end; sets status to its exit status, or "running" after the limit.
 wait_exit() {
   local limit=$1
@@ -103,13 +117,10 @@ printf '奖项=Grand:1;Second:2;\n' > "$dir/setting.txt"
 start "$dir"
 sleep 3
 shot board
-near board 1120 180 "90 0 0" 2>/dev/null || true
 if near board 480 540 "0 0 0"; then fail "the board shows the strip"; else pass "the board"; fi
 
 xdotool mousemove 100 100 key space
-sleep 1
-shot ready
-if near ready 285 200 "0 0 0" && near ready 400 300 "0 200 0"; then pass "space: the strip stands ready"; else fail "no strip after space"; fi
+if await ready 400 300 "0 200 0" && near ready 285 200 "0 0 0"; then pass "space: the strip stands ready"; else fail "no strip after space"; fi
 
 xdotool key Return
 sleep 0.5
@@ -119,13 +130,16 @@ if kill -0 "$pid" 2>/dev/null && near enter 285 200 "0 0 0"; then pass "Enter ch
 xdotool key alt+space
 sleep 0.5
 xdotool key a
-sleep 0.5
-shot about1
-sleep 0.7
-shot about2
+await about1 960 560 "240 240 240" || true
 if near about1 960 560 "240 240 240"; then pass "Alt+Space, A: the About box"; else fail "no About box"; fi
-if [ "$(convert "$work/about1.png" -crop 700x200+1000+20 +repage -format '%#' info:)" != \
-     "$(convert "$work/about2.png" -crop 700x200+1000+20 +repage -format '%#' info:)" ]; then
+# The marker beside the strip moves on every frame: a few screenshots show it in more than one place.
+marker=""
+for i in 2 3 4 5; do
+  sleep 0.15
+  shot "about$i"
+  marker+="$(convert "$work/about$i.png" -crop 80x60+200+510 +repage -format '%#' info:)"$'\n'
+done
+if [ "$(sort -u <<< "$marker" | grep -c .)" -gt 1 ]; then
   pass "frames keep coming behind the About box"
 else
   fail "the frames stood still behind the About box"
@@ -136,18 +150,22 @@ shot closed
 if near closed 960 560 "240 240 240"; then fail "the About box stayed"; else pass "Enter closes the About box"; fi
 
 xdotool mousemove 1280 360 click 1
-sleep 3
-shot full
+sleep 0.3
+shot started # the start face, in its hover look under the pointer
+# Full speed shows the stop face: wait for the button to change from its start face.
+changed=0
+for _ in $(seq 40); do
+  sleep 0.25
+  shot full
+  [ "$(button_pixels full)" != "$(button_pixels started)" ] && { changed=1; break; }
+done
+[ $changed = 1 ] && pass "the button turns to its stop face at full speed" || fail "the button kept its start face"
 xdotool mousemove 1280 360 click 1
-sleep 8
-shot reveal
-if near reveal 960 300 "0 200 0" && near reveal 700 540 "0 200 0"; then pass "the winner revealed"; else fail "no reveal after the stop"; fi
+if await reveal 700 540 "0 200 0" 20 && near reveal 960 300 "0 200 0"; then pass "the winner revealed"; else fail "no reveal after the stop"; fi
 
 xdotool key space
-sleep 1.5
-shot placed
 # The first prize's one slot: 800 x 600 in a 1355 x 420 cell gives (1075, 50, 1635, 470) from x0 455.
-if near placed 1200 150 "0 200 0"; then pass "the winner flew into its slot"; else fail "the slot stays empty"; fi
+if await placed 1200 150 "0 200 0" 10; then pass "the winner flew into its slot"; else fail "the slot stays empty"; fi
 
 xdotool key Escape
 wait_exit 3
@@ -157,8 +175,7 @@ wait_exit 3
 dir=$(stage_event nophotos)
 start "$dir"
 win=$(box_window)
-sleep 0.5
-shot nophotos
+await nophotos 960 560 "240 240 240" || true # its first paint is slow under the sanitizers
 # The screen but for the box is the background, scaled to the whole screen.
 convert "$dir/skins/back.jpg" -filter box -resize '1920x1080!' "$work/expected.png"
 convert "$work/nophotos.png" -fill black -draw "rectangle 700 400 1220 680" "$work/masked.png"
@@ -181,8 +198,7 @@ rm "$dir/skins/pad.png"
 (cd "$dir" && exec ./vantor) > "$work/vantor-noskin.log" 2>&1 &
 pid=$!
 win=$(box_window)
-sleep 0.5
-shot noskin
+await noskin 960 560 "240 240 240" || true
 if near noskin 960 560 "240 240 240"; then pass "the skin message box shows"; else fail "no skin message box on screen"; fi
 xdotool mousemove --window "$win" 20 20 key Return
 wait_exit 3
@@ -194,13 +210,7 @@ mkdir -p "$dir/imgs"
 convert -size 4000x3000 gradient:red-blue -quality 90 "$dir/imgs/big.jpg"
 for i in $(seq 1 2000); do ln -s big.jpg "$dir/imgs/p$i.jpg"; done
 start "$dir"
-bar=0
-for _ in $(seq 20); do
-  shot loading
-  if near loading 645 560 "0 0 255"; then bar=1; break; fi
-  sleep 0.25
-done
-if [ $bar = 1 ]; then pass "the progress bar fills"; else fail "no progress bar"; fi
+if await loading 645 560 "0 0 255"; then pass "the progress bar fills"; else fail "no progress bar"; fi
 before=$(date +%s%N)
 xdotool key Escape
 wait_exit 5
