@@ -84,6 +84,23 @@ await() {
   return 1
 }
 
+# Takes screenshots until every point given (x y x y ...) is near a colour.
+await_all() {
+  local name=$1 colour=$2 seconds=$3
+  shift 3
+  local points=("$@")
+  for _ in $(seq $((seconds * 4))); do
+    shot "$name"
+    local all=1
+    for ((i = 0; i < ${#points[@]}; i += 2)); do
+      near "$name" "${points[i]}" "${points[i + 1]}" "$colour" || { all=0; break; }
+    done
+    [ $all = 1 ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
 # Waits for the program to end; sets status to its exit status, or "running" after the limit.
 wait_exit() {
   local limit=$1
@@ -161,7 +178,8 @@ for _ in $(seq 40); do
 done
 [ $changed = 1 ] && pass "the button turns to its stop face at full speed" || fail "the button kept its start face"
 xdotool mousemove 1280 360 click 1
-if await reveal 700 540 "0 200 0" 20 && near reveal 960 300 "0 200 0"; then pass "the winner revealed"; else fail "no reveal after the stop"; fi
+# Fireworks fly over the photo: wait for a frame where no piece covers the points looked at.
+if await_all reveal "0 200 0" 20 700 540 960 300; then pass "the winner revealed"; else fail "no reveal after the stop"; fi
 
 xdotool key space
 # The first prize's one slot: 800 x 600 in a 1355 x 420 cell gives (1075, 50, 1635, 470) from x0 455.
