@@ -185,7 +185,6 @@ void CSdlHost::BlitOverlay(SDL_Surface* target, const CCanvas& overlay, int x, i
 
 void CSdlHost::Present(const CCanvas& backBuffer)
 {
-    m_lastFrame = &backBuffer;
     SDL_Surface* target = SDL_GetWindowSurface(m_window);
     if (!target)
         return;

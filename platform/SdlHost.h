@@ -60,7 +60,6 @@ private:
     bool m_ended = false;
     int m_result = IDCANCEL;
     Mode m_mode = Mode::Window;
-    const CCanvas* m_lastFrame = nullptr;
     // The open box (About over the window, or a message box window of its own).
     CBoxFace m_box;
     CCanvas m_boxCanvas;
