@@ -102,7 +102,8 @@ void DrawPortrait(cairo_t* cr, int w, int h, int n, std::mt19937& random)
     cairo_stroke(cr);
 }
 
-// Stored a quarter turn anticlockwise, as a phone held upright stores it with orientation 6.
+// Stored a quarter turn anticlockwise, as a phone held upright stores it with orientation 6:
+// turning the stored picture a quarter clockwise shows it upright.
 CImage StoreSideways(const CImage& upright)
 {
     const int w = upright.GetWidth(), h = upright.GetHeight();
@@ -110,7 +111,7 @@ CImage StoreSideways(const CImage& upright)
     stored.Create(h, w, 24);
     for (int sy = 0; sy < w; ++sy)
         for (int sx = 0; sx < h; ++sx)
-            std::memcpy(stored.GetPixelAddress(sx, sy), upright.GetPixelAddress(sy, h - 1 - sx), 4);
+            std::memcpy(stored.GetPixelAddress(sx, sy), upright.GetPixelAddress(w - 1 - sy, sx), 4);
     stored.MarkDirty();
     return stored;
 }
