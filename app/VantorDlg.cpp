@@ -1,11 +1,10 @@
 // The main window object: construction, start-up in its fixed order, timers, painting, the end.
 #include "app/VantorDlg.h"
 
-#include "assets/Skins.h"
+#include "assets/Settings.h"
 #include "engine/Random.h"
 #include "gfx/AppIcon.h"
 #include "platform/ExeDir.h"
-#include "render/Caption.h"
 
 CVantorDlg::CVantorDlg(CWindowHost& host)
     : m_host(host)
@@ -63,10 +62,30 @@ bool CVantorDlg::OnInitDialog()
     boardZoomRect = {};
     zoomImage.reset();
     animRect = { 0, 0, 0, 1 };
-    DrawBackground(m_memDC, sx, sy);
+    m_painter.DrawBackground(m_memDC, sx, sy);
     m_host.SetTimer(TimerStartup, 0);
     m_host.SetTimer(TimerFrame, FrameIntervalMs);
     return true;
+}
+
+bool CVantorDlg::LoadSkins() { return Skins::Load(GetExeDir()); }
+
+void CVantorDlg::ReadSettings()
+{
+    const Settings settings = ReadSettingsFile(GetExeDir() + "setting.txt");
+    for (const SettingsPrize& prize : settings.prizes)
+        AddPrize(prize.name, prize.count);
+    if (settings.prizeLineFound)
+        LayoutBoard();
+    allowRepeat = settings.allowRepeat;
+}
+
+void CVantorDlg::LayoutBoard() { LayoutBoard(ClientSize(), PlaceholderSize()); }
+
+CSize CVantorDlg::ClientSize() const
+{
+    const CRect rc = m_host.GetClientRect();
+    return { rc.Width(), rc.Height() };
 }
 
 void CVantorDlg::OnPaint() { m_host.Present(m_memDC); }
@@ -97,10 +116,4 @@ void CVantorDlg::OnCancel()
 {
     m_stopLoading = true;
     m_host.EndDialog(IDCANCEL);
-}
-
-void CVantorDlg::StartLoader()
-{
-    if (!m_loader.joinable())
-        m_loader = std::thread(LoaderThreadProc, this);
 }

@@ -1,16 +1,19 @@
 // What the window object asks of the desktop it runs on, and the codes its handlers use.
 #pragma once
 
-#include "gfx/Image.h"
+#include "engine/DrawState.h"
 
 // Virtual-key codes.
 constexpr unsigned VK_RETURN = 13;
 constexpr unsigned VK_ESCAPE = 27;
 constexpr unsigned VK_SPACE = 32;
 
-// Cursors.
-constexpr int IDC_ARROW = 32512;
-constexpr int IDC_HAND = 32649;
+// The window's timers.
+enum TimerId : int {
+    TimerStartup = 0,
+    TimerFrame = 1,
+};
+constexpr int FrameIntervalMs = 33;
 
 // Dialog results.
 constexpr int IDOK = 1;

@@ -1,8 +1,6 @@
 // The settings file, byte for byte as operators' GBK files have always been read.
 #include "assets/Settings.h"
 
-#include "app/VantorDlg.h"
-#include "platform/ExeDir.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
@@ -180,24 +178,13 @@ Settings ParseSettings(const std::string& fileBytes)
     return settings;
 }
 
-void CVantorDlg::ReadSettings()
+Settings ReadSettingsFile(const CString& path)
 {
-    std::unique_ptr<FILE, Deleter<fclose>> file(std::fopen((GetExeDir() + "setting.txt").c_str(), "rb"));
+    std::unique_ptr<FILE, Deleter<fclose>> file(std::fopen(path.c_str(), "rb"));
     if (!file)
-        return;
+        return {};
     // Enough for 4095 bytes of text however its lines end, and for the same as UTF-16.
     std::string bytes(4 * (MaxTextBytes + 1), '\0');
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-    const Settings settings = ParseSettings(bytes);
-    for (const SettingsPrize& prize : settings.prizes) {
-        prizeNames[prizeCount] = prize.name;
-        prizeSlots[prizeCount] = prize.count;
-        prizeWinners[prizeCount] = std::make_unique<int[]>(prize.count);
-        std::fill_n(prizeWinners[prizeCount].get(), prize.count, -1);
-        prizeSlotRects[prizeCount] = std::make_unique<CRect[]>(prize.count);
-        ++prizeCount;
-    }
-    if (settings.prizeLineFound)
-        LayoutBoard();
-    allowRepeat = settings.allowRepeat;
+    return ParseSettings(bytes);
 }

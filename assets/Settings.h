@@ -1,7 +1,7 @@
 // The settings file: the prize list and the repeat switch.
 #pragma once
 
-#include "gfx/Types.h"
+#include "engine/DrawState.h"
 
 #include <vector>
 
@@ -20,3 +20,5 @@ struct Settings {
 // character boundaries. Files saved as UTF-8 (with or without a byte-order mark) or UTF-16 are
 // read by the same rules in their own encoding.
 Settings ParseSettings(const std::string& fileBytes);
+// The settings file at `path`; no file reads as an empty one.
+Settings ReadSettingsFile(const CString& path);

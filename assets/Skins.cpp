@@ -1,10 +1,7 @@
 // The skins: loaded in their fixed order at start-up, the first failure ending the sequence.
 #include "assets/Skins.h"
 
-#include "app/VantorDlg.h"
-#include "platform/ExeDir.h"
-
-bool CVantorDlg::LoadSkins()
+bool Skins::Load(const CString& dir)
 {
     const struct {
         const char* file;
@@ -18,7 +15,6 @@ bool CVantorDlg::LoadSkins()
         { "skins/unkown.png", &m_imgUnknown, false },
         { "skins/pad.png", &m_imgPad, true },
     };
-    const CString dir = GetExeDir();
     for (const auto& skin : skins) {
         if (!skin.image->Load(dir + skin.file))
             return false;

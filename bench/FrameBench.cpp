@@ -22,25 +22,16 @@ struct Scene {
     {
         dlg->OnInitDialog();
         const int w = dlg->stripWidth;
-        for (int k = 0; k < 200; ++k) {
-            dlg->thumbs[k]
-                = std::make_unique<CImage>(SolidImage(w, k % 3 ? w * 3 / 4 : w * 4 / 3, RGB(k, 90, 200)));
-            dlg->photoStatus[k] = 1;
-            dlg->photoNames[k] = "参与者" + std::to_string(k);
-            dlg->thumbPaths[k] = photo;
-        }
-        dlg->thumbCount = 200;
+        for (int k = 0; k < 200; ++k)
+            dlg->AddThumbnail(SolidImage(w, k % 3 ? w * 3 / 4 : w * 4 / 3, RGB(k, 90, 200)), photo,
+                "参与者" + std::to_string(k));
         dlg->stripTotal = dlg->ComputeStripTotal();
         // Ten prizes of six winners each, every slot won.
         dlg->prizeCount = 0;
         for (int i = 0; i < 10; ++i) {
-            dlg->prizeNames[i] = "第" + std::to_string(i + 1) + "等奖";
-            dlg->prizeSlots[i] = 6;
-            dlg->prizeWinners[i] = std::make_unique<int[]>(6);
-            dlg->prizeSlotRects[i] = std::make_unique<CRect[]>(6);
+            dlg->AddPrize("第" + std::to_string(i + 1) + "等奖", 6);
             for (int j = 0; j < 6; ++j)
                 dlg->prizeWinners[i][j] = i * 6 + j;
-            dlg->prizeCount++;
         }
         dlg->LayoutBoard();
         dlg->currentPrizeName = "特等奖";
@@ -144,7 +135,7 @@ void Reveal(benchmark::State& state)
             dlg.revealTicks = 0;
             dlg.selectedPhoto = 3;
             SeedRandom(5);
-            dlg.LaunchFireworks();
+            dlg.LaunchFireworks({ dlg.m_memDC.Width(), dlg.m_memDC.Height() });
         }
     });
 }
@@ -218,7 +209,7 @@ void GrowingCaption(benchmark::State& state)
     std::vector<double> ms;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        scene.dlg->DrawCaption(
+        scene.dlg->m_painter.DrawCaption(
             scene.dlg->m_memDC, 960, 800, "恭喜 参与者3 中“特等奖”", 0, 1536, 60 + tick++ % 120);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

@@ -103,12 +103,12 @@ int main(int argc, char** argv)
         auto start = std::chrono::steady_clock::now();
         for (size_t i = 0; i < fastCount; ++i)
             LoadPhoto(photos[i].path, fit, DecodePath::Fast);
-        fastOne = fastCount / Seconds(start);
+        fastOne = static_cast<double>(fastCount) / Seconds(start);
         const size_t plainCount = std::min<size_t>(n, 40);
         start = std::chrono::steady_clock::now();
         for (size_t i = 0; i < plainCount; ++i)
             LoadPhoto(photos[i].path, fit, DecodePath::Plain);
-        plain = plainCount / Seconds(start);
+        plain = static_cast<double>(plainCount) / Seconds(start);
     }).join();
 
     // The program's own loader, one worker per core, on the whole folder.
@@ -116,12 +116,11 @@ int main(int argc, char** argv)
     CFakeHost host(4 * (width + 100), 1080);
     auto dlg = std::make_unique<CVantorDlg>(host);
     dlg->stripWidth = width;
-    dlg->photoCount = static_cast<int>(n);
-    for (size_t i = 0; i < n; ++i)
-        dlg->photoPaths[i] = photos[i].path;
+    for (const FoundPhoto& photo : photos)
+        dlg->AddFoundPhoto(photo.path, photo.name);
     const auto start = std::chrono::steady_clock::now();
     dlg->LoadThumbnails();
-    const double fastCores = n / Seconds(start);
+    const double fastCores = static_cast<double>(n) / Seconds(start);
     const long held = ResidentMiB() - before;
 
     std::printf("plain path, 1 worker:      %8.1f photos/s\n", plain);

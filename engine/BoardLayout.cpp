@@ -1,5 +1,5 @@
 // The prize board's layout: every slot rectangle, the row height and the prize to draw next.
-#include "app/VantorDlg.h"
+#include "engine/DrawState.h"
 
 namespace {
 
@@ -23,10 +23,9 @@ CRect FitIntoCell(int x, int top, int cellWidth, int rowHeight, int w, int h)
 
 } // namespace
 
-void CVantorDlg::LayoutBoard()
+void DrawState::LayoutBoard(CSize client, CSize placeholder)
 {
-    const CRect rc = m_host.GetClientRect();
-    const int W = rc.Width(), H = rc.Height();
+    const int W = client.cx, H = client.cy;
     if (prizeCount == 0) {
         currentPrize = -1;
         currentPrizeName.clear();
@@ -50,8 +49,8 @@ void CVantorDlg::LayoutBoard()
                 w = thumbs[k]->GetWidth();
                 h = thumbs[k]->GetHeight();
             } else {
-                w = m_imgUnknown.GetWidth();
-                h = m_imgUnknown.GetHeight();
+                w = placeholder.cx;
+                h = placeholder.cy;
                 if (currentPrize == -1) {
                     currentPrize = i;
                     currentPrizeName = prizeNames[i];

@@ -1,7 +1,14 @@
-// The draw's vocabulary: stages, button looks, timers, capacities and the firework piece.
+// The draw: its vocabulary, its state and every rule that changes that state, free of the window.
+// Rules take what they need from outside (the client size, the placeholder's size, an enlarged
+// photo) as arguments; they never paint, never ask the desktop and never touch a file.
 #pragma once
 
-#include "gfx/Canvas.h"
+#include "gfx/Image.h"
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <vector>
 
 enum Stage : int {
     StageScan = 0,
@@ -20,10 +27,16 @@ enum ButtonLook : int {
     ButtonPressed = 2,
 };
 
-enum TimerId : int {
-    TimerStartup = 0,
-    TimerFrame = 1,
+// Where a thumbnail stands in the draw (photoStatus).
+enum PhotoStatus : int {
+    PhotoAbsent = 0, // no thumbnail at this index
+    PhotoInPool = 1,
+    PhotoWon = 2, // out of the pool: it has won and repeated wins are not allowed
 };
+
+// The cursors handCursor names.
+constexpr int IDC_ARROW = 32512;
+constexpr int IDC_HAND = 32649;
 
 constexpr int MaxPhotos = 10000;
 constexpr int MaxPrizes = 10;
@@ -31,9 +44,10 @@ constexpr int MaxParticles = 100;
 constexpr int MaxParticlePoints = 10;
 // Winners of one prize; a larger count in the settings file is taken as this.
 constexpr int MaxPrizeSlots = 10000;
-constexpr int FrameIntervalMs = 33;
 // selectedPhoto once the photo out of its slot is back in it.
 constexpr int PhotoBackInSlot = -999;
+// Reveal ticks before the restart hint shows.
+constexpr int RevealHintTicks = 100;
 
 struct PointD {
     double x = 0;
@@ -57,14 +71,128 @@ struct Particle {
     void Init(double x, double y, double swayAmplitude, double fallSpeed, double burstVx, double burstVy,
         double flipPhase, const PointD* shape, int count, COLORREF color);
     void Step();
-    void Draw(CCanvas& dc) const;
 };
 
 // A photo of w x h fitted into the client area W x H less 100 pixels on every side, keeping its
 // aspect: to the width when it is wider in proportion, else to the height.
 CSize FitEnlarged(int W, int H, int w, int h);
 
-// Values that live for the whole process, outside the window object.
-extern int captionSweep; // sweep position of every caption of a frame
-extern int markerPhase; // how far the marker triangles stand out, 0 to 10
-extern int markerStep; // +1 or -1
+// Rows of one thumbnail shown in the strip's window.
+struct StripPiece {
+    int photo; // thumbnail index
+    int sourceTop; // its first row shown
+    int top; // where that row lands, in rows from the window's top
+    int rows;
+    friend bool operator==(const StripPiece&, const StripPiece&) = default;
+};
+
+// What lies in the strip's window at one scroll position.
+struct StripWalk {
+    bool walked = false; // false for an empty pool: no photo shows and none is under the marker
+    std::vector<StripPiece> pieces; // top to bottom
+    int marked = -1; // the photo under the marker
+    int markedTop = 0; // its rows in the window, clipped to the window
+    int markedBottom = 0;
+};
+
+// Decodes a photo again, enlarged to fit the client area (FitEnlarged); an empty image when it no
+// longer decodes.
+using EnlargePhoto = std::function<CImage(int photo)>;
+
+struct DrawState {
+    // The draw's fields, in their order of declaration.
+    std::array<std::unique_ptr<CImage>, MaxPhotos> thumbs;
+    std::array<CString, MaxPhotos> thumbPaths;
+    std::array<CString, MaxPhotos> photoNames;
+    std::array<int, MaxPhotos> photoStatus {};
+    std::array<CString, MaxPrizes> prizeNames;
+    int boardRowHeight = 0;
+    std::array<std::unique_ptr<int[]>, MaxPrizes> prizeWinners;
+    std::array<std::unique_ptr<CRect[]>, MaxPrizes> prizeSlotRects;
+    std::array<int, MaxPrizes> prizeSlots {};
+    CString currentPrizeName;
+    int currentPrize = -1;
+    int prizeCount = 0;
+    int thumbCount = 0;
+    CString photoPattern;
+    std::array<CString, MaxPhotos> photoPaths;
+    int photoCount = 0;
+    std::atomic<int> stage { StageScan };
+    int stripWidth = 0;
+    std::atomic<int> loadIndex { 0 };
+    int buttonState = ButtonNormal;
+    CRect buttonRect;
+    CRect stripRect;
+    std::unique_ptr<CImage> zoomImage;
+    int handCursor = 0;
+    int stripTotal = 0;
+    int stripOffset = 0;
+    double stripSpeed = 0.5;
+    std::array<Particle, MaxParticles> particles {};
+    CRect animRect;
+    CRect revealRect;
+    CRect slotTargetRect;
+    CRect boardZoomRect;
+    int revealTicks = 0;
+    int selectedPhoto = -1;
+    int stopTicks = 0;
+    int boardZoomActive = 0;
+    bool allowRepeat = false;
+    // One window a run, so these live here rather than once per process.
+    int captionSweep = 0; // sweep position of every caption of a frame
+    int markerPhase = 0; // how far the marker triangles stand out, 0 to 10
+    int markerStep = 1; // +1 or -1
+
+    // The tables. These are their only writers; each keeps its parallel arrays in step.
+    // A prize of `slots` winners (at least 1), every slot empty; past MaxPrizes it is ignored.
+    void AddPrize(const CString& name, int slots);
+    // The next thumbnail, in the pool.
+    void AddThumbnail(CImage thumb, CString path, CString name);
+    // The next file found by the scan.
+    void AddFoundPhoto(CString path, CString name);
+    void FreeThumbnails();
+    bool InPool(int k) const { return thumbs[k] && photoStatus[k] == PhotoInPool; }
+
+    // The board's layout: every slot rectangle, the row height and the prize to draw next.
+    void LayoutBoard(CSize client, CSize placeholder);
+
+    // The strip: what shows at a scroll position, the photo under the marker, the motion.
+    int ComputeStripTotal() const;
+    StripWalk WalkStrip(int offset, int d) const;
+    // selectedPhoto and animRect: the photo under the marker as the strip stands in stripRect.
+    void SelectMarkedPhoto();
+    void StepMarker();
+    void ReadyStep();
+    void AccelerateStep();
+    void FullSpeedStep();
+    // Slows the strip; on the 19th tick standing still, the stop, with the winner's enlarged photo.
+    void DecelerateStep(CSize client, const EnlargePhoto& enlarge);
+    // The stop's bookkeeping: the reveal begins with `enlarged` (empty when the file would not
+    // decode again), and the winner leaves the pool unless repeated wins are allowed.
+    void MakeStop(CSize client, CImage enlarged);
+
+    // The board: a winner into its slot, the enlarged view of a won slot, the photo in flight.
+    void PlaceWinner(CSize client, CSize placeholder);
+    void ToggleBoardZoom(CPoint point, CSize client, const EnlargePhoto& enlarge);
+    // Where animRect heads on the board: the open view, else the slot.
+    const CRect& BoardTarget() const { return boardZoomActive == 1 ? boardZoomRect : slotTargetRect; }
+    void StepBoard();
+
+    // The reveal: the winner grows toward revealRect by fifths, the fireworks move, the ticks count.
+    static CRect GrowStep(const CRect& rect, const CRect& target);
+    void StepReveal();
+    void LaunchFireworks(CSize client);
+
+    // Input: only state changes; the window makes the desktop calls.
+    void PressSpace(CSize client, CSize placeholder);
+    // Pointer moves; true when the hand cursor is to be set at once.
+    bool MovePointer(CPoint point);
+    bool PressButton(CPoint point);
+    // A release on the pressed button runs its command; true then, and the pointer-move rule follows.
+    bool ReleaseButton(CPoint point, CSize client);
+
+    // One frame tick's steps for the current stage, in the frame's order, without painting; the
+    // frame painted for this tick shows the state as it stood before them.
+    void AdvanceFrame(CSize client, const EnlargePhoto& enlarge);
+    void AdvanceSweep(int W);
+};

@@ -1,6 +1,6 @@
-// Input: the space bar, the start/stop button, clicks on the board, the hand cursor.
-// Handlers only change state; the next frame tick shows the change.
-#include "app/VantorDlg.h"
+// Input rules: the space bar, the start/stop button, the hand cursor. They only change state;
+// the next frame tick shows the change.
+#include "engine/DrawState.h"
 #include "engine/Random.h"
 
 namespace {
@@ -18,15 +18,13 @@ int RandomStripStart(int stripTotal)
 
 } // namespace
 
-void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned)
+void DrawState::PressSpace(CSize client, CSize placeholder)
 {
-    if (key != VK_SPACE)
-        return;
     switch (stage.load(std::memory_order_acquire)) {
     case StageBoard:
         if (stripTotal <= 0)
             return;
-        LayoutBoard();
+        LayoutBoard(client, placeholder);
         stage = StageReady;
         stripOffset = RandomStripStart(stripTotal);
         break;
@@ -35,10 +33,10 @@ void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned)
         break;
     case StageFullSpeed:
         stage = StageDecelerate;
-        LaunchFireworks();
+        LaunchFireworks(client);
         break;
     case StageReveal:
-        PlaceWinner();
+        PlaceWinner(client, placeholder);
         stage = StageBoard;
         break;
     default:
@@ -46,49 +44,43 @@ void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned)
     }
 }
 
-void CVantorDlg::OnMouseMove(unsigned, CPoint point)
+bool DrawState::MovePointer(CPoint point)
 {
     handCursor = 0;
     if (!ButtonStage(stage) || buttonState >= ButtonPressed)
-        return;
-    if (buttonRect.PtInRect(point)) {
-        buttonState = ButtonHover;
-        handCursor = IDC_HAND;
-        m_host.SetCursor(IDC_HAND);
-    } else {
+        return false;
+    if (!buttonRect.PtInRect(point)) {
         buttonState = ButtonNormal;
+        return false;
     }
+    buttonState = ButtonHover;
+    handCursor = IDC_HAND;
+    return true;
 }
 
-void CVantorDlg::OnLButtonDown(unsigned, CPoint point)
+bool DrawState::PressButton(CPoint point)
 {
     handCursor = 0;
-    if (ButtonStage(stage) && buttonRect.PtInRect(point)) {
-        handCursor = IDC_HAND;
-        buttonState = ButtonPressed;
-        m_host.SetCursor(IDC_HAND);
-    }
+    if (!ButtonStage(stage) || !buttonRect.PtInRect(point))
+        return false;
+    handCursor = IDC_HAND;
+    buttonState = ButtonPressed;
+    return true;
 }
 
-void CVantorDlg::OnLButtonUp(unsigned flags, CPoint point)
+bool DrawState::ReleaseButton(CPoint point, CSize client)
 {
     handCursor = 0;
     const int s = stage.load(std::memory_order_acquire);
-    if (ButtonStage(s)) {
-        if (buttonState == ButtonPressed && buttonRect.PtInRect(point)) {
-            buttonState = ButtonNormal;
-            handCursor = IDC_HAND;
-            if (s == StageReady) {
-                stage = StageAccelerate;
-            } else if (s == StageFullSpeed) {
-                stage = StageDecelerate;
-                LaunchFireworks();
-            }
-            OnMouseMove(flags, point);
-        }
-    } else if (s == StageBoard) {
-        ToggleBoardZoom(point);
+    if (!ButtonStage(s) || buttonState != ButtonPressed || !buttonRect.PtInRect(point))
+        return false;
+    buttonState = ButtonNormal;
+    handCursor = IDC_HAND;
+    if (s == StageReady) {
+        stage = StageAccelerate;
+    } else if (s == StageFullSpeed) {
+        stage = StageDecelerate;
+        LaunchFireworks(client);
     }
+    return true;
 }
-
-void CVantorDlg::OnSetCursor() { m_host.SetCursor(handCursor != 0 ? IDC_HAND : IDC_ARROW); }

@@ -1,7 +1,7 @@
 // Captions: centred text on its plate, with its shadow and a colour band sweeping through it.
 #include "render/Caption.h"
 
-#include "app/VantorDlg.h"
+#include "render/Scene.h"
 
 CaptionFont ChooseCaptionFont(int tw, int th, int fontHeight, int maxWidth)
 {
@@ -41,11 +41,10 @@ CCanvas& CCaptionCache::Scratch(int width, int height)
     return m_scratch;
 }
 
-void CVantorDlg::DrawCaption(CCanvas& dc, int x, int y, CString text, int sweep, int maxWidth, int fontHeight)
+void CScenePainter::DrawCaption(
+    CCanvas& dc, int x, int y, const CString& text, int sweep, int maxWidth, int fontHeight)
 {
-    if (!m_captions)
-        m_captions = std::make_unique<CCaptionCache>();
-    const CCaptionCache::Entry* caption = m_captions->Get(text, m_font.CellHeight());
+    const CCaptionCache::Entry* caption = m_captions.Get(text, m_font.CellHeight());
     if (!caption)
         return;
     int tw = caption->box.cx, th = caption->box.cy;
@@ -53,7 +52,7 @@ void CVantorDlg::DrawCaption(CCanvas& dc, int x, int y, CString text, int sweep,
         return;
     const CaptionFont font = ChooseCaptionFont(tw, th, fontHeight, maxWidth);
     if (font.height > 0) {
-        caption = m_captions->Get(text, font.height);
+        caption = m_captions.Get(text, font.height);
         if (!caption)
             return;
         tw = caption->box.cx;
@@ -63,17 +62,19 @@ void CVantorDlg::DrawCaption(CCanvas& dc, int x, int y, CString text, int sweep,
     }
 
     // The glyphs' colours: the band at the sweep, its first colour left of it and its last right of it.
-    CCanvas& colours = m_captions->Scratch(tw, th);
-    const int bw = m_imgTextBk.GetWidth(), bh = m_imgTextBk.GetHeight();
+    const CImage& band = m_skins.m_imgTextBk;
+    const CImage& pad = m_skins.m_imgPad;
+    CCanvas& colours = m_captions.Scratch(tw, th);
+    const int bw = band.GetWidth(), bh = band.GetHeight();
     const int s = sweep - bw;
     if (s > 0)
-        colours.FillSolidRect(0, 0, s, th, m_imgTextBk.GetPixel(0, 0));
-    m_imgTextBk.Draw(colours, s, 0, bw, th, 0, 0, bw, bh);
+        colours.FillSolidRect(0, 0, s, th, band.GetPixel(0, 0));
+    band.Draw(colours, s, 0, bw, th, 0, 0, bw, bh);
     if (s + bw < tw)
-        colours.FillSolidRect(s + bw, 0, tw - bw - s, th, m_imgTextBk.GetPixel(std::max(bw - 2, 0), 0));
+        colours.FillSolidRect(s + bw, 0, tw - bw - s, th, band.GetPixel(std::max(bw - 2, 0), 0));
 
     const int left = x - tw / 2, top = y - th / 2;
-    m_imgPad.Draw(dc, left - 10, top - 10, tw + 20, th + 20, 0, 0, m_imgPad.GetWidth(), m_imgPad.GetHeight());
+    pad.Draw(dc, left - 10, top - 10, tw + 20, th + 20, 0, 0, pad.GetWidth(), pad.GetHeight());
     cairo_t* cr = dc.Context();
     cairo_save(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);

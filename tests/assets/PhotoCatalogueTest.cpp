@@ -106,9 +106,7 @@ TEST(DrawLoadProgress, CountsTheFileInWorkAsDone)
     dlg.loadIndex = 0;
     CCanvas dc(1920, 1080);
     dc.FillSolidRect(0, 0, 1920, 1080, RGB(50, 50, 50));
-    const int before = host.invalidations;
-    dlg.DrawLoadProgress(dc, 1920, 1080);
-    EXPECT_EQ(host.invalidations, before + 1);
+    EXPECT_TRUE(dlg.m_painter.DrawLoadProgress(dc, dlg, 1920, 1080));
     // Frame (640, 540) 640 x 54, field (641, 541) 638 x 52, fill (642, 542) 63 x 50.
     EXPECT_EQ(dc.GetPixel(640, 540), RGB(0, 0, 0));
     EXPECT_EQ(dc.GetPixel(1279, 593), RGB(0, 0, 0));
@@ -121,6 +119,5 @@ TEST(DrawLoadProgress, CountsTheFileInWorkAsDone)
     EXPECT_EQ(dc.GetPixel(704, 592), RGB(255, 255, 255));
 
     dlg.loadIndex = 10;
-    dlg.DrawLoadProgress(dc, 1920, 1080);
-    EXPECT_EQ(host.invalidations, before + 1);
+    EXPECT_FALSE(dlg.m_painter.DrawLoadProgress(dc, dlg, 1920, 1080));
 }

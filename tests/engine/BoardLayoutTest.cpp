@@ -37,7 +37,7 @@ TEST(LayoutBoard, RowsAndCellsOfTheWorkedExample)
 TEST(LayoutBoard, AWonSlotTakesItsThumbnailsShapeAndTheCurrentPrizeMovesOn)
 {
     Board b;
-    b.dlg.thumbs[0] = std::make_unique<CImage>(SolidImage(380, 506, RGB(0, 0, 0)));
+    SetThumbnails(b.dlg, { { 380, 506 } });
     b.dlg.prizeWinners[0][0] = 0;
     b.dlg.LayoutBoard();
     // 380 x 506 fitted to the row height: 205 x 273.

@@ -12,7 +12,16 @@ struct Strip {
         dlg.OnInitDialog();
         dlg.stage = StageReady;
     }
-    void Draw(int offset) { dlg.DrawStrip(dlg.m_memDC, 290, 100, offset, 880); }
+    // What one tick does to the strip standing at `offset`: its picture, then the photo under the
+    // marker and the marker's step.
+    void Draw(int offset)
+    {
+        dlg.m_painter.DrawStrip(dlg.m_memDC, dlg, 290, 100, offset, 880);
+        dlg.stripOffset = offset;
+        dlg.SelectMarkedPhoto();
+        dlg.StepMarker();
+    }
+    void Decelerate() { dlg.DecelerateStep({ 1920, 1080 }, dlg.Enlarger({ 1920, 1080 })); }
     COLORREF At(int x, int y) const { return dlg.m_memDC.GetPixel(x, y); }
 
     CTestEvent event;
@@ -26,8 +35,8 @@ TEST(DrawStrip, BandBorderAndMarkerOnA1920By1080Screen)
 {
     Strip s;
     s.dlg.m_memDC.FillSolidRect(0, 0, 1920, 1080, RGB(255, 255, 255));
-    markerPhase = 0;
-    markerStep = 1;
+    s.dlg.markerPhase = 0;
+    s.dlg.markerStep = 1;
     s.Draw(0); // an empty pool: band, border and marker only
     EXPECT_EQ(s.At(280, 500), RGB(0, 0, 0));
     EXPECT_EQ(s.At(679, 500), RGB(0, 0, 0));
@@ -39,21 +48,21 @@ TEST(DrawStrip, BandBorderAndMarkerOnA1920By1080Screen)
     EXPECT_EQ(s.dlg.selectedPhoto, -1);
     // The left triangle points at the strip on row 540: filled yellow inside its black outline.
     s.dlg.m_memDC.FillSolidRect(0, 0, 1920, 1080, RGB(255, 255, 255));
-    markerPhase = 0;
+    s.dlg.markerPhase = 0;
     s.Draw(0);
     EXPECT_EQ(s.At(273, 540), RGB(255, 255, 0));
     EXPECT_EQ(s.At(278, 540), RGB(0, 0, 0));
-    EXPECT_EQ(markerPhase, 1);
+    EXPECT_EQ(s.dlg.markerPhase, 1);
 }
 
 TEST(DrawStrip, MarkerPhaseGoesOutAndBack)
 {
     Strip s;
-    markerPhase = 0;
-    markerStep = 1;
+    s.dlg.markerPhase = 0;
+    s.dlg.markerStep = 1;
     std::vector<int> phases;
     for (int i = 0; i < 22; ++i) {
-        phases.push_back(markerPhase);
+        phases.push_back(s.dlg.markerPhase);
         s.Draw(0);
     }
     const std::vector<int> expected = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1 };
@@ -81,12 +90,9 @@ TEST(DrawStripPhotos, ThePhotoUnderTheMarker)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Strip s;
-        s.dlg.thumbCount = 0;
-        for (CSize size : c.photos) {
-            const int k = s.dlg.thumbCount++;
-            s.dlg.thumbs[k] = std::make_unique<CImage>(SolidImage(size.cx, size.cy, RGB(0, 40 * (k + 1), 0)));
-            s.dlg.photoStatus[k] = 1;
-        }
+        s.dlg.FreeThumbnails();
+        for (CSize size : c.photos)
+            s.dlg.AddThumbnail(SolidImage(size.cx, size.cy, RGB(0, 40 * (s.dlg.thumbCount + 1), 0)), "", "");
         s.dlg.stripTotal = s.dlg.ComputeStripTotal();
         s.Draw(c.offset);
         EXPECT_EQ(s.dlg.selectedPhoto, c.selected);
@@ -97,9 +103,7 @@ TEST(DrawStripPhotos, ThePhotoUnderTheMarker)
 TEST(DrawStripPhotos, ShortColumnRepeatsDownTheWindowAndHighlightsOneCopy)
 {
     Strip s;
-    s.dlg.thumbCount = 1;
-    s.dlg.thumbs[0] = std::make_unique<CImage>(SolidImage(380, 300, RGB(0, 200, 0)));
-    s.dlg.photoStatus[0] = 1;
+    s.dlg.AddThumbnail(SolidImage(380, 300, RGB(0, 200, 0)), "", "");
     s.dlg.stripTotal = 300;
     s.Draw(0);
     for (int y : { 150, 450, 750, 950 })
@@ -161,7 +165,7 @@ TEST(StripMotion, AccelerationAndDecelerationFigures)
     ticks = 0;
     while (s.dlg.stage == StageDecelerate) {
         const int before = s.dlg.stripOffset;
-        s.dlg.DecelerateStep(1920, 1080);
+        s.Decelerate();
         ++ticks;
         if (s.dlg.stripOffset != before)
             moving = ticks;
@@ -181,7 +185,7 @@ TEST(StripMotion, AnEmptyPoolNeitherMovesNorLeavesItsStage)
     s.dlg.stripOffset = 7;
     for (int i = 0; i < 300; ++i) {
         s.dlg.AccelerateStep();
-        s.dlg.DecelerateStep(1920, 1080);
+        s.Decelerate();
     }
     EXPECT_EQ(s.dlg.stripOffset, 7);
     EXPECT_EQ(s.dlg.stripSpeed, 50);
@@ -221,9 +225,9 @@ TEST(TheStop, EnlargesTheWinnerAndTakesItOutOfThePool)
         s.dlg.stripSpeed = 0.9;
         s.dlg.stopTicks = 17;
         s.dlg.selectedPhoto = 1;
-        s.dlg.DecelerateStep(1920, 1080); // the 18th still tick: the decode starts
+        s.Decelerate(); // the 18th still tick
         EXPECT_EQ(s.dlg.stage.load(), StageDecelerate);
-        s.dlg.DecelerateStep(1920, 1080); // the stop
+        s.Decelerate(); // the stop
         EXPECT_EQ(s.dlg.stage.load(), StageReveal);
         EXPECT_EQ(s.dlg.revealTicks, 0);
         EXPECT_EQ(s.dlg.revealRect, c.reveal);
@@ -247,7 +251,7 @@ TEST(TheStop, ThePoolEmptiesWhenItsLastPhotoWins)
     s.dlg.stripSpeed = 0.5;
     s.dlg.stopTicks = 18;
     s.dlg.selectedPhoto = 0;
-    s.dlg.DecelerateStep(1920, 1080);
+    s.Decelerate();
     EXPECT_EQ(s.dlg.stripTotal, 0);
     s.dlg.stage = StageBoard;
     s.dlg.OnKeyDown(VK_SPACE, 1, 0);

@@ -39,7 +39,7 @@ struct Caption {
     {
         CCanvas& dc = dlg.m_memDC;
         dc.FillSolidRect(0, 0, dc.Width(), dc.Height(), RGB(128, 128, 128));
-        dlg.DrawCaption(dc, 960, 540, text, sweep, 0, 0);
+        dlg.m_painter.DrawCaption(dc, 960, 540, text, sweep, 0, 0);
         Counts counts;
         counts.plate = ColourBounds(dc, { 0, 300, 1920, 800 }, RGB(0, 0, 128));
         for (int y = counts.plate.top; y < counts.plate.bottom; ++y)
@@ -87,7 +87,7 @@ TEST(DrawCaption, EmptyTextsDrawNothing)
     Caption c;
     const Caption::Counts counts = c.Draw("", 500);
     EXPECT_LE(counts.plate.Width(), 0);
-    c.dlg.DrawCaption(c.dlg.m_memDC, 960, 540, "", 0, 100, 50);
+    c.dlg.m_painter.DrawCaption(c.dlg.m_memDC, 960, 540, "", 0, 100, 50);
     EXPECT_EQ(c.dlg.m_memDC.GetPixel(960, 540), RGB(128, 128, 128));
 }
 

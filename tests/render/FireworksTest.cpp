@@ -16,7 +16,7 @@ TEST(LaunchFireworks, EveryPieceFromTheBottomCentreWithinItsRanges)
         CVantorDlg dlg(host);
         for (unsigned seed = 0; seed < 20; ++seed) {
             SeedRandom(seed);
-            dlg.LaunchFireworks();
+            dlg.LaunchFireworks({ c.W, c.H });
             for (const Particle& p : dlg.particles) {
                 EXPECT_EQ(p.x, c.W / 2);
                 EXPECT_EQ(p.y, c.H - 20);
@@ -41,7 +41,7 @@ TEST(LaunchFireworks, DrawsEightNumbersPerPieceInTheirOrder)
     CFakeHost host(1920, 1080);
     CVantorDlg dlg(host);
     SeedRandom(42);
-    dlg.LaunchFireworks();
+    dlg.LaunchFireworks({ 1920, 1080 });
     SeedRandom(42);
     int r[8];
     for (int& value : r)
@@ -105,7 +105,7 @@ TEST(ParticleDraw, LastTickEachShapeShows)
             dc.FillSolidRect(0, 0, 100, 100, RGB(255, 255, 255));
             p.x = 50; // held in view
             p.y = 50;
-            p.Draw(dc);
+            DrawParticle(dc, p);
             bool drawn = false;
             for (int y = 0; y < 100 && !drawn; ++y)
                 for (int x = 0; x < 100 && !drawn; ++x)
@@ -125,7 +125,7 @@ TEST(ParticleDraw, WithoutSwayThePieceIsOnlySqueezed)
     p.Init(50, 50, 0, 5, 0, 0, 0, bar, 4, RGB(0, 255, 0)); // flip phase 0: not squeezed
     CCanvas dc(100, 100);
     dc.FillSolidRect(0, 0, 100, 100, RGB(255, 255, 255));
-    p.Draw(dc);
+    DrawParticle(dc, p);
     // Screen points (x + px, y + py): a 40 x 20 bar from (30, 40) to (70, 60), black outline.
     EXPECT_EQ(dc.GetPixel(50, 50), RGB(0, 255, 0));
     EXPECT_EQ(dc.GetPixel(30, 50), RGB(0, 0, 0));

@@ -74,13 +74,13 @@ TEST(ComposeFrame, TheSweepRunsOnEveryTickAndWrapsPastTheWidth)
 {
     Frames f;
     f.dlg().stage = StageScan;
-    captionSweep = 0;
+    f.dlg().captionSweep = 0;
     const int before = f.host().invalidations;
     for (int i = 0; i < 38; ++i)
         f.Frame();
-    EXPECT_EQ(captionSweep, 1900);
+    EXPECT_EQ(f.dlg().captionSweep, 1900);
     f.Frame();
-    EXPECT_EQ(captionSweep, 0);
+    EXPECT_EQ(f.dlg().captionSweep, 0);
     EXPECT_EQ(f.host().invalidations, before); // stage 0 shows nothing new
 }
 

@@ -130,29 +130,22 @@ CLoadedDlg::CLoadedDlg(const CTestEvent&, int width, int height)
         dlg->LoadThumbnails();
 }
 
-void SetPrizes(CVantorDlg& dlg, std::initializer_list<int> slots)
+void SetPrizes(DrawState& state, std::initializer_list<int> slots)
 {
-    dlg.prizeCount = 0;
-    for (int count : slots) {
-        const int i = dlg.prizeCount++;
-        dlg.prizeNames[i] = "P" + std::to_string(i);
-        dlg.prizeSlots[i] = count;
-        dlg.prizeWinners[i] = std::make_unique<int[]>(count);
-        std::fill_n(dlg.prizeWinners[i].get(), count, -1);
-        dlg.prizeSlotRects[i] = std::make_unique<CRect[]>(count);
-    }
+    state.prizeCount = 0;
+    for (int count : slots)
+        state.AddPrize("P" + std::to_string(state.prizeCount), count);
 }
 
-void SetThumbnails(CVantorDlg& dlg, std::initializer_list<CSize> sizes)
+void SetThumbnails(DrawState& state, std::initializer_list<CSize> sizes)
 {
-    dlg.thumbCount = 0;
+    state.FreeThumbnails();
     for (CSize size : sizes) {
-        const int k = dlg.thumbCount++;
-        dlg.thumbs[k] = std::make_unique<CImage>(SolidImage(size.cx, size.cy, RGB(20 * k % 256, 100, 200)));
-        dlg.photoStatus[k] = 1;
-        dlg.photoNames[k] = "N" + std::to_string(k);
+        const int k = state.thumbCount;
+        state.AddThumbnail(
+            SolidImage(size.cx, size.cy, RGB(20 * k % 256, 100, 200)), "", "N" + std::to_string(k));
     }
-    dlg.stripTotal = dlg.ComputeStripTotal();
+    state.stripTotal = state.ComputeStripTotal();
 }
 
 CRect ColourBounds(const CCanvas& dc, const CRect& area, COLORREF colour)

@@ -65,9 +65,9 @@ struct CLoadedDlg {
 };
 
 // A prize table of the given slot counts, every slot empty, named P0, P1, ...
-void SetPrizes(CVantorDlg& dlg, std::initializer_list<int> slots);
-// Thumbnails of the given sizes in the pool, each a solid colour of its own.
-void SetThumbnails(CVantorDlg& dlg, std::initializer_list<CSize> sizes);
+void SetPrizes(DrawState& state, std::initializer_list<int> slots);
+// Thumbnails of the given sizes in the pool, each a solid colour of its own, named N0, N1, ...
+void SetThumbnails(DrawState& state, std::initializer_list<CSize> sizes);
 
 // The bounding box of the pixels of one colour within an area: where a caption's plate landed.
 CRect ColourBounds(const CCanvas& dc, const CRect& area, COLORREF colour);

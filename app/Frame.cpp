@@ -1,0 +1,60 @@
+// The frame tick: the frame painted and shown, the draw stepped, and the winner's photo decoded
+// while the strip stands still.
+#include "app/VantorDlg.h"
+#include "gfx/PhotoDecoder.h"
+
+#include <utility>
+
+namespace {
+
+CImage DecodeEnlarged(const CString& path, CSize client)
+{
+    CImage enlarged
+        = LoadPhoto(path, [client](int w, int h) { return FitEnlarged(client.cx, client.cy, w, h); });
+    enlarged.PrepareHalvings(); // its first frames in flight need not make them
+    return enlarged;
+}
+
+} // namespace
+
+void CVantorDlg::ComposeFrame()
+{
+    const CSize client = ClientSize();
+    const int s = stage.load(std::memory_order_acquire);
+    if (m_painter.PaintFrame(m_memDC, *this, s, client))
+        m_host.Invalidate();
+    if (s == StageLoad) {
+        // The loader may store StageBoard meanwhile: the board's steps wait for its first frame.
+        AdvanceSweep(client.cx);
+        return;
+    }
+    AdvanceFrame(client, Enlarger(client));
+    PrefetchWinner(client);
+}
+
+EnlargePhoto CVantorDlg::Enlarger(CSize client)
+{
+    return [this, client](int photo) { return TakeEnlarged(photo, client); };
+}
+
+void CVantorDlg::PrefetchWinner(CSize client)
+{
+    // Below 1 pixel a tick the strip moves no more: the photo under the marker now is the winner.
+    if (stage != StageDecelerate || stripSpeed >= 1)
+        return;
+    const int winner = WalkStrip(stripOffset, stripRect.Height()).marked;
+    if (winner < 0 || (m_winnerDecode.photo == winner && m_winnerDecode.client == client))
+        return;
+    m_winnerDecode.photo = winner;
+    m_winnerDecode.client = client;
+    m_winnerDecode.image = std::async(
+        std::launch::async, [path = thumbPaths[winner], client] { return DecodeEnlarged(path, client); });
+}
+
+CImage CVantorDlg::TakeEnlarged(int photo, CSize client)
+{
+    WinnerDecode decode = std::exchange(m_winnerDecode, {});
+    if (decode.photo == photo && decode.client == client && decode.image.valid())
+        return decode.image.get();
+    return DecodeEnlarged(thumbPaths[photo], client);
+}

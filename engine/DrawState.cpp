@@ -1,0 +1,42 @@
+// The draw's tables: the prizes, the files found and the thumbnails, each kept in step.
+#include "engine/DrawState.h"
+
+#include <cassert>
+
+void DrawState::AddPrize(const CString& name, int slots)
+{
+    assert(slots >= 1);
+    if (prizeCount >= MaxPrizes)
+        return;
+    const int i = prizeCount++;
+    prizeNames[i] = name;
+    prizeSlots[i] = slots;
+    prizeWinners[i] = std::make_unique<int[]>(static_cast<size_t>(slots));
+    std::fill_n(prizeWinners[i].get(), slots, -1);
+    prizeSlotRects[i] = std::make_unique<CRect[]>(static_cast<size_t>(slots));
+}
+
+void DrawState::AddThumbnail(CImage thumb, CString path, CString name)
+{
+    assert(thumbCount < MaxPhotos);
+    const int k = thumbCount++;
+    thumbs[k] = std::make_unique<CImage>(std::move(thumb));
+    thumbPaths[k] = std::move(path);
+    photoNames[k] = std::move(name);
+    photoStatus[k] = PhotoInPool;
+}
+
+void DrawState::AddFoundPhoto(CString path, CString name)
+{
+    assert(photoCount < MaxPhotos);
+    const int k = photoCount++;
+    photoPaths[k] = std::move(path);
+    photoNames[k] = std::move(name);
+}
+
+void DrawState::FreeThumbnails()
+{
+    for (auto& thumb : thumbs)
+        thumb.reset();
+    thumbCount = 0;
+}

@@ -1,0 +1,65 @@
+// One frame tick's steps, stage by stage, and the reveal's growth.
+#include "engine/DrawState.h"
+
+CRect DrawState::GrowStep(const CRect& rect, const CRect& target)
+{
+    // A fifth of the remaining way, truncated: an edge within 4 pixels never moves again.
+    const auto grow = [](int e, int t) { return e == t ? e : e + (t - e) / 5; };
+    return { grow(rect.left, target.left), grow(rect.top, target.top), grow(rect.right, target.right),
+        grow(rect.bottom, target.bottom) };
+}
+
+void DrawState::StepReveal()
+{
+    animRect = GrowStep(animRect, revealRect);
+    for (Particle& particle : particles)
+        particle.Step();
+    if (revealTicks < RevealHintTicks)
+        ++revealTicks;
+}
+
+void DrawState::AdvanceFrame(CSize client, const EnlargePhoto& enlarge)
+{
+    switch (stage.load(std::memory_order_acquire)) {
+    case StageBoard:
+        if (prizeCount < 1)
+            stage = StageReady;
+        else
+            StepBoard();
+        break;
+    case StageReady:
+        ReadyStep();
+        SelectMarkedPhoto();
+        StepMarker();
+        break;
+    // The strip's walk comes before each motion step: the winner is the photo this tick showed.
+    case StageAccelerate:
+        SelectMarkedPhoto();
+        StepMarker();
+        AccelerateStep();
+        break;
+    case StageFullSpeed:
+        SelectMarkedPhoto();
+        StepMarker();
+        FullSpeedStep();
+        break;
+    case StageDecelerate:
+        SelectMarkedPhoto();
+        StepMarker();
+        DecelerateStep(client, enlarge);
+        break;
+    case StageReveal:
+        StepReveal();
+        break;
+    default:
+        break;
+    }
+    AdvanceSweep(client.cx);
+}
+
+void DrawState::AdvanceSweep(int W)
+{
+    captionSweep += 50;
+    if (captionSweep > W)
+        captionSweep = 0;
+}

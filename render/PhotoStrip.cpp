@@ -1,0 +1,70 @@
+// Drawing the photo strip: the band, the photos in the window, the highlight, the frame, the marker.
+#include "render/Scene.h"
+
+namespace {
+
+constexpr COLORREF Black = RGB(0, 0, 0);
+constexpr COLORREF White = RGB(255, 255, 255);
+constexpr COLORREF Yellow = RGB(255, 255, 0);
+constexpr COLORREF Red = RGB(255, 0, 0);
+constexpr int Corner = 35;
+
+} // namespace
+
+void CScenePainter::DrawStrip(CCanvas& dc, const DrawState& state, int x, int y, int offset, int d)
+{
+    const CImage& frame = m_skins.m_imgFrame;
+    const int sw = state.stripWidth;
+    const int fw = frame.GetWidth(), fh = frame.GetHeight();
+    dc.FillSolidRect(x - 10, y, sw + 20, d, Black);
+    DrawStripPhotos(dc, state, x, y, offset, d);
+
+    const struct {
+        int sx, sy, sw, sh, dx, dy, dw, dh;
+    } pieces[] = {
+        { 0, 0, Corner, Corner, x - 45, y - 35, Corner, Corner },
+        { 0, fh - 35, Corner, Corner, x - 45, y + d, Corner, Corner },
+        { fw - 35, 0, Corner, Corner, x + sw + 10, y - 35, Corner, Corner },
+        { fw - 35, fh - 35, Corner, Corner, x + sw + 10, y + d, Corner, Corner },
+        { 0, 35, Corner, fh - 70, x - 45, y, Corner, d },
+        { fw - 35, 35, Corner, fh - 70, x + sw + 10, y, Corner, d },
+        { 35, 0, fw - 70, Corner, x - 10, y - 35, sw + 20, Corner },
+        { 35, fh - 35, fw - 70, Corner, x - 10, y + d, sw + 20, Corner },
+        { 35, 35, fw - 70, fh - 70, x - 10, y, sw + 20, d },
+    };
+    for (const auto& p : pieces)
+        frame.Draw(dc, p.dx, p.dy, p.dw, p.dh, p.sx, p.sy, p.sw, p.sh);
+
+    const int p = state.markerPhase, m = y + d / 2;
+    const CPoint left[3] = { { x - p - 12, m }, { x - p - 22, m + 10 }, { x - p - 22, m - 10 } };
+    const CPoint right[3]
+        = { { x + sw + p + 12, m }, { x + sw + p + 22, m + 10 }, { x + sw + p + 22, m - 10 } };
+    dc.Polygon(left, 3, Yellow);
+    dc.Polygon(right, 3, Yellow);
+}
+
+void CScenePainter::DrawStripPhotos(CCanvas& dc, const DrawState& state, int x, int y, int offset, int d)
+{
+    const StripWalk walk = state.WalkStrip(offset, d);
+    for (const StripPiece& piece : walk.pieces) {
+        const CImage& photo = *state.thumbs[piece.photo];
+        photo.Draw(dc, x, y + piece.top, photo.GetWidth(), piece.rows, 0, piece.sourceTop, photo.GetWidth(),
+            piece.rows);
+    }
+    if (walk.marked < 0)
+        return;
+    // Two rings round the photo under the marker: red next to it, yellow outside.
+    const int sw = state.stripWidth;
+    const int L = x, T = y + walk.markedTop, R = x + sw, B = y + walk.markedBottom;
+    const int h = B - T;
+    dc.FillSolidRect(L - 10, T - 10, sw + 20, 5, Yellow);
+    dc.FillSolidRect(L - 10, B + 5, sw + 20, 5, Yellow);
+    dc.FillSolidRect(L - 10, T - 10, 5, h + 20, Yellow);
+    dc.FillSolidRect(R + 5, T - 10, 5, h + 20, Yellow);
+    dc.FillSolidRect(L - 5, T - 5, sw + 10, 5, Red);
+    dc.FillSolidRect(L - 5, B, sw + 10, 5, Red);
+    dc.FillSolidRect(L - 5, T - 5, 5, h + 10, Red);
+    dc.FillSolidRect(R, T - 5, 5, h + 10, Red);
+    if (state.stopTicks % 6 >= 3)
+        dc.FillSolidRect(L, T, sw, h, White);
+}

@@ -1,0 +1,40 @@
+// Drawing the prize board: rows, names and slots, the enlarged photo in flight or in view, the hint.
+#include "render/Scene.h"
+
+void CScenePainter::DrawBoardFrame(CCanvas& dc, const DrawState& state, int W, int H)
+{
+    const int rh = state.boardRowHeight;
+    const int sweep = state.captionSweep;
+    const CImage& pad = m_skins.m_imgPad;
+    const bool viewOpen = state.boardZoomActive != 0 && state.animRect == state.boardZoomRect;
+    for (int i = 0; i < state.prizeCount; ++i) {
+        const int cy = rh / 2 + 50 + i * (rh + 20);
+        if (!viewOpen)
+            DrawCaption(dc, (W - 100) / 8, cy, state.prizeNames[i], sweep, (W - 100) / 4, rh / 2);
+        if (i != state.prizeCount - 1)
+            pad.Draw(dc, 0, cy + rh / 2 + 5, W, 3, 0, 0, pad.GetWidth(), pad.GetHeight());
+        for (int j = 0; j < state.prizeSlots[i]; ++j) {
+            const CRect& r = state.prizeSlotRects[i][j];
+            const int k = state.prizeWinners[i][j];
+            if (r.Width() <= 0 || r.Height() <= 0)
+                continue; // a board too crowded or too low for this slot
+            if (k < 0) {
+                m_skins.m_imgUnknown.Draw(dc, r);
+            } else if (k != state.selectedPhoto) { // the slot stays blank while its photo is out
+                state.thumbs[k]->Draw(dc, r);
+                DrawCaption(dc, (r.left + r.right) / 2, (r.top + r.bottom) / 2 + 4 * rh / 10,
+                    state.photoNames[k], sweep, r.Width(), rh / 5);
+            }
+        }
+    }
+    if (state.zoomImage)
+        state.zoomImage->Draw(dc, state.animRect);
+    if (state.boardZoomActive == 1 && state.animRect == state.boardZoomRect && state.selectedPhoto >= 0) {
+        const auto [L, T, R, B] = state.animRect;
+        DrawCaption(dc, W / 2, B - (B - T) / 10,
+            "恭喜 " + state.photoNames[state.selectedPhoto] + " 中“" + state.currentPrizeName + "”", sweep,
+            static_cast<int>(W * 0.8), (B - T) / 5);
+    }
+    DrawCaption(dc, static_cast<int>(W * 0.5), H - 40,
+        state.stripTotal > 0 ? "按下空格开始..." : "已经没有照片了...", sweep, W, 50);
+}

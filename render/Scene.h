@@ -1,0 +1,40 @@
+// The scene's painter: every frame and its pieces, painted from the draw state and the skins.
+#pragma once
+
+#include "assets/Skins.h"
+#include "engine/DrawState.h"
+#include "render/Caption.h"
+
+class CScenePainter {
+public:
+    CScenePainter(const Skins& skins, const CFont& font);
+
+    // The frame of one tick in `stage` (the stage the tick read), showing the state as it stands
+    // before the tick's steps; true when the screen is to show it.
+    bool PaintFrame(CCanvas& dc, const DrawState& state, int stage, CSize client);
+    void DrawBackground(CCanvas& dc, int W, int H);
+
+    // The strip's window at (x, y), d rows high, at scroll position `offset`: band, photos,
+    // highlight and blink, frame, marker.
+    void DrawStrip(CCanvas& dc, const DrawState& state, int x, int y, int offset, int d);
+    // The board: rows, names, slots, the photo in flight or enlarged with its caption, the hint.
+    void DrawBoardFrame(CCanvas& dc, const DrawState& state, int W, int H);
+    // The progress bar while files load; false, and nothing drawn, once the last one is done.
+    bool DrawLoadProgress(CCanvas& dc, const DrawState& state, int W, int H);
+    // Centred text on its plate, with its shadow and the colour band at `sweep`.
+    void DrawCaption(CCanvas& dc, int x, int y, const CString& text, int sweep, int maxWidth, int fontHeight);
+
+private:
+    void DrawStripPhotos(CCanvas& dc, const DrawState& state, int x, int y, int offset, int d);
+    void DrawButton(CCanvas& dc, const DrawState& state, int row);
+    void DrawPrizeCaption(CCanvas& dc, const DrawState& state, int W, int H);
+    void DrawReveal(CCanvas& dc, const DrawState& state, int W, int H);
+
+    const Skins& m_skins;
+    const CFont& m_font;
+    CCaptionCache m_captions;
+    // The background scaled once to the client size; each frame copies it.
+    CImage m_backScaled;
+};
+
+void DrawParticle(CCanvas& dc, const Particle& particle);
