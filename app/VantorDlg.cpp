@@ -37,7 +37,7 @@ bool CVantorDlg::OnInitDialog()
     prizeCount = 0;
     allowRepeat = false;
     ReadSettings();
-    photoStatus.fill(0);
+    photoStatus.fill(PhotoAbsent);
     PremultiplyAlpha(m_imgButtons);
     PremultiplyAlpha(m_imgFrame);
     PremultiplyAlpha(m_imgPad);

@@ -161,7 +161,7 @@ void StopTick(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         dlg.stage = StageDecelerate;
-        std::fill_n(dlg.photoStatus.begin(), dlg.thumbCount, 1);
+        std::fill_n(dlg.photoStatus.begin(), dlg.thumbCount, PhotoInPool);
         dlg.stripTotal = dlg.ComputeStripTotal();
         dlg.stripSpeed = 0.9;
         dlg.stopTicks = 17;
