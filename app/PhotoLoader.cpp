@@ -37,14 +37,13 @@ unsigned CVantorDlg::LoaderThreadProc(void* param)
 
 void CVantorDlg::LoadThumbnails()
 {
-    SeedRandom(TimeSeed());
-    SeedRandom(static_cast<unsigned>(NextRandom()));
+    SeedRandom(EntropySeed());
     loadIndex = 0;
     const int count = photoCount;
     const int width = stripWidth;
-    const auto fit = [width](int w, int h) {
-        return CSize { width, static_cast<int>(static_cast<long long>(width) * h / w) };
-    };
+    const int cellHeight = StripCellHeight();
+    // Thumbnails are made at the size their strip cell shows them.
+    const auto fit = [width, cellHeight](int w, int h) { return FitIntoCell(w, h, width, cellHeight); };
 
     // Workers decode ahead, one per core; this thread takes their results in scan order, so the
     // thumbnails come out exactly as one thread loading the files in order would make them.

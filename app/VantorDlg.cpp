@@ -31,7 +31,7 @@ bool CVantorDlg::OnInitDialog()
         m_host.EndDialog(IDCANCEL);
         return true;
     }
-    SeedRandom(TimeSeed());
+    SeedRandom(EntropySeed());
     m_host.MoveWindow(0, 0, sx, sy);
     boardZoomActive = 0;
     prizeCount = 0;

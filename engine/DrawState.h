@@ -77,10 +77,14 @@ struct Particle {
 // aspect: to the width when it is wider in proportion, else to the height.
 CSize FitEnlarged(int W, int H, int w, int h);
 
-// Rows of one thumbnail shown in the strip's window.
+// A picture of w x h fitted whole into a cell of cellW x cellH, keeping its aspect; never thinner
+// than a pixel, so that no photo vanishes.
+CSize FitIntoCell(int w, int h, int cellW, int cellH);
+
+// Rows of one photo's cell shown in the strip's window.
 struct StripPiece {
     int photo; // thumbnail index
-    int sourceTop; // its first row shown
+    int sourceTop; // the cell's first row shown
     int top; // where that row lands, in rows from the window's top
     int rows;
     friend bool operator==(const StripPiece&, const StripPiece&) = default;
@@ -91,8 +95,7 @@ struct StripWalk {
     bool walked = false; // false for an empty pool: no photo shows and none is under the marker
     std::vector<StripPiece> pieces; // top to bottom
     int marked = -1; // the photo under the marker
-    int markedTop = 0; // its rows in the window, clipped to the window
-    int markedBottom = 0;
+    CRect markedRect; // that photo in its cell, from the window's top left, clipped to the window
 };
 
 // Decodes a photo again, enlarged to fit the client area (FitEnlarged); an empty image when it no
@@ -156,7 +159,11 @@ struct DrawState {
     // The board's layout: every slot rectangle, the row height and the prize to draw next.
     void LayoutBoard(CSize client, CSize placeholder);
 
-    // The strip: what shows at a scroll position, the photo under the marker, the motion.
+    // The strip: every pool photo in a cell of the same height, so that each has the same chance
+    // under the marker, whatever its shape; what shows at a scroll position; the motion.
+    int StripCellHeight() const { return stripWidth * 3 / 4; }
+    // Photo k fitted into its cell, centred, in the cell's own coordinates.
+    CRect PhotoInCell(int k) const;
     int ComputeStripTotal() const;
     StripWalk WalkStrip(int offset, int d) const;
     // selectedPhoto and animRect: the photo under the marker as the strip stands in stripRect.

@@ -12,58 +12,81 @@ CSize FitEnlarged(int W, int H, int w, int h)
     return { static_cast<int>(double(H - 200) * w / h), H - 200 };
 }
 
-int DrawState::ComputeStripTotal() const
+CSize FitIntoCell(int w, int h, int cellW, int cellH)
 {
-    long long total = 0;
-    for (int k = 0; k < thumbCount; ++k)
-        if (InPool(k))
-            total += thumbs[k]->GetHeight();
-    return static_cast<int>(std::min<long long>(total, INT_MAX));
+    if (w <= 0 || h <= 0 || cellW <= 0 || cellH <= 0)
+        return {};
+    if (static_cast<long long>(w) * cellH >= static_cast<long long>(h) * cellW)
+        return { cellW, static_cast<int>(std::max(1LL, static_cast<long long>(h) * cellW / w)) };
+    return { static_cast<int>(std::max(1LL, static_cast<long long>(w) * cellH / h)), cellH };
 }
 
-// The pool stacked into an endless column; the window shows rows f to f + d of it and the marker
-// lies on row g = f + d / 2. The photo under the marker is the one whose span (top, top + height]
-// holds g: on a boundary, the upper one.
+CRect DrawState::PhotoInCell(int k) const
+{
+    const int cellW = stripWidth, cellH = StripCellHeight();
+    const CSize fit = FitIntoCell(thumbs[k]->GetWidth(), thumbs[k]->GetHeight(), cellW, cellH);
+    const int left = (cellW - fit.cx) / 2, top = (cellH - fit.cy) / 2;
+    return { left, top, left + fit.cx, top + fit.cy };
+}
+
+int DrawState::ComputeStripTotal() const
+{
+    long long pool = 0;
+    for (int k = 0; k < thumbCount; ++k)
+        pool += InPool(k);
+    return static_cast<int>(std::min<long long>(pool * StripCellHeight(), INT_MAX));
+}
+
+// The pool stacked into an endless column of cells; the window shows rows f to f + d of it and the
+// marker lies on row g = f + d / 2. The photo under the marker is the one whose cell (top,
+// top + height] holds g: on a boundary, the upper one.
 StripWalk DrawState::WalkStrip(int offset, int d) const
 {
     StripWalk walk;
-    if (stripTotal <= 0 || thumbCount <= 0)
+    const int h = StripCellHeight();
+    if (stripTotal <= 0 || thumbCount <= 0 || h <= 0)
         return walk;
     walk.walked = true;
     const long long f = offset % stripTotal;
     const long long g = f + d / 2;
-    const auto mark = [&walk](int photo, long long top, long long bottom) {
+    const auto mark = [this, &walk, h, d](int photo, long long cellTop) {
+        const CRect r = PhotoInCell(photo);
         walk.marked = photo;
-        walk.markedTop = static_cast<int>(top);
-        walk.markedBottom = static_cast<int>(bottom);
+        walk.markedRect = { r.left, static_cast<int>(std::max<long long>(cellTop + r.top, 0)), r.right,
+            static_cast<int>(std::min<long long>(cellTop + r.bottom, d)) };
+        walk.markedRect.bottom = std::max(walk.markedRect.bottom, walk.markedRect.top);
     };
 
-    // The pool photo cut by the window's top edge.
+    // The pool photo whose cell the window's top edge cuts: the pool's (f / h)-th, counted in
+    // index order; while every thumbnail is in the pool, simply thumbnail f / h.
+    const long long rank = f / h;
     int i = -1;
-    long long s = 0;
-    for (int k = 0; i < 0 && k < thumbCount; ++k) {
-        if (InPool(k) && (s += thumbs[k]->GetHeight()) > f)
-            i = k;
+    if (stripTotal / h == thumbCount && rank < thumbCount && InPool(static_cast<int>(rank))) {
+        i = static_cast<int>(rank);
+    } else {
+        long long seen = 0;
+        for (int k = 0; i < 0 && k < thumbCount; ++k)
+            if (InPool(k) && seen++ == rank)
+                i = k;
     }
     if (i < 0)
         return walk; // stripTotal is always the pool's height, so f lies within one turn
+    long long s = (rank + 1) * h;
     const int v = static_cast<int>(s - f);
-    walk.pieces.push_back({ i, thumbs[i]->GetHeight() - v, 0, v });
+    walk.pieces.push_back({ i, h - v, 0, v });
     if (g <= s)
-        mark(i, 0, v);
+        mark(i, v - h);
 
     // On down the window, round the pool as often as it takes.
     long long r = s - f;
     for (int j = (i + 1) % thumbCount;; j = (j + 1) % thumbCount) {
         if (!InPool(j))
             continue;
-        const int h = thumbs[j]->GetHeight();
         const bool underMarker = s < g && g <= s + h;
         if (s + h <= f + d) {
-            if (h > 0)
-                walk.pieces.push_back({ j, 0, static_cast<int>(r), h });
+            walk.pieces.push_back({ j, 0, static_cast<int>(r), h });
             if (underMarker)
-                mark(j, r, r + h);
+                mark(j, r);
             r += h;
             s += h;
             continue;
@@ -71,11 +94,9 @@ StripWalk DrawState::WalkStrip(int offset, int d) const
         if (s < f + d)
             walk.pieces.push_back({ j, 0, static_cast<int>(r), static_cast<int>(f + d - s) });
         if (underMarker)
-            mark(j, r, r + h);
+            mark(j, r);
         break;
     }
-    walk.markedTop = std::max(walk.markedTop, 0);
-    walk.markedBottom = std::min(walk.markedBottom, d);
     return walk;
 }
 
@@ -85,9 +106,10 @@ void DrawState::SelectMarkedPhoto()
     if (!walk.walked)
         return; // an empty pool keeps the last selection
     selectedPhoto = walk.marked;
+    const CRect& r = walk.markedRect;
     animRect = walk.marked < 0 ? CRect {}
-                               : CRect { stripRect.left, stripRect.top + walk.markedTop,
-                                     stripRect.left + stripWidth, stripRect.top + walk.markedBottom };
+                               : CRect { stripRect.left + r.left, stripRect.top + r.top,
+                                     stripRect.left + r.right, stripRect.top + r.bottom };
 }
 
 void DrawState::StepMarker()

@@ -1,7 +1,7 @@
 // Per-thread random generators: glibc's rand shares one state between threads.
 #include "engine/Random.h"
 
-#include <ctime>
+#include <random>
 
 namespace {
 thread_local unsigned state = 1;
@@ -36,4 +36,8 @@ long long RandomBelow(long long bound)
     }
 }
 
-unsigned TimeSeed() { return static_cast<unsigned>(std::time(nullptr)); }
+unsigned EntropySeed()
+{
+    std::random_device entropy;
+    return entropy();
+}

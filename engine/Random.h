@@ -8,5 +8,6 @@ void SeedRandom(unsigned seed);
 int NextRandom();
 // Uniform over 0 to bound - 1 (bound > 0), from as many outputs as it takes, without modulo bias.
 long long RandomBelow(long long bound);
-// Seconds since the epoch, as the generators are seeded.
-unsigned TimeSeed();
+// A seed from the operating system's entropy: the draw's numbers cannot be foretold from the time
+// the program started.
+unsigned EntropySeed();

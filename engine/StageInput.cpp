@@ -7,14 +7,9 @@ namespace {
 
 bool ButtonStage(int s) { return s >= StageReady && s <= StageDecelerate; }
 
-// The shortest pools keep the run-time's one draw; a longer column needs every position reachable,
-// or the photos whose names sort late could never be under the marker at the start.
-int RandomStripStart(int stripTotal)
-{
-    if (stripTotal <= RandomMax + 1)
-        return NextRandom() % stripTotal;
-    return static_cast<int>(RandomBelow(stripTotal));
-}
+// Every position of the column equally likely: a remainder of one draw would favour the first
+// 32768 % stripTotal positions, and could never reach past 32767 in a long column.
+int RandomStripStart(int stripTotal) { return static_cast<int>(RandomBelow(stripTotal)); }
 
 } // namespace
 

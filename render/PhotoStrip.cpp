@@ -47,24 +47,35 @@ void CScenePainter::DrawStripPhotos(CCanvas& dc, const DrawState& state, int x, 
 {
     const StripWalk walk = state.WalkStrip(offset, d);
     for (const StripPiece& piece : walk.pieces) {
-        const CImage& photo = *state.thumbs[piece.photo];
-        photo.Draw(dc, x, y + piece.top, photo.GetWidth(), piece.rows, 0, piece.sourceTop, photo.GetWidth(),
-            piece.rows);
+        // The part of the photo, fitted and centred in its cell, that lies in the cell's rows in view;
+        // the rest of the cell keeps the band's black.
+        const CRect photo = state.PhotoInCell(piece.photo);
+        const int top = std::max(photo.top, piece.sourceTop);
+        const int bottom = std::min(photo.bottom, piece.sourceTop + piece.rows);
+        if (bottom <= top)
+            continue;
+        const CImage& thumb = *state.thumbs[piece.photo];
+        // A thumbnail made for the cell is copied 1:1; any other is scaled to its place.
+        const int th = thumb.GetHeight(), fh = photo.Height();
+        const int sourceTop = static_cast<int>(static_cast<long long>(top - photo.top) * th / fh);
+        const int sourceRows = std::max(1, static_cast<int>(static_cast<long long>(bottom - top) * th / fh));
+        thumb.Draw(dc, x + photo.left, y + piece.top + top - piece.sourceTop, photo.Width(), bottom - top, 0,
+            sourceTop, thumb.GetWidth(), sourceRows);
     }
     if (walk.marked < 0)
         return;
     // Two rings round the photo under the marker: red next to it, yellow outside.
-    const int sw = state.stripWidth;
-    const int L = x, T = y + walk.markedTop, R = x + sw, B = y + walk.markedBottom;
-    const int h = B - T;
-    dc.FillSolidRect(L - 10, T - 10, sw + 20, 5, Yellow);
-    dc.FillSolidRect(L - 10, B + 5, sw + 20, 5, Yellow);
+    const int L = x + walk.markedRect.left, T = y + walk.markedRect.top;
+    const int R = x + walk.markedRect.right, B = y + walk.markedRect.bottom;
+    const int w = R - L, h = B - T;
+    dc.FillSolidRect(L - 10, T - 10, w + 20, 5, Yellow);
+    dc.FillSolidRect(L - 10, B + 5, w + 20, 5, Yellow);
     dc.FillSolidRect(L - 10, T - 10, 5, h + 20, Yellow);
     dc.FillSolidRect(R + 5, T - 10, 5, h + 20, Yellow);
-    dc.FillSolidRect(L - 5, T - 5, sw + 10, 5, Red);
-    dc.FillSolidRect(L - 5, B, sw + 10, 5, Red);
+    dc.FillSolidRect(L - 5, T - 5, w + 10, 5, Red);
+    dc.FillSolidRect(L - 5, B, w + 10, 5, Red);
     dc.FillSolidRect(L - 5, T - 5, 5, h + 10, Red);
     dc.FillSolidRect(R, T - 5, 5, h + 10, Red);
     if (state.stopTicks % 6 >= 3)
-        dc.FillSolidRect(L, T, sw, h, White);
+        dc.FillSolidRect(L, T, w, h, White);
 }

@@ -59,16 +59,18 @@ TEST(LoadThumbnails, AnUndecodableFileIsSkippedAndTheRestMoveUp)
     EXPECT_EQ(dlg.stage.load(), StageBoard);
     EXPECT_EQ(dlg.loadIndex.load(), 3);
     ASSERT_EQ(dlg.thumbCount, 2);
+    // Made at the size their strip cell of 380 x 285 shows them.
+    EXPECT_EQ(dlg.thumbs[0]->GetWidth(), 380);
     EXPECT_EQ(dlg.thumbs[0]->GetHeight(), 285);
-    EXPECT_EQ(dlg.thumbs[1]->GetHeight(), 506);
-    EXPECT_EQ(dlg.thumbs[1]->GetWidth(), 380);
+    EXPECT_EQ(dlg.thumbs[1]->GetWidth(), 213);
+    EXPECT_EQ(dlg.thumbs[1]->GetHeight(), 285);
     EXPECT_GT(GetBValue(dlg.thumbs[1]->GetPixel(100, 100)), 200);
     EXPECT_EQ(dlg.thumbPaths[1], event.Dir().Path() + "imgs/3.jpg");
     EXPECT_EQ(dlg.photoNames[1], "3");
     EXPECT_EQ(dlg.thumbs[2], nullptr);
     EXPECT_EQ(dlg.photoStatus[1], 1);
     EXPECT_EQ(dlg.photoStatus[2], 0);
-    EXPECT_EQ(dlg.stripTotal, 285 + 506);
+    EXPECT_EQ(dlg.stripTotal, 2 * 285);
     EXPECT_GE(dlg.stripOffset, 0);
     EXPECT_LE(dlg.stripOffset, 99 * dlg.stripTotal / 100);
 }

@@ -73,9 +73,10 @@ TEST(AdvanceFrame, AWholeDrawFromTheBoardIntoTheSlot)
     ASSERT_EQ(state->stage.load(), StageReveal);
     const int winner = state->selectedPhoto;
     EXPECT_EQ(winner, walk.marked);
-    EXPECT_EQ(state->animRect, (CRect { 290, 100 + walk.markedTop, 670, 100 + walk.markedBottom }));
+    const CRect& r = walk.markedRect;
+    EXPECT_EQ(state->animRect, (CRect { 290 + r.left, 100 + r.top, 290 + r.right, 100 + r.bottom }));
     EXPECT_EQ(state->photoStatus[winner], PhotoWon);
-    EXPECT_EQ(state->stripTotal, total - state->thumbs[winner]->GetHeight());
+    EXPECT_EQ(state->stripTotal, total - 285);
     EXPECT_EQ(state->revealRect, (CRect { 374, 100, 1547, 980 }));
     ASSERT_NE(state->zoomImage, nullptr);
 
@@ -138,5 +139,5 @@ TEST(AdvanceFrame, WithoutAnEnlargedPhotoTheWinnerStaysInThePool)
     EXPECT_EQ(state->stage.load(), StageReveal);
     EXPECT_EQ(state->zoomImage, nullptr);
     EXPECT_EQ(state->photoStatus[state->selectedPhoto], PhotoInPool);
-    EXPECT_EQ(state->stripTotal, 285 + 506 + 285);
+    EXPECT_EQ(state->stripTotal, 3 * 285);
 }

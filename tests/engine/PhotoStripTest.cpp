@@ -77,15 +77,15 @@ TEST(DrawStripPhotos, ThePhotoUnderTheMarker)
         int offset, selected;
         CRect anim;
     } cases[] = {
-        { "the boundary falls on the marker: the upper photo", { { 380, 440 }, { 380, 300 }, { 380, 500 } },
-            0, 0, { 290, 100, 670, 540 } },
-        { "one pixel on", { { 380, 440 }, { 380, 300 }, { 380, 500 } }, 1, 1, { 290, 539, 670, 839 } },
-        { "440 visible rows of the top photo", { { 380, 1000 }, { 380, 500 } }, 560, 0,
-            { 290, 100, 670, 540 } },
-        { "439 visible rows", { { 380, 1000 }, { 380, 500 } }, 561, 1, { 290, 539, 670, 980 } },
-        { "offset beyond one turn", { { 380, 440 }, { 380, 300 }, { 380, 500 } }, 1241, 1,
-            { 290, 539, 670, 839 } },
-        { "a column shorter than the window", { { 380, 300 } }, 0, 0, { 290, 400, 670, 700 } },
+        // Cells 285 high; the marker line is row 440 of the window.
+        { "the boundary falls on the marker: the upper photo", { { 380, 285 }, { 380, 285 }, { 380, 285 } },
+            130, 1, { 290, 255, 670, 540 } },
+        { "one pixel on", { { 380, 285 }, { 380, 285 }, { 380, 285 } }, 131, 2, { 290, 539, 670, 824 } },
+        { "offset beyond one turn", { { 380, 285 }, { 380, 285 }, { 380, 285 } }, 131 + 855, 2,
+            { 290, 539, 670, 824 } },
+        { "a portrait photo: its own rectangle, centred in its cell",
+            { { 380, 285 }, { 285, 380 }, { 380, 285 } }, 130, 1, { 290 + 83, 255, 290 + 296, 540 } },
+        { "a column shorter than the window", { { 380, 285 } }, 0, 0, { 290, 385, 670, 670 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,19 +100,54 @@ TEST(DrawStripPhotos, ThePhotoUnderTheMarker)
     }
 }
 
+TEST(DrawStripPhotos, EachPhotoCentredInACellOfTheSameHeight)
+{
+    // A landscape and a portrait participant, as the loader makes their thumbnails: cells 285 high.
+    const COLORREF green = RGB(0, 200, 0), blue = RGB(0, 0, 200), black = RGB(0, 0, 0);
+    Strip s;
+    s.dlg.AddThumbnail(SolidImage(380, 285, green), "", "");
+    s.dlg.AddThumbnail(SolidImage(213, 285, blue), "", "");
+    s.dlg.stripTotal = s.dlg.ComputeStripTotal();
+    ASSERT_EQ(s.dlg.stripTotal, 570);
+    s.Draw(0);
+    // The landscape photo fills its cell, window rows 0 to 285 (y 100 to 385), edge to edge.
+    EXPECT_EQ(s.At(290, 150), green);
+    EXPECT_EQ(s.At(669, 150), green);
+    EXPECT_EQ(s.At(300, 384), green);
+    // The portrait one stands in the middle of the next cell, x 373 to 586, on the band's black.
+    EXPECT_EQ(s.At(300, 385), black);
+    EXPECT_EQ(s.At(360, 500), black);
+    EXPECT_EQ(s.At(480, 500), blue);
+    EXPECT_EQ(s.At(600, 500), black);
+    EXPECT_EQ(s.At(300, 670), green); // the landscape one again below it
+    // The portrait is under the marker: the rings go round its own rectangle.
+    EXPECT_EQ(s.dlg.selectedPhoto, 1);
+    EXPECT_EQ(s.dlg.animRect, (CRect { 373, 385, 586, 670 }));
+    EXPECT_EQ(s.At(365, 500), RGB(255, 255, 0));
+    EXPECT_EQ(s.At(370, 500), RGB(255, 0, 0));
+    EXPECT_EQ(s.At(588, 500), RGB(255, 0, 0));
+
+    // The marker line on the boundary of the two cells chooses the upper; one row on, the lower.
+    s.Draw(130);
+    EXPECT_EQ(s.dlg.selectedPhoto, 1);
+    s.Draw(131);
+    EXPECT_EQ(s.dlg.selectedPhoto, 0);
+    EXPECT_EQ(s.dlg.animRect, (CRect { 290, 539, 670, 824 }));
+}
+
 TEST(DrawStripPhotos, ShortColumnRepeatsDownTheWindowAndHighlightsOneCopy)
 {
     Strip s;
-    s.dlg.AddThumbnail(SolidImage(380, 300, RGB(0, 200, 0)), "", "");
-    s.dlg.stripTotal = 300;
+    s.dlg.AddThumbnail(SolidImage(380, 285, RGB(0, 200, 0)), "", "");
+    s.dlg.stripTotal = s.dlg.ComputeStripTotal();
     s.Draw(0);
-    for (int y : { 150, 450, 750, 950 })
+    for (int y : { 150, 450, 750, 970 })
         EXPECT_EQ(s.At(480, y), RGB(0, 200, 0)) << y;
-    // The rings go round the second copy, 400 to 700, the one on the marker line.
-    EXPECT_EQ(s.At(480, 392), RGB(255, 255, 0));
-    EXPECT_EQ(s.At(480, 397), RGB(255, 0, 0));
-    EXPECT_EQ(s.At(480, 702), RGB(255, 0, 0));
-    EXPECT_EQ(s.At(480, 707), RGB(255, 255, 0));
+    // The rings go round the second copy, 385 to 670, the one on the marker line.
+    EXPECT_EQ(s.At(480, 377), RGB(255, 255, 0));
+    EXPECT_EQ(s.At(480, 382), RGB(255, 0, 0));
+    EXPECT_EQ(s.At(480, 672), RGB(255, 0, 0));
+    EXPECT_EQ(s.At(480, 677), RGB(255, 255, 0));
 }
 
 TEST(DrawStripPhotos, SkipsPhotosThatHaveWonAndBlinksDuringTheStandstill)
@@ -121,15 +156,16 @@ TEST(DrawStripPhotos, SkipsPhotosThatHaveWonAndBlinksDuringTheStandstill)
     SetThumbnails(s.dlg, { { 380, 440 }, { 380, 600 }, { 380, 500 } });
     s.dlg.photoStatus[1] = 2;
     s.dlg.stripTotal = s.dlg.ComputeStripTotal();
-    EXPECT_EQ(s.dlg.stripTotal, 940);
+    EXPECT_EQ(s.dlg.stripTotal, 2 * 285);
     s.Draw(1);
     EXPECT_EQ(s.dlg.selectedPhoto, 2);
+    EXPECT_EQ(s.dlg.animRect, (CRect { 290 + 82, 100 + 284, 290 + 298, 100 + 569 })); // 216 x 285, centred
 
     std::vector<int> white;
     for (int ticks = 0; ticks <= 18; ++ticks) {
         s.dlg.stopTicks = ticks;
         s.Draw(1);
-        if (s.At(480, 700) == RGB(255, 255, 255))
+        if (s.At(480, 500) == RGB(255, 255, 255))
             white.push_back(ticks);
     }
     const std::vector<int> expected = { 3, 4, 5, 9, 10, 11, 15, 16, 17 };
@@ -139,7 +175,8 @@ TEST(DrawStripPhotos, SkipsPhotosThatHaveWonAndBlinksDuringTheStandstill)
 TEST(StripMotion, AccelerationAndDecelerationFigures)
 {
     Strip s;
-    SetThumbnails(s.dlg, { { 380, 3000 }, { 380, 3000 }, { 380, 3000 } });
+    SetThumbnails(s.dlg, { { 380, 285 }, { 380, 285 }, { 380, 285 } });
+    s.dlg.stripTotal = 9000; // a column longer than the figures below
     s.dlg.stripOffset = 0;
     s.dlg.stripSpeed = 0.5;
     s.dlg.stage = StageAccelerate;
@@ -237,7 +274,7 @@ TEST(TheStop, EnlargesTheWinnerAndTakesItOutOfThePool)
             EXPECT_EQ(s.dlg.zoomImage->GetHeight(), c.reveal.Height());
         }
         EXPECT_EQ(s.dlg.photoStatus[1], c.status);
-        EXPECT_EQ(s.dlg.stripTotal, c.status == 2 ? 300 : 500);
+        EXPECT_EQ(s.dlg.stripTotal, c.status == 2 ? 285 : 570);
     }
 }
 

@@ -109,8 +109,8 @@ TEST(PlaceWinner, FirstEmptySlotOfTheCurrentPrize)
     EXPECT_EQ(b.dlg().stage.load(), StageBoard);
     EXPECT_EQ(b.dlg().prizeWinners[1][0], 3);
     EXPECT_EQ(b.dlg().slotTargetRect, b.dlg().prizeSlotRects[1][0]);
-    // 380 x 506 in a 445 x 273 cell: 205 x 273.
-    EXPECT_EQ(b.dlg().slotTargetRect.Width(), 205);
+    // The 213 x 285 thumbnail of a 3000 x 4000 photo in a 445 x 273 cell: 204 x 273.
+    EXPECT_EQ(b.dlg().slotTargetRect.Width(), 204);
 
     // With every slot full nothing is placed and the target stays.
     for (int i = 0; i < 3; ++i)

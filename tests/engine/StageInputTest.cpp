@@ -72,7 +72,7 @@ TEST(SpaceBar, StartsADrawAtARandomPlaceAndStopsItWithFireworks)
     EXPECT_EQ(d.dlg.stage.load(), StageReady);
     EXPECT_EQ(d.dlg.currentPrize, 0);
     SeedRandom(7);
-    EXPECT_EQ(d.dlg.stripOffset, NextRandom() % d.dlg.stripTotal);
+    EXPECT_EQ(d.dlg.stripOffset, RandomBelow(d.dlg.stripTotal));
 
     d.dlg.stage = StageFullSpeed;
     d.dlg.OnKeyDown(VK_SPACE, 1, 0);

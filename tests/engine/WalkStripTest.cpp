@@ -5,48 +5,87 @@
 
 TEST(WalkStrip, PiecesAndThePhotoUnderTheMarkerAcrossOffsetsAndBoundaries)
 {
+    // Cells 380 x 285 whatever the photo: a 4:3 photo fills its cell, a 3:4 one stands 213 wide in
+    // the middle of it, a 16:9 one lies 213 high across it.
+    const CSize landscape { 400, 300 }, portrait { 300, 400 }, wide { 1600, 900 };
+    const CRect portraitCell { 83, 0, 296, 285 }, wideCell { 0, 36, 380, 249 };
+    const std::vector<CSize> three { landscape, portrait, wide };
+    const auto at = [](const CRect& r, int top) {
+        return CRect { r.left, r.top + top, r.right, r.bottom + top };
+    };
     const int Won = PhotoWon;
     const struct {
         const char* name;
-        std::vector<int> heights;
+        std::vector<CSize> photos;
         std::vector<int> statuses; // all in the pool when empty
-        int offset;
-        std::vector<StripPiece> pieces; // photo, source row, window row, rows
-        int marked, top, bottom;
+        int offset, d;
+        std::vector<StripPiece> pieces; // photo, the cell's first row shown, window row, rows
+        int marked;
+        CRect markedRect;
     } cases[] = {
-        { "a boundary on the marker line: the upper photo", { 440, 300, 500 }, {}, 0,
-            { { 0, 0, 0, 440 }, { 1, 0, 440, 300 }, { 2, 0, 740, 140 } }, 0, 0, 440 },
-        { "one row on", { 440, 300, 500 }, {}, 1,
-            { { 0, 1, 0, 439 }, { 1, 0, 439, 300 }, { 2, 0, 739, 141 } }, 1, 439, 739 },
-        { "beyond one turn", { 440, 300, 500 }, {}, 1241,
-            { { 0, 1, 0, 439 }, { 1, 0, 439, 300 }, { 2, 0, 739, 141 } }, 1, 439, 739 },
-        { "the window wraps round the end of the column", { 440, 300, 500 }, {}, 1239,
-            { { 2, 499, 0, 1 }, { 0, 0, 1, 440 }, { 1, 0, 441, 300 }, { 2, 0, 741, 139 } }, 0, 1, 441 },
-        { "440 rows of the top photo show: it is chosen", { 1000, 500 }, {}, 560,
-            { { 0, 560, 0, 440 }, { 1, 0, 440, 440 } }, 0, 0, 440 },
-        { "439 rows show: the next one, clipped to the window", { 1000, 500 }, {}, 561,
-            { { 0, 561, 0, 439 }, { 1, 0, 439, 441 } }, 1, 439, 880 },
-        { "a column shorter than the window repeats", { 300 }, {}, 0,
-            { { 0, 0, 0, 300 }, { 0, 0, 300, 300 }, { 0, 0, 600, 280 } }, 0, 300, 600 },
-        { "a winner out of the pool is skipped", { 440, 600, 500 }, { 1, Won, 1 }, 1,
-            { { 0, 1, 0, 439 }, { 2, 0, 439, 441 } }, 2, 439, 880 },
-        { "a photo without height takes no room", { 440, 0, 500 }, {}, 1,
-            { { 0, 1, 0, 439 }, { 2, 0, 439, 441 } }, 2, 439, 880 },
+        { "a cell boundary on the marker line: the upper cell", three, {}, 130, 880,
+            { { 0, 130, 0, 155 }, { 1, 0, 155, 285 }, { 2, 0, 440, 285 }, { 0, 0, 725, 155 } }, 1,
+            at(portraitCell, 155) },
+        { "one row on: the next cell", three, {}, 131, 880,
+            { { 0, 131, 0, 154 }, { 1, 0, 154, 285 }, { 2, 0, 439, 285 }, { 0, 0, 724, 156 } }, 2,
+            at(wideCell, 439) },
+        { "beyond one turn", three, {}, 131 + 855, 880,
+            { { 0, 131, 0, 154 }, { 1, 0, 154, 285 }, { 2, 0, 439, 285 }, { 0, 0, 724, 156 } }, 2,
+            at(wideCell, 439) },
+        { "the window wraps round the end of the column", three, {}, 854, 880,
+            { { 2, 284, 0, 1 }, { 0, 0, 1, 285 }, { 1, 0, 286, 285 }, { 2, 0, 571, 285 }, { 0, 0, 856, 24 } },
+            1, at(portraitCell, 286) },
+        { "200 rows of the top cell show in a 400-row window: it is chosen", three, {}, 85, 400,
+            { { 0, 85, 0, 200 }, { 1, 0, 200, 200 } }, 0, { 0, 0, 380, 200 } },
+        { "199 rows show: the next one, clipped to the window", three, {}, 86, 400,
+            { { 0, 86, 0, 199 }, { 1, 0, 199, 201 } }, 1, { 83, 199, 296, 400 } },
+        { "a column shorter than the window repeats", { portrait }, {}, 0, 880,
+            { { 0, 0, 0, 285 }, { 0, 0, 285, 285 }, { 0, 0, 570, 285 }, { 0, 0, 855, 25 } }, 0,
+            at(portraitCell, 285) },
+        { "a winner out of the pool is skipped", three, { 1, Won, 1 }, 1, 880,
+            { { 0, 1, 0, 284 }, { 2, 0, 284, 285 }, { 0, 0, 569, 285 }, { 2, 0, 854, 26 } }, 2,
+            at(wideCell, 284) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto state = std::make_unique<DrawState>();
-        for (int h : c.heights)
-            state->AddThumbnail(SolidImage(380, h, 0), "", "");
+        state->stripWidth = 380;
+        for (CSize photo : c.photos)
+            state->AddThumbnail(SolidImage(photo.cx, photo.cy, 0), "", "");
         for (size_t k = 0; k < c.statuses.size(); ++k)
             state->photoStatus[k] = c.statuses[k];
         state->stripTotal = state->ComputeStripTotal();
-        const StripWalk walk = state->WalkStrip(c.offset, 880);
+        const StripWalk walk = state->WalkStrip(c.offset, c.d);
         EXPECT_TRUE(walk.walked);
         EXPECT_EQ(walk.pieces, c.pieces);
         EXPECT_EQ(walk.marked, c.marked);
-        EXPECT_EQ(walk.markedTop, c.top);
-        EXPECT_EQ(walk.markedBottom, c.bottom);
+        EXPECT_EQ(walk.markedRect, c.markedRect);
+    }
+}
+
+TEST(PhotoInCell, EveryShapeFittedWholeAndCentredNoneVanishing)
+{
+    const struct {
+        CSize photo;
+        CRect inCell;
+    } cases[] = {
+        { { 380, 285 }, { 0, 0, 380, 285 } }, // 4:3 fills the cell, as before
+        { { 4000, 3000 }, { 0, 0, 380, 285 } }, { { 3000, 4000 }, { 83, 0, 296, 285 } },
+        { { 1920, 1080 }, { 0, 36, 380, 249 } },
+        { { 20000, 40 }, { 0, 142, 380, 143 } }, // a panorama: a line one pixel high
+        { { 40, 8000 }, { 189, 0, 190, 285 } }, // a long screenshot: a column one pixel wide
+        { { 8, 6 }, { 0, 0, 380, 285 } }, // small photos grow to the cell
+    };
+    auto state = std::make_unique<DrawState>();
+    state->stripWidth = 380;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.photo.cx << " x " << c.photo.cy);
+        state->FreeThumbnails();
+        state->AddThumbnail(SolidImage(c.photo.cx, c.photo.cy, 0), "", "");
+        EXPECT_EQ(state->PhotoInCell(0), c.inCell);
+        // A thumbnail made at its fitted size fits to itself.
+        const CSize fit = FitIntoCell(c.photo.cx, c.photo.cy, 380, 285);
+        EXPECT_EQ(FitIntoCell(fit.cx, fit.cy, 380, 285), fit);
     }
 }
 
