@@ -5,9 +5,7 @@
 
 #include <utility>
 
-namespace {
-
-CImage DecodeEnlarged(const CString& path, CSize client)
+CImage CVantorDlg::DecodeEnlarged(const CString& path, CSize client)
 {
     CImage enlarged
         = LoadPhoto(path, [client](int w, int h) { return FitEnlarged(client.cx, client.cy, w, h); });
@@ -15,12 +13,12 @@ CImage DecodeEnlarged(const CString& path, CSize client)
     return enlarged;
 }
 
-} // namespace
-
 void CVantorDlg::ComposeFrame()
 {
     const CSize client = ClientSize();
     const int s = stage.load(std::memory_order_acquire);
+    if (s == StageBoard && m_resumePending)
+        ResumeRecord(client); // the loader is done: the earlier winners go back before the board shows
     if (m_painter.PaintFrame(m_memDC, *this, s, client))
         m_host.Invalidate();
     if (s == StageLoad) {
@@ -29,6 +27,10 @@ void CVantorDlg::ComposeFrame()
         return;
     }
     AdvanceFrame(client, Enlarger(client));
+    // Written the moment the strip stops, before the reveal's first frame: an Esc during the
+    // fireworks loses nothing.
+    if (s == StageDecelerate && stage == StageReveal)
+        RecordWinner();
     PrefetchWinner(client);
 }
 
@@ -54,7 +56,17 @@ void CVantorDlg::PrefetchWinner(CSize client)
 CImage CVantorDlg::TakeEnlarged(int photo, CSize client)
 {
     WinnerDecode decode = std::exchange(m_winnerDecode, {});
-    if (decode.photo == photo && decode.client == client && decode.image.valid())
-        return decode.image.get();
-    return DecodeEnlarged(thumbPaths[photo], client);
+    CImage enlarged = decode.photo == photo && decode.client == client && decode.image.valid()
+        ? decode.image.get()
+        : DecodeEnlarged(thumbPaths[photo], client);
+    if (!enlarged.IsNull())
+        return enlarged;
+    // The file went or changed since loading: the winner is shown from the thumbnail.
+    const CImage& thumb = *thumbs[photo];
+    if (thumb.GetWidth() <= 0 || thumb.GetHeight() <= 0)
+        return enlarged;
+    const CSize fit = FitEnlarged(client.cx, client.cy, thumb.GetWidth(), thumb.GetHeight());
+    enlarged = ScaleImage(thumb, fit.cx, fit.cy);
+    enlarged.PrepareHalvings();
+    return enlarged;
 }

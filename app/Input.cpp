@@ -25,7 +25,8 @@ void CVantorDlg::OnLButtonUp(unsigned flags, CPoint point)
     if (ReleaseButton(point, client))
         OnMouseMove(flags, point); // the button shows its hover look at once
     else if (stage.load(std::memory_order_acquire) == StageBoard)
-        ToggleBoardZoom(point, client, Enlarger(client));
+        ToggleBoardZoom(
+            point, client, [this, client](int photo) { return DecodeEnlarged(thumbPaths[photo], client); });
 }
 
 void CVantorDlg::OnSetCursor() { m_host.SetCursor(handCursor != 0 ? IDC_HAND : IDC_ARROW); }

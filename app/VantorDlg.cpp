@@ -6,8 +6,10 @@
 #include "gfx/AppIcon.h"
 #include "platform/ExeDir.h"
 
-CVantorDlg::CVantorDlg(CWindowHost& host)
+CVantorDlg::CVantorDlg(CWindowHost& host, RunOptions options)
     : m_host(host)
+    , m_options(std::move(options))
+    , m_startTime(std::time(nullptr))
 {
     m_hIcon = DrawAppIcon(32);
 }
@@ -37,6 +39,7 @@ bool CVantorDlg::OnInitDialog()
     prizeCount = 0;
     allowRepeat = false;
     ReadSettings();
+    OpenRecord();
     photoStatus.fill(PhotoAbsent);
     PremultiplyAlpha(m_imgButtons);
     PremultiplyAlpha(m_imgFrame);

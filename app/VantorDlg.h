@@ -2,20 +2,28 @@
 #pragma once
 
 #include "app/WindowHost.h"
+#include "assets/ResultsRecord.h"
 #include "assets/Skins.h"
 #include "engine/DrawState.h"
 #include "gfx/Text.h"
 #include "render/Scene.h"
 
+#include <ctime>
 #include <future>
 #include <thread>
+
+// What the command line asks of a run.
+struct RunOptions {
+    bool resume = false; // continue a record of an earlier run
+    CString resumeFile; // that record; empty for the newest in results/
+};
 
 // The window is the draw state and the skins with a desktop around them: deriving keeps their
 // fields under their own names (dlg.stripOffset, dlg.m_imgUnknown), as the handlers and the tests
 // reach them, while the rules stay in DrawState and the pictures in the painter.
 class CVantorDlg : public DrawState, public Skins {
 public:
-    explicit CVantorDlg(CWindowHost& host);
+    explicit CVantorDlg(CWindowHost& host, RunOptions options = {});
     ~CVantorDlg();
     CVantorDlg(const CVantorDlg&) = delete;
     CVantorDlg& operator=(const CVantorDlg&) = delete;
@@ -47,8 +55,11 @@ public:
 
     // One frame: painted as the state stands, then the state stepped.
     void ComposeFrame();
-    // How the rules get a photo enlarged for this client area: decoded again from its file.
+    // How the stop gets the winner's photo enlarged for this client area: decoded again from its
+    // file, or, when the file no longer decodes, the thumbnail enlarged.
     EnlargePhoto Enlarger(CSize client);
+    // The results record of this run.
+    const CResultsRecord& Record() const { return m_record; }
 
     CImage m_hIcon;
     CCanvas m_memDC;
@@ -61,8 +72,19 @@ private:
     // While the strip stands still before the stop, the winner's photo is decoded on the side.
     void PrefetchWinner(CSize client);
     CImage TakeEnlarged(int photo, CSize client);
+    static CImage DecodeEnlarged(const CString& path, CSize client);
+    // The record: which file this run writes, each winner as decided, and an earlier run's winners.
+    void OpenRecord();
+    void RecordWinner();
+    void ResumeRecord(CSize client);
+    CString PhotoFileName(int photo) const;
 
     CWindowHost& m_host;
+    RunOptions m_options;
+    std::time_t m_startTime;
+    CResultsRecord m_record;
+    bool m_recordFailed = false;
+    bool m_resumePending = false;
     // The loader: joined only when the window object goes, after asking it to stop.
     std::thread m_loader;
     std::atomic<bool> m_stopLoading { false };

@@ -145,6 +145,8 @@ struct DrawState {
     int captionSweep = 0; // sweep position of every caption of a frame
     int markerPhase = 0; // how far the marker triangles stand out, 0 to 10
     int markerStep = 1; // +1 or -1
+    // A line for the operator at the foot of the board, such as that the results cannot be saved.
+    CString notice;
 
     // The tables. These are their only writers; each keeps its parallel arrays in step.
     // A prize of `slots` winners (at least 1), every slot empty; past MaxPrizes it is ignored.
@@ -174,12 +176,17 @@ struct DrawState {
     void FullSpeedStep();
     // Slows the strip; on the 19th tick standing still, the stop, with the winner's enlarged photo.
     void DecelerateStep(CSize client, const EnlargePhoto& enlarge);
-    // The stop's bookkeeping: the reveal begins with `enlarged` (empty when the file would not
-    // decode again), and the winner leaves the pool unless repeated wins are allowed.
+    // The stop's bookkeeping: the winner leaves the pool unless repeated wins are allowed, and the
+    // reveal begins with `enlarged`, or with nothing to show when there is no picture at all.
     void MakeStop(CSize client, CImage enlarged);
 
     // The board: a winner into its slot, the enlarged view of a won slot, the photo in flight.
+    // The slot the winner of this draw takes: the first empty one of the current prize, or -1.
+    int WinnerSlot() const;
     void PlaceWinner(CSize client, CSize placeholder);
+    // A winner of an earlier run back in the slot it won (or the prize's first empty one; prize -1
+    // for none), out of the pool unless repeated wins are allowed. Lay the board out afterwards.
+    void RestoreWinner(int prize, int slot, int photo);
     void ToggleBoardZoom(CPoint point, CSize client, const EnlargePhoto& enlarge);
     // Where animRect heads on the board: the open view, else the slot.
     const CRect& BoardTarget() const { return boardZoomActive == 1 ? boardZoomRect : slotTargetRect; }

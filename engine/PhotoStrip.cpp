@@ -164,15 +164,21 @@ void DrawState::MakeStop(CSize client, CImage enlarged)
     revealTicks = 0;
     stage = StageReveal;
     zoomImage.reset();
-    if (selectedPhoto < 0 || enlarged.IsNull())
-        return; // without its enlarged photo the winner stays in the pool
+    if (selectedPhoto < 0)
+        return;
+    // The winner has won whether or not a picture of them can be shown: they leave the pool all
+    // the same, or the same person could win twice.
     const int W = client.cx, H = client.cy;
-    const int w = enlarged.GetWidth(), h = enlarged.GetHeight();
-    revealRect.left = W / 2 - w / 2;
-    revealRect.top = H / 2 - h / 2;
-    revealRect.right = revealRect.left + w;
-    revealRect.bottom = revealRect.top + h;
-    zoomImage = std::make_unique<CImage>(std::move(enlarged));
+    const CImage& thumb = *thumbs[selectedPhoto];
+    const CSize size = enlarged.IsNull()
+        ? FitEnlarged(W, H, std::max(thumb.GetWidth(), 1), std::max(thumb.GetHeight(), 1))
+        : CSize { enlarged.GetWidth(), enlarged.GetHeight() };
+    revealRect.left = W / 2 - size.cx / 2;
+    revealRect.top = H / 2 - size.cy / 2;
+    revealRect.right = revealRect.left + size.cx;
+    revealRect.bottom = revealRect.top + size.cy;
+    if (!enlarged.IsNull())
+        zoomImage = std::make_unique<CImage>(std::move(enlarged));
     if (!allowRepeat)
         photoStatus[selectedPhoto] = PhotoWon;
     stripTotal = ComputeStripTotal();

@@ -18,19 +18,45 @@ int StepEdge(int c, int t)
 
 } // namespace
 
+namespace {
+
+int FirstEmptySlot(const DrawState& state, int prize)
+{
+    if (prize < 0 || prize >= state.prizeCount)
+        return -1;
+    for (int j = 0; j < state.prizeSlots[prize]; ++j)
+        if (state.prizeWinners[prize][j] < 0)
+            return j;
+    return -1;
+}
+
+} // namespace
+
+int DrawState::WinnerSlot() const { return FirstEmptySlot(*this, currentPrize); }
+
 void DrawState::PlaceWinner(CSize client, CSize placeholder)
 {
-    if (currentPrize == -1)
-        return;
-    const int p = currentPrize;
-    int j = 0;
-    while (j < prizeSlots[p] && prizeWinners[p][j] >= 0)
-        ++j;
-    if (j == prizeSlots[p])
+    const int p = currentPrize, j = WinnerSlot();
+    if (j < 0)
         return;
     prizeWinners[p][j] = selectedPhoto;
     LayoutBoard(client, placeholder);
     slotTargetRect = prizeSlotRects[p][j];
+}
+
+void DrawState::RestoreWinner(int prize, int slot, int photo)
+{
+    if (prize >= 0 && prize < prizeCount) {
+        if (slot < 0 || slot >= prizeSlots[prize] || prizeWinners[prize][slot] >= 0)
+            slot = FirstEmptySlot(*this, prize);
+        if (slot >= 0)
+            prizeWinners[prize][slot] = photo;
+    }
+    if (!allowRepeat)
+        photoStatus[photo] = PhotoWon;
+    stripTotal = ComputeStripTotal();
+    if (stripTotal > 0)
+        stripOffset %= stripTotal;
 }
 
 void DrawState::ToggleBoardZoom(CPoint point, CSize client, const EnlargePhoto& enlarge)

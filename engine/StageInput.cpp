@@ -19,12 +19,15 @@ void DrawState::PressSpace(CSize client, CSize placeholder)
     case StageBoard:
         if (stripTotal <= 0)
             return;
+        // An enlarged board photo is put away first: the new winner is to fly into their own slot.
+        boardZoomActive = 0;
         LayoutBoard(client, placeholder);
         stage = StageReady;
         stripOffset = RandomStripStart(stripTotal);
         break;
     case StageReady:
-        stage = StageAccelerate;
+        if (stripTotal > 0) // with nobody left the strip could never reach full speed
+            stage = StageAccelerate;
         break;
     case StageFullSpeed:
         stage = StageDecelerate;
@@ -72,7 +75,8 @@ bool DrawState::ReleaseButton(CPoint point, CSize client)
     buttonState = ButtonNormal;
     handCursor = IDC_HAND;
     if (s == StageReady) {
-        stage = StageAccelerate;
+        if (stripTotal > 0)
+            stage = StageAccelerate;
     } else if (s == StageFullSpeed) {
         stage = StageDecelerate;
         LaunchFireworks(client);

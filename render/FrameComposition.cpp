@@ -59,7 +59,8 @@ bool CScenePainter::PaintFrame(CCanvas& dc, const DrawState& state, int stage, C
         DrawButton(dc, state, 0);
         drawStrip();
         DrawPrizeCaption(dc, state, W, H);
-        DrawCaption(dc, stageCentreX, stageCentreY, "请按下按钮开始抽奖", sweep, W / 2, H / 4);
+        DrawCaption(dc, stageCentreX, stageCentreY,
+            state.stripTotal > 0 ? "请按下按钮开始抽奖" : "已经没有照片了...", sweep, W / 2, H / 4);
         return true;
     case StageAccelerate:
         DrawButton(dc, state, 0);

@@ -37,4 +37,6 @@ void CScenePainter::DrawBoardFrame(CCanvas& dc, const DrawState& state, int W, i
     }
     DrawCaption(dc, static_cast<int>(W * 0.5), H - 40,
         state.stripTotal > 0 ? "按下空格开始..." : "已经没有照片了...", sweep, W, 50);
+    if (!state.notice.empty())
+        DrawCaption(dc, W / 2, H - 100, state.notice, sweep, W, 32);
 }

@@ -128,7 +128,7 @@ TEST(AdvanceFrame, DrawsUntilThePoolIsEmptyEachPhotoWinningOnce)
     EXPECT_TRUE(state->currentPrizeName.empty());
 }
 
-TEST(AdvanceFrame, WithoutAnEnlargedPhotoTheWinnerStaysInThePool)
+TEST(AdvanceFrame, AWinnerWithoutAnEnlargedPhotoLeavesThePoolAllTheSame)
 {
     auto state = LoadedEvent({ 1 });
     state->PressSpace(Client, Placeholder);
@@ -138,6 +138,8 @@ TEST(AdvanceFrame, WithoutAnEnlargedPhotoTheWinnerStaysInThePool)
     state->AdvanceFrame(Client, [](int) { return CImage(); });
     EXPECT_EQ(state->stage.load(), StageReveal);
     EXPECT_EQ(state->zoomImage, nullptr);
-    EXPECT_EQ(state->photoStatus[state->selectedPhoto], PhotoInPool);
-    EXPECT_EQ(state->stripTotal, 3 * 285);
+    EXPECT_EQ(state->photoStatus[state->selectedPhoto], PhotoWon);
+    EXPECT_EQ(state->stripTotal, 2 * 285);
+    // The reveal still has a place to grow to: the thumbnail's shape fitted to the screen.
+    EXPECT_EQ(state->revealRect.Height(), 880);
 }

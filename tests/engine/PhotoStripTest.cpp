@@ -249,7 +249,8 @@ TEST(TheStop, EnlargesTheWinnerAndTakesItOutOfThePool)
         { "wide photo", { 4000, 1000 }, false, false, { 100, 325, 1820, 755 }, 2 },
         { "3:2 photo", { 3000, 2000 }, false, false, { 300, 100, 1620, 980 }, 2 },
         { "repeats allowed", { 3000, 2000 }, true, false, { 300, 100, 1620, 980 }, 1 },
-        { "file gone", { 3000, 2000 }, false, true, {}, 1 },
+        // Gone since loading: the 380 x 200 thumbnail enlarged, and out of the pool all the same.
+        { "file gone", { 3000, 2000 }, false, true, { 124, 100, 1796, 980 }, 2 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,11 +269,11 @@ TEST(TheStop, EnlargesTheWinnerAndTakesItOutOfThePool)
         EXPECT_EQ(s.dlg.stage.load(), StageReveal);
         EXPECT_EQ(s.dlg.revealTicks, 0);
         EXPECT_EQ(s.dlg.revealRect, c.reveal);
-        EXPECT_EQ(s.dlg.zoomImage == nullptr, c.broken);
-        if (s.dlg.zoomImage) {
-            EXPECT_EQ(s.dlg.zoomImage->GetWidth(), c.reveal.Width());
-            EXPECT_EQ(s.dlg.zoomImage->GetHeight(), c.reveal.Height());
-        }
+        ASSERT_NE(s.dlg.zoomImage, nullptr);
+        EXPECT_EQ(s.dlg.zoomImage->GetWidth(), c.reveal.Width());
+        EXPECT_EQ(s.dlg.zoomImage->GetHeight(), c.reveal.Height());
+        const COLORREF shown = s.dlg.zoomImage->GetPixel(50, 50);
+        EXPECT_NEAR(GetRValue(shown), c.broken ? 20 : 250, 8); // the thumbnail's colour, or the file's
         EXPECT_EQ(s.dlg.photoStatus[1], c.status);
         EXPECT_EQ(s.dlg.stripTotal, c.status == 2 ? 285 : 570);
     }

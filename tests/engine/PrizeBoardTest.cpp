@@ -179,7 +179,7 @@ TEST(ToggleBoardZoom, EmptySlotsAndUndecodablePhotosOpenNothing)
     EXPECT_EQ(b.dlg().selectedPhoto, PhotoBackInSlot);
 }
 
-TEST(ToggleBoardZoom, ADrawStartedWhileTheViewIsOpenEndsInTheView)
+TEST(ToggleBoardZoom, ADrawStartedWhileTheViewIsOpenClosesItFirst)
 {
     Board b;
     b.Win(0, 0, 0);
@@ -187,9 +187,9 @@ TEST(ToggleBoardZoom, ADrawStartedWhileTheViewIsOpenEndsInTheView)
     ASSERT_EQ(b.dlg().boardZoomActive, 1);
     b.dlg().OnKeyDown(VK_SPACE, 1, 0);
     EXPECT_EQ(b.dlg().stage.load(), StageReady);
-    EXPECT_EQ(b.dlg().boardZoomActive, 1);
+    EXPECT_EQ(b.dlg().boardZoomActive, 0);
     EXPECT_EQ(b.dlg().currentPrizeName, "P1");
-    // The reveal over, the winner goes to the open view rather than to its slot.
+    // The reveal over, the winner flies into their own slot, not into the other photo's view.
     b.dlg().selectedPhoto = 1;
     b.dlg().zoomImage = std::make_unique<CImage>(SolidImage(10, 10, 0));
     b.dlg().animRect = { 300, 100, 1620, 980 };
@@ -197,11 +197,7 @@ TEST(ToggleBoardZoom, ADrawStartedWhileTheViewIsOpenEndsInTheView)
     b.dlg().OnKeyDown(VK_SPACE, 1, 0);
     for (int i = 0; i < 20; ++i)
         b.Frame();
-    EXPECT_EQ(b.dlg().animRect, b.dlg().boardZoomRect);
-    EXPECT_NE(b.dlg().zoomImage, nullptr);
-    b.dlg().OnLButtonUp(0, { 5, 5 });
-    for (int i = 0; i < 20; ++i)
-        b.Frame();
     EXPECT_EQ(b.dlg().zoomImage, nullptr);
     EXPECT_EQ(b.dlg().animRect, b.dlg().prizeSlotRects[1][0]);
+    EXPECT_EQ(b.dlg().prizeWinners[1][0], 1);
 }

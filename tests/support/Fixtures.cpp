@@ -120,9 +120,9 @@ void CTestEvent::AddPhoto(const CString& name, const std::vector<uint8_t>& bytes
     m_dir.Write("imgs/" + name, bytes);
 }
 
-CLoadedDlg::CLoadedDlg(const CTestEvent&, int width, int height)
+CLoadedDlg::CLoadedDlg(const CTestEvent&, int width, int height, RunOptions options)
     : host(width, height)
-    , dlg(std::make_unique<CVantorDlg>(host))
+    , dlg(std::make_unique<CVantorDlg>(host, std::move(options)))
 {
     dlg->OnInitDialog();
     dlg->OnTimer(TimerStartup);

@@ -59,7 +59,8 @@ private:
 
 // A window object after start-up, scan and load, on a fake screen.
 struct CLoadedDlg {
-    explicit CLoadedDlg(const CTestEvent& event, int width = 1920, int height = 1080);
+    explicit CLoadedDlg(
+        const CTestEvent& event, int width = 1920, int height = 1080, RunOptions options = {});
     CFakeHost host;
     std::unique_ptr<CVantorDlg> dlg;
 };

@@ -47,7 +47,7 @@ make_photos() {
 }
 
 start() {
-  (cd "$1" && exec ./vantor) > "$work/vantor-$(basename "$1").log" 2>&1 &
+  (cd "$1" && exec ./vantor "${@:2}") >> "$work/vantor-$(basename "$1").log" 2>&1 &
   pid=$!
   xdotool search --sync --onlyvisible --name '^Vantor$' > /dev/null
 }
@@ -188,6 +188,68 @@ if await placed 1200 150 "0 200 0" 10; then pass "the winner flew into its slot"
 xdotool key Escape
 wait_exit 3
 [ "$status" = 0 ] && pass "Esc ends the program with status 0" || fail "Esc: $status"
+
+# -- The results record: two winners, Esc during the second reveal, then --resume: both are back on
+# the board and the next draw goes on with the next slot, into the same record.
+draw_one() {
+  xdotool key space
+  sleep 0.5
+  xdotool key space
+  sleep 2.5
+  xdotool key space
+  await_all "$1" "0 200 0" 20 700 540 960 300
+}
+dir=$(stage_event record)
+make_photos "$dir" 6 800x600 'rgb(0,200,0)'
+printf '奖项=Grand:1;Second:2;\n' > "$dir/setting.txt"
+start "$dir"
+sleep 3
+draw_one rec1 || fail "record: no first reveal"
+xdotool key space
+sleep 1.5
+draw_one rec2 || fail "record: no second reveal"
+xdotool key Escape
+wait_exit 3
+record=$(ls "$dir"/results/*.csv 2>/dev/null | head -n 1)
+if [ -n "$record" ] && [ "$(grep -c '"Grand",1,\|"Second",1,' "$record")" = 2 ]; then
+  pass "both winners are in the record after an Esc during the reveal"
+else
+  fail "the record lacks a winner: $(cat "$record" 2>/dev/null)"
+fi
+start "$dir" --resume
+# Grand's slot (1075, 50, 1635, 470) and Second's first (511, 490, 1071, 910) hold their winners;
+# Second's other slot (1193, 490, 1753, 910) keeps the placeholder.
+if await_all resumed "0 200 0" 10 1200 150 791 700 && ! near resumed 1473 700 "0 200 0"; then
+  pass "--resume: the winners are back in their slots"
+else
+  fail "--resume: the board does not show the recorded winners"
+fi
+draw_one rec3 || fail "resume: no third reveal"
+xdotool key space
+if await placed3 1473 700 "0 200 0" 10 && [ "$(grep -c '"Second",2,' "$record")" = 1 ] \
+  && [ "$(ls "$dir"/results/*.csv | wc -l)" = 1 ]; then
+  pass "--resume: the next draw takes the next slot and goes into the same record"
+else
+  fail "--resume: the next draw went astray: $(cat "$record")"
+fi
+xdotool key Escape
+wait_exit 3
+
+# -- Killed the moment a reveal begins: the record already holds that winner.
+dir=$(stage_event killed)
+make_photos "$dir" 3 800x600 'rgb(0,200,0)'
+printf '奖项=Grand:1;\n' > "$dir/setting.txt"
+start "$dir"
+sleep 3
+draw_one killed || fail "kill: no reveal"
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+if grep -q '"Grand",1,"p[0-9]","p[0-9].jpg"' "$dir"/results/*.csv 2>/dev/null; then
+  pass "SIGKILL during the reveal: the winner is in the record"
+else
+  fail "SIGKILL during the reveal lost the winner"
+fi
 
 # -- No photos: the message, the background over the whole screen behind it, the end.
 dir=$(stage_event nophotos)
