@@ -4,6 +4,8 @@
 #include "engine/Random.h"
 #include "gfx/PhotoDecoder.h"
 
+#include <cstdio>
+
 void CVantorDlg::ScanPhotos()
 {
     photoCount = 0;
@@ -48,6 +50,7 @@ void CVantorDlg::LoadThumbnails()
     // Workers decode ahead, one per core; this thread takes their results in scan order, so the
     // thumbnails come out exactly as one thread loading the files in order would make them.
     std::vector<CImage> decoded(static_cast<size_t>(count));
+    std::vector<CString> why(static_cast<size_t>(count));
     std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[static_cast<size_t>(count)]);
     for (int k = 0; k < count; ++k)
         finished[k] = false;
@@ -56,7 +59,7 @@ void CVantorDlg::LoadThumbnails()
         for (int k; (k = next++) < count;) {
             // After a stop request the rest is only marked, so that nothing waits for it.
             if (!m_stopLoading)
-                decoded[k] = LoadPhoto(photoPaths[k], fit);
+                decoded[k] = LoadPhoto(photoPaths[k], fit, DecodePath::Fast, &why[k]);
             finished[k] = true;
             finished[k].notify_one();
         }
@@ -72,8 +75,12 @@ void CVantorDlg::LoadThumbnails()
             return;
         if (!decoded[k].IsNull())
             AddThumbnail(std::move(decoded[k]), photoPaths[k], photoNames[k]);
+        else // the screen stays as the draw shows it; a rehearsal learns here which photos to fix
+            std::fprintf(stderr, "vantor: skipped %s: %s\n", photoPaths[k].c_str(), why[k].c_str());
         loadIndex.store(k + 1, std::memory_order_release);
     }
+    std::fprintf(
+        stderr, "vantor: %d of %d photos loaded, %d skipped\n", thumbCount, count, count - thumbCount);
     stripTotal = ComputeStripTotal();
     const int r = NextRandom();
     stripOffset = static_cast<int>(static_cast<long long>(r % 100) * stripTotal / 100);

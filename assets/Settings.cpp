@@ -26,6 +26,12 @@ std::string ReadAsText(const std::string& raw)
     return text;
 }
 
+bool IsGbkTrail(char byte)
+{
+    const unsigned char c = static_cast<unsigned char>(byte);
+    return c >= 0x40 && c <= 0xFE && c != 0x7F;
+}
+
 // A text in a multibyte encoding, searched only at the boundaries of its characters.
 class MbText {
 public:
@@ -43,8 +49,8 @@ public:
         size_t len = 1;
         if (m_utf8)
             len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        else if (c >= 0x81 && c <= 0xFE)
-            len = 2;
+        else if (c >= 0x81 && c <= 0xFE && pos + 1 < m_text.size() && IsGbkTrail(m_text[pos + 1]))
+            len = 2; // a lead byte without its trail (a file cut short) is a character of its own
         return std::min(len, m_text.size() - pos);
     }
 

@@ -3,23 +3,26 @@
 
 bool Skins::Load(const CString& dir)
 {
+    enum Alpha { AsItIs, Blended, Ignored };
     const struct {
         const char* file;
         CImage* image;
-        bool blended; // drawn by its alpha, so it must carry one
+        Alpha alpha; // blended skins must carry an alpha; the band gives its colours only
     } skins[] = {
-        { "skins/buttons.png", &m_imgButtons, true },
-        { "skins/back.jpg", &m_imgBack, false },
-        { "skins/frame.png", &m_imgFrame, true },
-        { "skins/textbk.png", &m_imgTextBk, false },
-        { "skins/unkown.png", &m_imgUnknown, false },
-        { "skins/pad.png", &m_imgPad, true },
+        { "skins/buttons.png", &m_imgButtons, Blended },
+        { "skins/back.jpg", &m_imgBack, AsItIs },
+        { "skins/frame.png", &m_imgFrame, Blended },
+        { "skins/textbk.png", &m_imgTextBk, Ignored },
+        { "skins/unkown.png", &m_imgUnknown, AsItIs },
+        { "skins/pad.png", &m_imgPad, Blended },
     };
     for (const auto& skin : skins) {
         if (!skin.image->Load(dir + skin.file))
             return false;
-        if (skin.blended)
+        if (skin.alpha == Blended)
             skin.image->AddOpaqueAlpha();
+        else if (skin.alpha == Ignored)
+            skin.image->DropAlpha();
     }
     return true;
 }

@@ -85,7 +85,7 @@ bool CImage::Load(const CString& path)
     if (IsPng(bytes))
         *this = DecodePng(bytes);
     else if (IsJpeg(bytes))
-        *this = DecodeJpeg(bytes, JpegInfo {});
+        *this = DecodeJpeg(bytes, JpegInfo {}); // refused beyond a camera's sizes, as photos are
     return !IsNull();
 }
 
@@ -135,6 +135,18 @@ void CImage::AddOpaqueAlpha()
             dst[4 * x + 3] = 255;
         }
     }
+    copy.MarkDirty();
+    *this = std::move(copy);
+}
+
+void CImage::DropAlpha()
+{
+    if (!m_alpha || IsNull())
+        return;
+    CImage copy;
+    copy.Create(m_width, m_height, 24);
+    for (int y = 0; y < m_height; ++y)
+        std::memcpy(copy.GetPixelAddress(0, y), GetPixelAddress(0, y), 4 * static_cast<size_t>(m_width));
     copy.MarkDirty();
     *this = std::move(copy);
 }

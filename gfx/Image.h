@@ -37,6 +37,8 @@ public:
     cairo_surface_t* Surface() const { return m_surface.get(); }
     // An opaque image of 24 bits becomes one of 32 with full alpha.
     void AddOpaqueAlpha();
+    // An image of 32 bits with straight alpha becomes one of 24 with its colours, the alpha ignored.
+    void DropAlpha();
 
     // The source rectangle scaled onto the destination rectangle: blended with premultiplied
     // colours when the image has alpha, copied otherwise; downscaling averages areas.

@@ -9,11 +9,18 @@ namespace {
 using TjHandle = std::unique_ptr<void, Deleter<tjDestroy>>;
 
 // One decompressor per thread: the loader's workers decode side by side.
+thread_local TjHandle decompressor;
+
 tjhandle Decompressor()
 {
-    thread_local TjHandle handle(tjInitDecompress());
-    return handle.get();
+    if (!decompressor)
+        decompressor.reset(tjInitDecompress());
+    return decompressor.get();
 }
+
+// A header that fails to read leaves TurboJPEG's decompressor in the middle of its work, and every
+// later file on that thread would fail with it: a failed call gets a fresh one.
+void ResetDecompressor() { decompressor.reset(); }
 
 int Scaled(int size, int num) { return (size * num + 7) / 8; }
 
@@ -59,6 +66,55 @@ bool IsJpeg(const std::vector<uint8_t>& bytes)
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
+namespace {
+
+// The markers before the first scan: the frame's kind and an Adobe segment; then every scan.
+void ReadJpegMarkers(const std::vector<uint8_t>& bytes, JpegInfo& info)
+{
+    const uint8_t* data = bytes.data();
+    const size_t size = bytes.size();
+    size_t pos = 2;
+    while (pos + 4 <= size && data[pos] == 0xFF) {
+        const uint8_t marker = data[pos + 1];
+        if (marker == 0xFF) {
+            ++pos;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        const size_t length = size_t(data[pos + 2]) << 8 | data[pos + 3];
+        if (length < 2 || pos + 2 + length > size)
+            break;
+        if (marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE)
+            info.progressive = true;
+        if (marker == 0xEE && length >= 7 && std::memcmp(data + pos + 4, "Adobe", 5) == 0)
+            info.adobe = true;
+        pos += 2 + length;
+    }
+    // Inside entropy-coded data 0xFF is followed only by 0x00 or a restart marker, so each
+    // 0xFF 0xDA pair starts a scan (an embedded EXIF thumbnail adds its own few).
+    for (size_t i = 0; i + 1 < size; ++i)
+        info.scans += data[i] == 0xFF && data[i + 1] == 0xDA;
+}
+
+// Adobe's files store CMYK inverted: 255 is no ink.
+void CmykToBgrx(const uint8_t* cmyk, CImage& image, bool inverted)
+{
+    const int w = image.GetWidth(), h = image.GetHeight();
+    for (int y = 0; y < h; ++y) {
+        uint8_t* out = image.GetPixelAddress(0, y);
+        for (int x = 0; x < w; ++x, cmyk += 4, out += 4) {
+            const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
+            for (int c = 0; c < 3; ++c) {
+                const unsigned ink = inverted ? cmyk[c] : 255u - cmyk[c];
+                out[2 - c] = static_cast<uint8_t>((ink * k + 127) / 255);
+            }
+        }
+    }
+}
+
+} // namespace
+
 int ReadExifOrientation(const uint8_t* data, size_t size)
 {
     size_t pos = 2;
@@ -90,12 +146,27 @@ JpegInfo ReadJpegInfo(const std::vector<uint8_t>& bytes)
     int subsamp = 0, colorspace = 0;
     if (tjDecompressHeader3(
             Decompressor(), bytes.data(), bytes.size(), &info.width, &info.height, &subsamp, &colorspace)
-            != 0
-        || info.width <= 0 || info.height <= 0)
+        != 0) {
+        ResetDecompressor();
+        return JpegInfo {};
+    }
+    if (info.width <= 0 || info.height <= 0)
         return JpegInfo {};
     info.orientation = ReadExifOrientation(bytes.data(), bytes.size());
+    info.colorspace = colorspace;
+    ReadJpegMarkers(bytes, info);
     info.valid = true;
     return info;
+}
+
+const char* JpegRefusal(const JpegInfo& info)
+{
+    const long long pixels = static_cast<long long>(info.width) * info.height;
+    if (pixels > MaxPhotoPixels || (info.progressive && pixels > MaxProgressivePixels))
+        return "too large";
+    if (info.progressive && info.scans > MaxJpegScans)
+        return "too many scans";
+    return nullptr;
 }
 
 int ChooseJpegScale(int storedWidth, int storedHeight, int width, int height)
@@ -110,7 +181,7 @@ CImage DecodeJpeg(const std::vector<uint8_t>& bytes, JpegInfo info, int scaleNum
 {
     if (!info.valid)
         info = ReadJpegInfo(bytes);
-    if (!info.valid)
+    if (!info.valid || JpegRefusal(info))
         return {};
     int width = Scaled(info.width, scaleNum);
     int height = Scaled(info.height, scaleNum);
@@ -118,13 +189,22 @@ CImage DecodeJpeg(const std::vector<uint8_t>& bytes, JpegInfo info, int scaleNum
     if (!image.Create(width, height, 24))
         return {};
     tjhandle tj = Decompressor();
-    if (tjDecompress2(tj, bytes.data(), bytes.size(), image.GetPixelAddress(0, 0), width, image.GetPitch(),
-            height, TJPF_BGRX, 0)
+    // Print shops' CMYK and YCCK files decode as CMYK, then turn into RGB.
+    const bool cmyk = info.colorspace == TJCS_CMYK || info.colorspace == TJCS_YCCK;
+    std::vector<uint8_t> inks(cmyk ? size_t(width) * size_t(height) * 4 : 0);
+    uint8_t* out = cmyk ? inks.data() : image.GetPixelAddress(0, 0);
+    if (tjDecompress2(tj, bytes.data(), bytes.size(), out, width, cmyk ? width * 4 : image.GetPitch(), height,
+            cmyk ? TJPF_CMYK : TJPF_BGRX, 0)
         != 0) {
         // Warnings about stray bytes leave a whole picture; a file that ends early does not.
-        if (tjGetErrorCode(tj) != TJERR_WARNING || std::strstr(tjGetErrorStr2(tj), "Premature end"))
+        const bool whole
+            = tjGetErrorCode(tj) == TJERR_WARNING && !std::strstr(tjGetErrorStr2(tj), "Premature end");
+        ResetDecompressor();
+        if (!whole)
             return {};
     }
+    if (cmyk)
+        CmykToBgrx(inks.data(), image, info.adobe);
     image.MarkDirty();
     return image;
 }

@@ -13,6 +13,11 @@ enum class DecodePath {
     Plain, // full-size decode, then area scaling
 };
 
-// A 24-bit image of exactly the size `fit` gives; an empty image when the file does not decode.
-// A target with a side of 0 gives an image without pixels.
-CImage LoadPhoto(const CString& path, const PhotoFit& fit, DecodePath path_ = DecodePath::Fast);
+// A 24-bit image of exactly the size `fit` gives; an empty image when the file does not decode,
+// and then `why` (when given) says why in a few words. A target with a side of 0 gives an image
+// without pixels.
+CImage LoadPhoto(
+    const CString& path, const PhotoFit& fit, DecodePath path_ = DecodePath::Fast, CString* why = nullptr);
+// The same from a file's bytes.
+CImage DecodePhoto(const std::vector<uint8_t>& bytes, const PhotoFit& fit,
+    DecodePath path_ = DecodePath::Fast, CString* why = nullptr);

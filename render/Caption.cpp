@@ -9,6 +9,10 @@ CaptionFont ChooseCaptionFont(int tw, int th, int fontHeight, int maxWidth)
         return { 0, 3 };
     if (maxWidth > 0 && th > 0 && maxWidth < static_cast<long long>(tw) * fontHeight / th)
         fontHeight = static_cast<int>(static_cast<long long>(th) * maxWidth / tw);
+    // Shrunk to nothing, a font asked at height 0 comes at the desktop's small default height;
+    // it is never the main caption font.
+    if (fontHeight <= 0)
+        return { DefaultFontHeight, 0 };
     return { fontHeight, fontHeight / 15 };
 }
 

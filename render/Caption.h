@@ -10,6 +10,9 @@ struct CaptionFont {
     int shadow; // offset of the black shadow
 };
 
+// What a font asked at height 0 gets: the desktop's small default.
+constexpr int DefaultFontHeight = 12;
+
 // The cell height a caption is drawn at, and its shadow, from its box in the main font (tw x th):
 // an asked height shrinks until the text fits maxWidth (when maxWidth is above 0).
 CaptionFont ChooseCaptionFont(int tw, int th, int fontHeight, int maxWidth);

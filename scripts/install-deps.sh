@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev libturbojpeg0-dev libpng-dev
+  libsdl2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev
   fonts-arphic-uming
   libgtest-dev libbenchmark-dev
   xvfb xdotool imagemagick

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and passes every test: the normal build with warnings as errors
 # (unit tests and the real window under Xvfb), then AddressSanitizer with UndefinedBehaviorSanitizer,
-# ThreadSanitizer on the loader, and a bounded run of the settings fuzzer.
+# ThreadSanitizer on the loader, and bounded runs of the settings and photo fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -31,12 +31,17 @@ cmake --build build-tsan --target vantor_tests
 (cd tests/data && TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/../tsan.supp" \
   ../../build-tsan/vantor_tests --gtest_filter='LoadThumbnails.*:TheStop.*:ComposeFrame.AWholeDraw*')
 
-echo "== settings fuzzer (60 s)"
+echo "== settings and photo fuzzers (60 s each)"
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_FUZZ=ON \
   -DVANTOR_TESTS=OFF -DVANTOR_BENCHMARKS=OFF
-cmake --build build-fuzz --target vantor_settings_fuzz
-mkdir -p build-fuzz/corpus
+cmake --build build-fuzz --target vantor_settings_fuzz vantor_photo_fuzz
+mkdir -p build-fuzz/corpus build-fuzz/photo-corpus
 cp tests/data/settings/* build-fuzz/corpus/
 build-fuzz/vantor_settings_fuzz -max_total_time=60 -rss_limit_mb=2048 build-fuzz/corpus
+# Seeded with every kind of file the decoder's tests make, and the demo's skins.
+(cd tests/data && VANTOR_PHOTO_SEEDS="$PWD/../../build-fuzz/photo-corpus" \
+  ../../build/vantor_tests --gtest_filter='DecodePhoto.*' > /dev/null)
+cp build/demo/skins/* build-fuzz/photo-corpus/
+build-fuzz/vantor_photo_fuzz -max_total_time=60 -rss_limit_mb=1536 -max_len=65536 build-fuzz/photo-corpus
 
 echo "All tests passed."

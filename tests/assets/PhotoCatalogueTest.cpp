@@ -55,7 +55,14 @@ TEST(LoadThumbnails, AnUndecodableFileIsSkippedAndTheRestMoveUp)
     ASSERT_EQ(dlg.stage.load(), StageLoad);
     EXPECT_EQ(host.timers.at(TimerStartup), 1);
     EXPECT_EQ(dlg.photoCount, 3);
+    testing::internal::CaptureStderr();
     dlg.LoadThumbnails();
+    const std::string told = testing::internal::GetCapturedStderr();
+    // The screen stays silent; standard error names the file, why, and the count.
+    EXPECT_NE(
+        told.find("skipped " + event.Dir().Path() + "imgs/2.jpg: not a JPEG or PNG\n"), std::string::npos)
+        << told;
+    EXPECT_NE(told.find("2 of 3 photos loaded, 1 skipped"), std::string::npos) << told;
     EXPECT_EQ(dlg.stage.load(), StageBoard);
     EXPECT_EQ(dlg.loadIndex.load(), 3);
     ASSERT_EQ(dlg.thumbCount, 2);

@@ -69,6 +69,10 @@ TEST(ParseSettings, GbkLines)
         { "Ctrl-Z ends the text", Gbk("奖项=A:1;\x1A") + Gbk("B:2;"), { { { "A", 1 } }, false } },
         { "NUL ends the text", Gbk("奖项=A:1;") + std::string(1, '\0') + "B:2;", { { { "A", 1 } }, false } },
         { "beyond 4095 bytes", std::string(4090, ' ') + Gbk("奖项=A:1;"), { {}, false } },
+        { "a file cut one byte short: a lone lead byte", Gbk("奖项=A:1;B:2;") + "\x81",
+            { { { "A", 1 }, { "B", 2 } }, false } },
+        { "a lone lead byte before the line end", Gbk("奖项=A:1;") + "\x81\n" + Gbk("允许重复中奖=是"),
+            { { { "A", 1 } }, true } },
         { "CR LF pairs count once",
             std::string(2040, '\r') + std::string(1, '\n') + std::string(2040, ' ') + "\r\n"
                 + Gbk("奖项=A:1;\r\n"),
@@ -93,6 +97,12 @@ TEST(ParseSettings, MatchesOnlyAtCharacterBoundaries)
     s = ParseSettings(Gbk("奖项=") + "\xFF\x80:3;");
     ASSERT_EQ(s.prizes.size(), 1u);
     EXPECT_EQ(s.prizes[0].count, 3);
+    // A lead byte whose next byte cannot follow it stands alone, as a replacement character, and
+    // takes nothing after it with it.
+    s = ParseSettings(Gbk("奖项=X") + "\x81:4;");
+    ASSERT_EQ(s.prizes.size(), 1u);
+    EXPECT_EQ(s.prizes[0].name, "X\xEF\xBF\xBD");
+    EXPECT_EQ(s.prizes[0].count, 4);
 }
 
 namespace {

@@ -1,9 +1,13 @@
 // Participants' photos: decoded upright at the size asked, whatever the file's format or name.
 #include "gfx/PhotoDecoder.h"
 
+#include "gfx/JpegDecoder.h"
+#include "gfx/PngDecoder.h"
 #include "tests/support/Fixtures.h"
 #include "tools/ImageFiles.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,4 +89,128 @@ TEST(LoadPhoto, FastPathMatchesThePlainPath)
             EXPECT_NEAR(GetGValue(a), GetGValue(b), 4);
             EXPECT_NEAR(GetBValue(a), GetBValue(b), 4);
         }
+}
+
+namespace {
+
+// A JPEG whose frame header declares another size than its data holds.
+std::vector<uint8_t> WithDeclaredSize(std::vector<uint8_t> jpeg, int width, int height)
+{
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<uint8_t>(height);
+            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<uint8_t>(width);
+            break;
+        }
+    return jpeg;
+}
+
+// A progressive JPEG with a comment that claims `scans` scans more.
+std::vector<uint8_t> WithScans(std::vector<uint8_t> jpeg, int scans)
+{
+    std::vector<uint8_t> comment = { 0xFF, 0xFE, 0, 0 };
+    for (int i = 0; i < scans; ++i)
+        comment.insert(comment.end(), { 0xFF, 0xDA });
+    comment[2] = static_cast<uint8_t>((comment.size() - 2) >> 8);
+    comment[3] = static_cast<uint8_t>(comment.size() - 2);
+    jpeg.insert(jpeg.begin() + 2, comment.begin(), comment.end());
+    return jpeg;
+}
+
+} // namespace
+
+TEST(DecodePhoto, EveryKindOfFileAnOperatorBrings)
+{
+    const COLORREF red = RGB(255, 0, 0);
+    const CImage redPicture = SolidImage(64, 48, red);
+    const std::vector<uint8_t> jpeg = EncodeJpeg(redPicture, 95);
+    const std::vector<uint8_t> progressive = EncodeJpeg(redPicture, 95, 1, true);
+    const uint8_t adobeRed[4] = { 255, 0, 0, 255 }; // inverted: no cyan, full magenta and yellow, no black
+    const uint8_t plainRed[4] = { 0, 255, 255, 0 };
+    std::vector<uint8_t> random(4096);
+    for (size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<uint8_t>(i * 7919 >> 3);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* why; // null: it decodes, and shows red
+    } cases[] = {
+        // Damaged files first: each good one after them must still decode on the same thread.
+        { "a JPEG cut in its header", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 200),
+            "damaged JPEG header" },
+        { "a JPEG cut in its data", std::vector<uint8_t>(jpeg.begin(), jpeg.end() - 40),
+            "truncated or damaged" },
+        { "a bomb's header, baseline: 65500 x 65500", WithDeclaredSize(jpeg, 65500, 65500), "too large" },
+        { "a bomb's header, progressive", WithDeclaredSize(progressive, 65500, 65500), "too large" },
+        { "a progressive file of 144 megapixels", WithDeclaredSize(progressive, 12000, 12000), "too large" },
+        { "a progressive file of endless scans", WithScans(progressive, 600), "too many scans" },
+        { "a baseline JPEG", jpeg, nullptr },
+        { "a progressive JPEG", progressive, nullptr },
+        { "CMYK from a print shop (Adobe)", EncodeCmykJpeg(64, 48, adobeRed, false, true), nullptr },
+        { "YCCK (Adobe)", EncodeCmykJpeg(64, 48, adobeRed, true, true), nullptr },
+        { "CMYK without Adobe's segment", EncodeCmykJpeg(64, 48, plainRed, false, false), nullptr },
+        { "a 16-bit RGB PNG", EncodePng(redPicture, 16), nullptr },
+        { "a 16-bit RGBA PNG", EncodePng(SolidAlphaImage(64, 48, red, 255), 16), nullptr },
+        { "random bytes", random, "not a JPEG or PNG" },
+        { "an empty file", {}, "not a JPEG or PNG" },
+        { "a PNG named .jpg: known by its content", EncodePng(redPicture, 8), nullptr },
+    };
+    // The photo fuzzer starts from these files.
+    const char* seeds = std::getenv("VANTOR_PHOTO_SEEDS");
+    int seed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (seeds)
+            WriteFileBytes(CString(seeds) + "/seed" + std::to_string(seed++), c.bytes);
+        CTempDir dir;
+        dir.Write("p.jpg", c.bytes);
+        CString why;
+        const CImage photo = LoadPhoto(dir.Path() + "p.jpg", ThumbnailFit, DecodePath::Fast, &why);
+        if (c.why) {
+            EXPECT_TRUE(photo.IsNull());
+            EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
+            continue;
+        }
+        ASSERT_FALSE(photo.IsNull()) << why;
+        const COLORREF shown = photo.GetPixel(190, 140);
+        EXPECT_NEAR(GetRValue(shown), 255, 6);
+        EXPECT_NEAR(GetGValue(shown), 0, 6);
+        EXPECT_NEAR(GetBValue(shown), 0, 6);
+    }
+}
+
+TEST(JpegRefusal, CamerasLargestPhotosStillLoad)
+{
+    const std::vector<uint8_t> jpeg = EncodeJpeg(SolidImage(16, 16, 0), 90);
+    const struct {
+        int width, height;
+        bool refused;
+    } cases[] = { { 12000, 9000, false }, { 16320, 12240, false }, { 20000, 15000, false },
+        { 20000, 15001, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const JpegInfo info = ReadJpegInfo(WithDeclaredSize(jpeg, c.width, c.height));
+        ASSERT_TRUE(info.valid);
+        EXPECT_EQ(JpegRefusal(info) != nullptr, c.refused);
+    }
+}
+
+TEST(DecodePng, SixteenBitChannelsComeDownWithoutGamma)
+{
+    // Channels of v x 257 draw exactly as the 8-bit file's v, alpha included.
+    CImage picture = SolidAlphaImage(4, 2, RGB(200, 100, 30), 128);
+    picture.GetPixelAddress(1, 0)[3] = 255;
+    picture.GetPixelAddress(2, 1)[0] = 1;
+    picture.MarkDirty();
+    const CImage deep = DecodePng(EncodePng(picture, 16)), shallow = DecodePng(EncodePng(picture, 8));
+    ASSERT_FALSE(deep.IsNull());
+    ASSERT_TRUE(deep.HasAlpha());
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(std::memcmp(deep.GetPixelAddress(x, y), shallow.GetPixelAddress(x, y), 4), 0)
+                << x << "," << y;
+    EXPECT_EQ(deep.GetPixelAddress(0, 0)[2], 200);
+    EXPECT_EQ(deep.GetPixelAddress(0, 0)[3], 128);
 }

@@ -13,9 +13,9 @@ TEST(ChooseCaptionFont, ShrinksToTheWidthLimitAndScalesTheShadow)
     } cases[] = {
         { 600, 96, 136, 455, { 72, 4 } }, // 850 wide at 136: shrunk to 96 * 455 / 600
         { 600, 96, 0, 455, { 0, 3 } }, // the main font; the limit does not apply
-        { 100, 96, 50, 1920, { 50, 3 } },
-        { 600, 96, 136, 0, { 136, 9 } }, // no limit
+        { 100, 96, 50, 1920, { 50, 3 } }, { 600, 96, 136, 0, { 136, 9 } }, // no limit
         { 0, 0, 50, 100, { 50, 3 } },
+        { 600, 96, 136, 2, { DefaultFontHeight, 0 } }, // shrunk to 0: the small default, not the main font
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tw << " " << c.fontHeight << " " << c.maxWidth);
@@ -80,6 +80,44 @@ TEST(DrawCaption, TheBandSweepsThroughTheGlyphs)
     EXPECT_NEAR((counts.plate.left + counts.plate.right) / 2, 960, 1);
     EXPECT_EQ(counts.plate.Height(), 96 + 20);
     EXPECT_EQ(counts.plate.top, 540 - 48 - 10);
+}
+
+TEST(DrawCaption, ANameShrunkToNothingTakesTheSmallDefaultFont)
+{
+    // A name in a slot 2 pixels wide, as on a board of a hundred winners a prize.
+    Caption c;
+    CCanvas& dc = c.dlg.m_memDC;
+    dc.FillSolidRect(0, 0, dc.Width(), dc.Height(), RGB(128, 128, 128));
+    c.dlg.m_painter.DrawCaption(dc, 960, 540, "一二三四五", 0, 2, 50);
+    const CRect plate = ColourBounds(dc, { 0, 300, 1920, 800 }, RGB(0, 0, 128));
+    EXPECT_EQ(plate.Height(), DefaultFontHeight + 20);
+    EXPECT_LT(plate.Width(), 120);
+}
+
+TEST(DrawCaption, TheBandGivesItsColoursWhateverItsAlpha)
+{
+    // A band skin that is half transparent: its colours still colour the glyphs, whatever the
+    // caption before left behind.
+    SkinSet skins;
+    skins.bandAlpha = 128;
+    CTestEvent event(skins);
+    CFakeHost host;
+    CVantorDlg dlg(host);
+    dlg.OnInitDialog();
+    CCanvas& dc = dlg.m_memDC;
+    // The caption before leaves its last colour where the next one's band lands.
+    dlg.m_painter.DrawCaption(dc, 960, 540, "一二三四五六七八九十", 0, 0, 0);
+    dc.FillSolidRect(0, 0, dc.Width(), dc.Height(), RGB(128, 128, 128));
+    dlg.m_painter.DrawCaption(dc, 960, 540, "一二三四五", 40, 0, 0); // the band over the first 40 columns
+    const CRect plate = ColourBounds(dc, { 0, 300, 1920, 800 }, RGB(0, 0, 128));
+    int band = 0, right = 0;
+    for (int y = plate.top; y < plate.bottom; ++y)
+        for (int x = plate.left; x < plate.right; ++x) {
+            band += dc.GetPixel(x, y) == RGB(0, 255, 0);
+            right += dc.GetPixel(x, y) == RGB(0, 0, 255);
+        }
+    EXPECT_GT(band, 50);
+    EXPECT_GT(right, 500);
 }
 
 TEST(DrawCaption, EmptyTextsDrawNothing)

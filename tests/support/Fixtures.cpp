@@ -100,13 +100,16 @@ CTestEvent::CTestEvent(const SkinSet& skins)
             frame.GetPixelAddress(x, y)[3] = 0;
     frame.MarkDirty();
     SavePng(frame, m_dir.Path() + "skins/frame.png");
-    CImage band = SolidImage(40, 4, skins.band);
+    const bool bandAlpha = skins.bandAlpha < 255;
+    CImage band
+        = bandAlpha ? SolidAlphaImage(40, 4, skins.band, skins.bandAlpha) : SolidImage(40, 4, skins.band);
     for (int y = 0; y < 4; ++y) {
-        SetPixel(band, 0, y, skins.bandLeft);
-        SetPixel(band, 38, y, skins.bandRight);
+        SetPixel(band, 0, y, skins.bandLeft, skins.bandAlpha);
+        SetPixel(band, 38, y, skins.bandRight, skins.bandAlpha);
     }
     band.MarkDirty();
-    SavePng(band, m_dir.Path() + "skins/textbk.png");
+    // Straight colours, as an image editor keeps them under any alpha.
+    WriteFileBytes(m_dir.Path() + "skins/textbk.png", EncodePng(band, 8));
     SavePng(SolidImage(skins.unknown.cx, skins.unknown.cy, RGB(90, 0, 0)), m_dir.Path() + "skins/unkown.png");
     SavePng(SolidAlphaImage(20, 20, skins.padColour, 255), m_dir.Path() + "skins/pad.png");
     SetExeDirForTesting(m_dir.Path());

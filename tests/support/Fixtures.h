@@ -39,6 +39,7 @@ struct SkinSet {
     COLORREF padColour = RGB(0, 0, 128);
     // textbk.png: its first pixel, the band, and its pixel (w - 2, 0).
     COLORREF bandLeft = RGB(255, 0, 0), band = RGB(0, 255, 0), bandRight = RGB(0, 0, 255);
+    uint8_t bandAlpha = 255; // below 255 the band is written with an alpha channel
 };
 
 // The colour of cell (column, row) of the test button sheet.
