@@ -73,9 +73,8 @@ CImage DecodePhoto(const std::vector<uint8_t>& bytes, const PhotoFit& fit, Decod
         ReadPngSize(bytes, w, h);
         photo = Fitted(DecodePng(bytes), fit);
         if (photo.IsNull())
-            reason = w * h > MaxPhotoPixels
-                ? "too large (" + std::to_string(w) + " x " + std::to_string(h) + ")"
-                : CString("truncated or damaged PNG");
+            reason = TooLarge(w, h) ? "too large (" + std::to_string(w) + " x " + std::to_string(h) + ")"
+                                    : CString("truncated or damaged PNG");
     } else {
         reason = "not a JPEG or PNG";
     }

@@ -88,10 +88,16 @@ bool ReadPngSize(const std::vector<uint8_t>& bytes, long long& width, long long&
     return true;
 }
 
+bool TooLarge(long long width, long long height)
+{
+    // Either side alone first: the product of two 32-bit sides overflows.
+    return width > MaxPhotoPixels || height > MaxPhotoPixels || width * height > MaxPhotoPixels;
+}
+
 CImage DecodePng(const std::vector<uint8_t>& bytes)
 {
     long long declaredWidth = 0, declaredHeight = 0;
-    if (!ReadPngSize(bytes, declaredWidth, declaredHeight) || declaredWidth * declaredHeight > MaxPhotoPixels)
+    if (!ReadPngSize(bytes, declaredWidth, declaredHeight) || TooLarge(declaredWidth, declaredHeight))
         return {};
     if (bytes.size() > 24 && bytes[24] == 16)
         return DecodeDeepPng(bytes);

@@ -107,6 +107,16 @@ std::vector<uint8_t> WithDeclaredSize(std::vector<uint8_t> jpeg, int width, int 
     return jpeg;
 }
 
+// A PNG whose header declares another size (its checksum no longer matches: the size is read first).
+std::vector<uint8_t> PngDeclaring(std::vector<uint8_t> png, uint32_t width, uint32_t height)
+{
+    for (int i = 0; i < 4; ++i) {
+        png[16 + static_cast<size_t>(i)] = static_cast<uint8_t>(width >> (24 - 8 * i));
+        png[20 + static_cast<size_t>(i)] = static_cast<uint8_t>(height >> (24 - 8 * i));
+    }
+    return png;
+}
+
 // A progressive JPEG with a comment that claims `scans` scans more.
 std::vector<uint8_t> WithScans(std::vector<uint8_t> jpeg, int scans)
 {
@@ -156,6 +166,8 @@ TEST(DecodePhoto, EveryKindOfFileAnOperatorBrings)
         { "random bytes", random, "not a JPEG or PNG" },
         { "an empty file", {}, "not a JPEG or PNG" },
         { "a PNG named .jpg: known by its content", EncodePng(redPicture, 8), nullptr },
+        { "a PNG declaring 4294967250 x 3357237773",
+            PngDeclaring(EncodePng(redPicture, 8), 0xFFFFFFD2, 0xC81B620D), "too large" },
     };
     // The photo fuzzer starts from these files.
     const char* seeds = std::getenv("VANTOR_PHOTO_SEEDS");
