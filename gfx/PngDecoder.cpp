@@ -25,6 +25,10 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count)
     reader->pos += count;
 }
 
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void QuietWarning(png_structp, png_const_charp) { }
+
 // Through libpng's full interface, which can scale 16-bit channels to 8 without the simplified
 // interface's gamma handling (it takes 16-bit values for linear light and re-encodes them).
 CImage DecodeDeepPng(const std::vector<uint8_t>& bytes)
@@ -40,7 +44,8 @@ CImage DecodeDeepPng(const std::vector<uint8_t>& bytes)
     // that is not changed after setjmp.
     const auto read = std::make_unique<Read>();
     MemoryReader reader { bytes };
-    read->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    // A file that does not decode is reported by its caller, once; libpng says nothing itself.
+    read->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (!read->png || !(read->info = png_create_info_struct(read->png)))
         return {};
     if (setjmp(png_jmpbuf(read->png)))
