@@ -4,6 +4,10 @@
 #include "app/VantorDlg.h"
 #include "gfx/Text.h"
 
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 constexpr const char* MenuEntry = "关于 Vantor(&A)...";
@@ -22,6 +26,10 @@ unsigned VirtualKey(SDL_Keycode sym)
 
 bool IsEnter(SDL_Keycode sym) { return sym == SDLK_RETURN || sym == SDLK_KP_ENTER; }
 
+volatile std::sig_atomic_t frameDumpAsked = 0;
+
+extern "C" void AskFrameDump(int) { frameDumpAsked = 1; }
+
 } // namespace
 
 CSdlHost::CSdlHost()
@@ -29,11 +37,20 @@ CSdlHost::CSdlHost()
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return;
+    // On X11 the window surface is best the desktop's own shared-memory image, which takes each
+    // update rectangle as it is. SDL would otherwise go through a renderer's texture, which on
+    // software rendering uploads and draws the whole window for any change, however small.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Hidden at first, as a dialog is until its initialisation has run.
     m_window = SDL_CreateWindow(
         "Vantor", 0, 0, m_client.cx, m_client.cy, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    if (const char* dump = std::getenv("VANTOR_TEST_FRAME_DUMP")) {
+        m_dumpPath = dump;
+        std::signal(SIGUSR1, AskFrameDump);
+    }
 }
 
 CSdlHost::~CSdlHost()
@@ -99,6 +116,7 @@ void CSdlHost::SetIcon(const CImage& icon)
 void CSdlHost::MoveWindow(int x, int y, int width, int height)
 {
     m_client = { width, height };
+    m_presentAll = true;
     SDL_SetWindowPosition(m_window, x, y);
     SDL_SetWindowSize(m_window, width, height);
     Invalidate();
@@ -143,7 +161,16 @@ void CSdlHost::Pump()
             Dispatch(e);
     }
     FireDueTimers();
-    if (m_invalid && !m_ended)
+    if (frameDumpAsked) {
+        frameDumpAsked = 0;
+        // The frame that goes to the screen now is the one that stays there, and on file.
+        if (!m_frozen && m_dlg && !m_ended)
+            Repaint();
+        m_frozen = !m_frozen;
+        if (m_frozen && m_dlg)
+            DumpShownFrame(m_dlg->m_memDC);
+    }
+    if (m_invalid && !m_ended && !m_frozen)
         Repaint();
 }
 
@@ -183,19 +210,61 @@ void CSdlHost::BlitOverlay(SDL_Surface* target, const CCanvas& overlay, int x, i
     SDL_FreeSurface(source);
 }
 
+void CSdlHost::DumpShownFrame(const CCanvas& backBuffer)
+{
+    CCanvas shown(backBuffer.Width(), backBuffer.Height());
+    cairo_t* cr = shown.Context();
+    cairo_set_source_surface(cr, backBuffer.Surface(), 0, 0);
+    cairo_paint(cr);
+    if (m_mode == Mode::About) {
+        cairo_set_source_surface(cr, m_boxCanvas.Surface(), (m_client.cx - m_boxCanvas.Width()) / 2,
+            (m_client.cy - m_boxCanvas.Height()) / 2);
+        cairo_paint(cr);
+    }
+    if (m_mode == Mode::Menu) {
+        cairo_set_source_surface(cr, m_menuCanvas.Surface(), 0, 0);
+        cairo_paint(cr);
+    }
+    cairo_surface_flush(shown.Surface());
+    cairo_surface_write_to_png(shown.Surface(), m_dumpPath.c_str());
+}
+
 void CSdlHost::Present(const CCanvas& backBuffer)
 {
     SDL_Surface* target = SDL_GetWindowSurface(m_window);
     if (!target)
         return;
-    BlitOverlay(target, backBuffer, 0, 0);
+    // Without a graphics card every pixel sent costs: only the tiles that changed since the last
+    // frame go to the screen, unless the desktop lost the picture or a box or menu came or went.
+    if (m_presentAll || m_mode != m_shownMode || target != m_shownSurface)
+        m_shown.Reset();
+    std::vector<SDL_Rect> changes;
+    for (const CRect& r : m_shown.TakeChanges(backBuffer))
+        changes.push_back({ r.left, r.top, r.Width(), r.Height() });
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(backBuffer.Data()),
+        backBuffer.Width(), backBuffer.Height(), 32, backBuffer.Stride(), SDL_PIXELFORMAT_RGB888);
+    if (!source)
+        return;
+    for (SDL_Rect change : changes) {
+        SDL_Rect at = change;
+        SDL_BlitSurface(source, &change, target, &at);
+    }
+    SDL_FreeSurface(source);
     // The About box and the menu lie over the frame, never in the back buffer.
+    const auto overlay = [&](const CCanvas& canvas, int x, int y) {
+        BlitOverlay(target, canvas, x, y);
+        changes.push_back({ x, y, canvas.Width(), canvas.Height() });
+    };
     if (m_mode == Mode::About)
-        BlitOverlay(target, m_boxCanvas, (m_client.cx - m_boxCanvas.Width()) / 2,
-            (m_client.cy - m_boxCanvas.Height()) / 2);
+        overlay(
+            m_boxCanvas, (m_client.cx - m_boxCanvas.Width()) / 2, (m_client.cy - m_boxCanvas.Height()) / 2);
     if (m_mode == Mode::Menu)
-        BlitOverlay(target, m_menuCanvas, 0, 0);
-    SDL_UpdateWindowSurface(m_window);
+        overlay(m_menuCanvas, 0, 0);
+    if (!changes.empty())
+        SDL_UpdateWindowSurfaceRects(m_window, changes.data(), static_cast<int>(changes.size()));
+    m_presentAll = false;
+    m_shownMode = m_mode;
+    m_shownSurface = target;
     // Without a window manager nothing keeps a message box above its owner.
     if (m_boxWindow)
         SDL_RaiseWindow(m_boxWindow);
@@ -218,11 +287,13 @@ void CSdlHost::Dispatch(const SDL_Event& e)
                 m_dlg->OnCancel();
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN
             || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-            // The desktop keeps no copy of the window: whatever it lost is painted again.
-            if (m_boxWindow && e.window.windowID == SDL_GetWindowID(m_boxWindow))
+            // The desktop keeps no copy of the window: whatever it lost is painted again, whole.
+            if (m_boxWindow && e.window.windowID == SDL_GetWindowID(m_boxWindow)) {
                 DispatchToBox(e, BoxButtonRect(m_box), { 0, 0 });
-            else
+            } else {
+                m_presentAll = true;
                 Invalidate();
+            }
         }
         return;
     }

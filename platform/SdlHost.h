@@ -3,6 +3,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/WindowHost.h"
+#include "gfx/FrameDiff.h"
 
 #include <SDL.h>
 #include <map>
@@ -57,9 +58,20 @@ private:
     CSize m_client { 480, 325 };
     std::map<int, Timer> m_timers;
     bool m_invalid = false;
+    // The frame last put on the screen, to find what the next one changes. The whole of it goes
+    // when the desktop lost the picture, or a box or menu came or went.
+    CFrameDiff m_shown;
+    // For the window tests: with VANTOR_TEST_FRAME_DUMP set, SIGUSR1 holds the screen still and
+    // writes the frame it shows to that file; the next SIGUSR1 lets the frames run on.
+    CString m_dumpPath;
+    bool m_frozen = false;
+    void DumpShownFrame(const CCanvas& backBuffer);
+    bool m_presentAll = true;
+    SDL_Surface* m_shownSurface = nullptr;
     bool m_ended = false;
     int m_result = IDCANCEL;
     Mode m_mode = Mode::Window;
+    Mode m_shownMode = Mode::Window;
     // The open box (About over the window, or a message box window of its own).
     CBoxFace m_box;
     CCanvas m_boxCanvas;

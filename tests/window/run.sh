@@ -251,6 +251,55 @@ else
   fail "SIGKILL during the reveal lost the winner"
 fi
 
+# -- What is on the screen is the frame: only the parts that change are sent, and after any run of
+# frames the screen must equal the frame composed. SIGUSR1 holds the screen still and writes the
+# frame it shows; the next one lets the frames run on.
+exact() {
+  kill -USR1 "$pid"
+  sleep 0.5
+  shot "$1"
+  local differing
+  differing=$(compare -metric AE "$work/$1.png" "$work/frame.png" null: 2>&1 || true)
+  kill -USR1 "$pid"
+  if [ "$differing" = 0 ]; then pass "$2: the screen is the frame"; else fail "$2: $differing pixels differ"; fi
+}
+dir=$(stage_event exact)
+cp -r "$build/demo/imgs" "$build/demo/setting.txt" "$dir/"
+export VANTOR_TEST_FRAME_DUMP="$work/frame.png"
+start "$dir"
+unset VANTOR_TEST_FRAME_DUMP
+sleep 3
+exact exact-board "the board, captions sweeping"
+xdotool key space
+sleep 0.5
+xdotool key space
+sleep 2.5
+exact exact-strip "the strip at full speed"
+xdotool key space
+sleep 7
+exact exact-reveal "the reveal among fireworks"
+xdotool key space
+sleep 2
+# The grand prize's one slot, centred at (1132, 150) on the demo's board of four rows.
+xdotool mousemove 1132 150 click 1
+sleep 1.5
+exact exact-zoom "a won slot enlarged"
+xdotool click 1
+sleep 1.5
+xdotool key space
+sleep 0.5
+xdotool key space
+sleep 1
+xdotool key alt+space
+sleep 0.3
+xdotool key a
+sleep 0.8
+exact exact-about "the About box over the running strip"
+xdotool key Return
+sleep 0.3
+xdotool key Escape
+wait_exit 3
+
 # -- No photos: the message, the background over the whole screen behind it, the end.
 dir=$(stage_event nophotos)
 start "$dir"
