@@ -6,19 +6,20 @@
 
 #include <cstdio>
 #include <map>
+#include <unistd.h>
 
 void CVantorDlg::OpenRecord()
 {
     const CString folder = GetExeDir() + "results/";
     if (m_options.resume) {
         const CString path = m_options.resumeFile.empty() ? NewestRecord(folder) : m_options.resumeFile;
-        if (!path.empty()) {
+        if (!path.empty() && access(path.c_str(), F_OK) == 0) {
             m_record.Continue(path);
             m_resumePending = true;
             return;
         }
-        std::fprintf(
-            stderr, "vantor: no record in %s to resume; this run starts a new one\n", folder.c_str());
+        std::fprintf(stderr, "vantor: no record %s to resume; this run starts a new one\n",
+            path.empty() ? (folder + "*.csv").c_str() : path.c_str());
     }
     m_record.Start(folder + RecordFileName(m_startTime));
 }

@@ -159,6 +159,22 @@ TEST(ResumeRecord, PutsTheWinnersBackAndContinuesTheRecord)
     EXPECT_EQ(dlg.prizeWinners[1][0], winner);
 }
 
+TEST(ResumeRecord, ARecordThatIsNotThereStartsANewOne)
+{
+    Evening e;
+    RunOptions resume;
+    resume.resume = true;
+    resume.resumeFile = e.Results() + "typo.csv";
+    CLoadedDlg loaded(e.event, 640, 480, resume);
+    CVantorDlg& dlg = *loaded.dlg;
+    dlg.OnTimer(TimerFrame);
+    DrawToTheStop(dlg);
+    ASSERT_EQ(dlg.stage.load(), StageReveal);
+    EXPECT_NE(dlg.Record().Path(), resume.resumeFile);
+    EXPECT_EQ(ReadRecord(dlg.Record().Path()).lines.size(), 1u);
+    EXPECT_TRUE(dlg.notice.empty());
+}
+
 TEST(EmptyPool, WithoutPrizesTheReadyScreenSaysSoAndWaits)
 {
     CTestEvent event;
