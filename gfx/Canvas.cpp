@@ -10,10 +10,34 @@ CCanvas::CCanvas(int width, int height)
     cairo_set_antialias(m_cr.get(), CAIRO_ANTIALIAS_NONE);
 }
 
+void CCanvas::Touch(const CRect& rect)
+{
+    const CRect clipped { std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, m_width),
+        std::min(rect.bottom, m_height) };
+    if (clipped.Width() <= 0 || clipped.Height() <= 0)
+        return;
+    // A canvas nobody takes from (a test's, or between two frames shown) keeps one rectangle.
+    constexpr size_t MaxTouched = 4096;
+    if (m_touched.size() >= MaxTouched) {
+        m_touched.assign(1, CRect { 0, 0, m_width, m_height });
+        ++m_generation;
+    } else {
+        m_touched.push_back(clipped);
+    }
+}
+
+std::vector<CRect> CCanvas::TouchedSince(TouchMark mark) const
+{
+    if (mark.generation != m_generation)
+        return { CRect { 0, 0, m_width, m_height } };
+    return std::vector<CRect>(m_touched.begin() + static_cast<std::ptrdiff_t>(mark.count), m_touched.end());
+}
+
 void CCanvas::FillSolidRect(int x, int y, int width, int height, COLORREF colour)
 {
     if (width <= 0 || height <= 0)
         return;
+    Touch({ x, y, x + width, y + height });
     cairo_t* cr = m_cr.get();
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -32,6 +56,12 @@ void CCanvas::Polygon(const CPoint* points, int count, COLORREF fill)
 {
     if (count < 2)
         return;
+    CRect box { points[0].x, points[0].y, points[0].x, points[0].y };
+    for (int i = 1; i < count; ++i)
+        box = { std::min(box.left, points[i].x), std::min(box.top, points[i].y),
+            std::max(box.right, points[i].x), std::max(box.bottom, points[i].y) };
+    // The outline's pixels too: a sharp corner's mitre reaches up to 10 half line widths out.
+    Touch({ box.left - 6, box.top - 6, box.right + 7, box.bottom + 7 });
     cairo_t* cr = m_cr.get();
     cairo_save(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);

@@ -4,6 +4,8 @@
 #include "gfx/Types.h"
 
 #include <cairo.h>
+#include <utility>
+#include <vector>
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, Deleter<cairo_surface_destroy>>;
 using ContextPtr = std::unique_ptr<cairo_t, Deleter<cairo_destroy>>;
@@ -21,6 +23,25 @@ public:
     cairo_t* Context() const { return m_cr.get(); }
     cairo_surface_t* Surface() const { return m_surface.get(); }
 
+    // What drawing has touched, in the order drawn: every drawing operation on a canvas records
+    // its rectangle here (whoever draws with cairo directly records it with Touch).
+    void Touch(const CRect& rect);
+    struct TouchMark {
+        unsigned generation;
+        size_t count;
+    };
+    TouchMark MarkTouched() const { return { m_generation, m_touched.size() }; }
+    // What was touched after the mark; the whole canvas when the record was taken or cut short
+    // meanwhile.
+    std::vector<CRect> TouchedSince(TouchMark mark) const;
+    // The rectangles touched since the last call, for whoever shows the canvas; taking them does
+    // not change the picture.
+    std::vector<CRect> TakeTouched() const
+    {
+        ++m_generation;
+        return std::exchange(m_touched, {});
+    }
+
     void FillSolidRect(int x, int y, int width, int height, COLORREF colour);
     void FillSolidRect(const CRect& rect, COLORREF colour);
     // Filled with `fill`, outlined by a one-pixel black pen, without antialiasing.
@@ -35,6 +56,8 @@ private:
     int m_height;
     SurfacePtr m_surface;
     ContextPtr m_cr;
+    mutable std::vector<CRect> m_touched;
+    mutable unsigned m_generation = 0;
 };
 
 inline void SetSourceColour(cairo_t* cr, COLORREF c)

@@ -11,9 +11,10 @@ public:
     static constexpr int TileHeight = 32;
 
     // The rectangles of `frame` that differ from the frame last taken, whole tiles (cut at the
-    // frame's edges), adjacent tiles joined; they become the frame shown. Everything after Reset
-    // or a change of size.
-    std::vector<CRect> TakeChanges(const CCanvas& frame);
+    // frame's edges), adjacent tiles joined; they become the frame shown. Only the tiles that
+    // meet `touched` (what was drawn since the last frame taken) are compared. Everything after
+    // Reset or a change of size.
+    std::vector<CRect> TakeChanges(const CCanvas& frame, const std::vector<CRect>& touched);
     void Reset() { m_shown.clear(); }
 
 private:

@@ -160,6 +160,7 @@ void CImage::Draw(CCanvas& dc, int dx, int dy, int dw, int dh, int sx, int sy, i
         return;
     sw = std::min(sw, m_width - sx);
     sh = std::min(sh, m_height - sy);
+    dc.Touch({ dx, dy, dx + dw, dy + dh });
     cairo_t* cr = dc.Context();
     cairo_save(cr);
     cairo_rectangle(cr, dx, dy, dw, dh);

@@ -151,6 +151,7 @@ SurfacePtr CTextLayout::RenderMask(int cellHeight) const
 void DrawText(CCanvas& dc, const CFont& font, const CString& text, int x, int y, COLORREF colour)
 {
     CTextLayout layout(font, text);
+    dc.Touch({ x, y, x + layout.Width() + 1, y + layout.Height() + 1 });
     SetSourceColour(dc.Context(), colour);
     layout.Draw(dc.Context(), x, y);
 }

@@ -239,7 +239,7 @@ void CSdlHost::Present(const CCanvas& backBuffer)
     if (m_presentAll || m_mode != m_shownMode || target != m_shownSurface)
         m_shown.Reset();
     std::vector<SDL_Rect> changes;
-    for (const CRect& r : m_shown.TakeChanges(backBuffer))
+    for (const CRect& r : m_shown.TakeChanges(backBuffer, backBuffer.TakeTouched()))
         changes.push_back({ r.left, r.top, r.Width(), r.Height() });
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(backBuffer.Data()),
         backBuffer.Width(), backBuffer.Height(), 32, backBuffer.Stride(), SDL_PIXELFORMAT_RGB888);

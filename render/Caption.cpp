@@ -79,6 +79,8 @@ void CScenePainter::DrawCaption(
 
     const int left = x - tw / 2, top = y - th / 2;
     pad.Draw(dc, left - 10, top - 10, tw + 20, th + 20, 0, 0, pad.GetWidth(), pad.GetHeight());
+    dc.Touch({ left + std::min(font.shadow, 0), top + std::min(font.shadow, 0),
+        left + tw + std::max(font.shadow, 0), top + th + std::max(font.shadow, 0) });
     cairo_t* cr = dc.Context();
     cairo_save(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);

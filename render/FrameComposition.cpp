@@ -19,6 +19,19 @@ void CScenePainter::DrawBackground(CCanvas& dc, int W, int H)
     if (m_backScaled.GetWidth() != W || m_backScaled.GetHeight() != H || m_backScaled.IsNull())
         m_backScaled = ScaleImage(m_skins.m_imgBack, W, H);
     m_backScaled.Draw(dc, 0, 0);
+    m_pieces.clear();
+    m_canvas = &dc;
+}
+
+void CScenePainter::RestoreBackground(CCanvas& dc, int W, int H)
+{
+    if (m_canvas != &dc || m_backScaled.GetWidth() != W || m_backScaled.GetHeight() != H
+        || m_backScaled.IsNull()) {
+        DrawBackground(dc, W, H);
+        return;
+    }
+    for (const CRect& r : m_pieces)
+        m_backScaled.Draw(dc, r.left, r.top, r.Width(), r.Height(), r.left, r.top, r.Width(), r.Height());
 }
 
 void CScenePainter::DrawButton(CCanvas& dc, const DrawState& state, int row)
@@ -39,8 +52,17 @@ void CScenePainter::DrawPrizeCaption(CCanvas& dc, const DrawState& state, int W,
 
 bool CScenePainter::PaintFrame(CCanvas& dc, const DrawState& state, int stage, CSize client)
 {
-    const int W = client.cx, H = client.cy;
-    DrawBackground(dc, W, H);
+    // Every tick shows the whole picture from the background up; only where the last frame's
+    // pieces lay does the background need drawing again.
+    RestoreBackground(dc, client.cx, client.cy);
+    const CCanvas::TouchMark mark = dc.MarkTouched();
+    const bool shown = PaintPieces(dc, state, stage, client.cx, client.cy);
+    m_pieces = dc.TouchedSince(mark);
+    return shown;
+}
+
+bool CScenePainter::PaintPieces(CCanvas& dc, const DrawState& state, int stage, int W, int H)
+{
     const int stageCentreX = Trunc(0.7, W), stageCentreY = Trunc(0.5, H);
     const int sweep = state.captionSweep;
     const auto drawStrip = [&] {

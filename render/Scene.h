@@ -12,6 +12,7 @@ public:
     // The frame of one tick in `stage` (the stage the tick read), showing the state as it stands
     // before the tick's steps; true when the screen is to show it.
     bool PaintFrame(CCanvas& dc, const DrawState& state, int stage, CSize client);
+    // The whole background; the frames after it put back only what their pieces covered.
     void DrawBackground(CCanvas& dc, int W, int H);
 
     // The strip's window at (x, y), d rows high, at scroll position `offset`: band, photos,
@@ -25,6 +26,9 @@ public:
     void DrawCaption(CCanvas& dc, int x, int y, const CString& text, int sweep, int maxWidth, int fontHeight);
 
 private:
+    bool PaintPieces(CCanvas& dc, const DrawState& state, int stage, int W, int H);
+    // The background back where the last frame's pieces lay: the rest of the canvas still shows it.
+    void RestoreBackground(CCanvas& dc, int W, int H);
     void DrawStripPhotos(CCanvas& dc, const DrawState& state, int x, int y, int offset, int d);
     void DrawButton(CCanvas& dc, const DrawState& state, int row);
     void DrawPrizeCaption(CCanvas& dc, const DrawState& state, int W, int H);
@@ -33,8 +37,11 @@ private:
     const Skins& m_skins;
     const CFont& m_font;
     CCaptionCache m_captions;
-    // The background scaled once to the client size; each frame copies it.
+    // The background scaled once to the client size; each frame copies the parts it needs.
     CImage m_backScaled;
+    // Where the last frame drew over the background, on the canvas it drew on.
+    std::vector<CRect> m_pieces;
+    const CCanvas* m_canvas = nullptr;
 };
 
 void DrawParticle(CCanvas& dc, const Particle& particle);

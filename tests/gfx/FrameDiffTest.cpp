@@ -55,7 +55,7 @@ TEST(FrameDiff, AfterAnyRunOfFramesTheScreenIsTheFrame)
             }
             if (tick == 120)
                 diff.Reset(); // the desktop lost the picture
-            const std::vector<CRect> changes = diff.TakeChanges(frame);
+            const std::vector<CRect> changes = diff.TakeChanges(frame, frame.TakeTouched());
             for (const CRect& r : changes) {
                 EXPECT_GE(r.left, 0);
                 EXPECT_GE(r.top, 0);
@@ -72,11 +72,15 @@ TEST(FrameDiff, SendsOnlyTheTilesThatChanged)
 {
     CFrameDiff diff;
     CCanvas frame(640, 480);
-    EXPECT_EQ(diff.TakeChanges(frame), (std::vector<CRect> { { 0, 0, 640, 480 } })); // the first, whole
-    EXPECT_TRUE(diff.TakeChanges(frame).empty());
+    EXPECT_EQ(diff.TakeChanges(frame, frame.TakeTouched()),
+        (std::vector<CRect> { { 0, 0, 640, 480 } })); // the first, whole
+    EXPECT_TRUE(diff.TakeChanges(frame, frame.TakeTouched()).empty());
     frame.FillSolidRect(100, 40, 1, 1, RGB(255, 0, 0));
-    EXPECT_EQ(diff.TakeChanges(frame), (std::vector<CRect> { { 64, 32, 128, 64 } }));
+    EXPECT_EQ(diff.TakeChanges(frame, frame.TakeTouched()), (std::vector<CRect> { { 64, 32, 128, 64 } }));
     // A band across three tiles and two tile rows: one rectangle.
     frame.FillSolidRect(70, 40, 150, 30, RGB(0, 255, 0));
-    EXPECT_EQ(diff.TakeChanges(frame), (std::vector<CRect> { { 64, 32, 256, 96 } }));
+    EXPECT_EQ(diff.TakeChanges(frame, frame.TakeTouched()), (std::vector<CRect> { { 64, 32, 256, 96 } }));
+    // Drawn over with what was there: compared, and nothing sent.
+    frame.FillSolidRect(70, 40, 150, 30, RGB(0, 255, 0));
+    EXPECT_TRUE(diff.TakeChanges(frame, frame.TakeTouched()).empty());
 }

@@ -1,6 +1,7 @@
 // The frame tick: the button by stage and look, caption places, the reveal's growth, the sweep.
 #include "tests/support/Fixtures.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,4 +152,64 @@ TEST(ComposeFrame, AWholeDrawFromTheBoardToTheSlot)
     EXPECT_EQ(f.dlg().zoomImage, nullptr);
     EXPECT_EQ(f.dlg().selectedPhoto, PhotoBackInSlot);
     EXPECT_EQ(f.dlg().currentPrize, -1);
+}
+
+TEST(ComposeFrame, EachFrameIsTheWholePictureThoughOnlyItsPiecesAreRedrawn)
+{
+    // Every frame of a whole evening, composed as the window composes it (the background put back
+    // only where the last frame's pieces lay), equals the same state painted over a fresh background.
+    CTestEvent event;
+    event.WriteSettings("奖项=Grand:1;\n");
+    event.AddPhoto("a.jpg", SolidJpeg(400, 300, RGB(0, 200, 0)));
+    event.AddPhoto("b.jpg", SolidJpeg(300, 400, RGB(0, 100, 200)));
+    const CSize client { 800, 600 };
+    CLoadedDlg loaded(event, client.cx, client.cy);
+    CVantorDlg& dlg = *loaded.dlg;
+    CScenePainter fresh(dlg, dlg.m_font);
+    CCanvas whole(client.cx, client.cy);
+    int ticks = 0;
+    const auto tick = [&] {
+        const int stage = dlg.stage.load();
+        dlg.m_painter.PaintFrame(dlg.m_memDC, dlg, stage, client);
+        fresh.DrawBackground(whole, client.cx, client.cy);
+        fresh.PaintFrame(whole, dlg, stage, client);
+        for (int y = 0; y < client.cy; ++y)
+            ASSERT_EQ(std::memcmp(dlg.m_memDC.Data() + y * dlg.m_memDC.Stride(),
+                          whole.Data() + y * whole.Stride(), 4 * static_cast<size_t>(client.cx)),
+                0)
+                << "tick " << ticks << ", stage " << stage << ", row " << y;
+        dlg.AdvanceFrame(client, dlg.Enlarger(client));
+        ++ticks;
+    };
+    const auto ticksWhile = [&](int stage) {
+        for (int i = 0; i < 400 && dlg.stage == stage && !testing::Test::HasFatalFailure(); ++i)
+            tick();
+    };
+    for (int draw = 0; draw < 2; ++draw) {
+        for (int i = 0; i < 5; ++i)
+            tick();
+        dlg.OnKeyDown(VK_SPACE, 1, 0);
+        tick();
+        dlg.OnKeyDown(VK_SPACE, 1, 0);
+        ticksWhile(StageAccelerate);
+        for (int i = 0; i < 5; ++i)
+            tick();
+        dlg.OnKeyDown(VK_SPACE, 1, 0);
+        ticksWhile(StageDecelerate);
+        for (int i = 0; i < 110; ++i) // the reveal, its fireworks and the restart hint
+            tick();
+        dlg.OnKeyDown(VK_SPACE, 1, 0);
+        for (int i = 0; i < 15; ++i) // the flight into the slot
+            tick();
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+    }
+    // The won slot enlarged and put back.
+    const CRect slot = dlg.prizeSlotRects[0][0];
+    dlg.OnLButtonUp(0, { (slot.left + slot.right) / 2, (slot.top + slot.bottom) / 2 });
+    for (int i = 0; i < 15; ++i)
+        tick();
+    dlg.OnLButtonUp(0, { 5, 5 });
+    for (int i = 0; i < 15; ++i)
+        tick();
+    EXPECT_GT(ticks, 700);
 }
