@@ -1,7 +1,6 @@
 // The window's results record: each winner written the moment the strip stops, and the winners of
 // an earlier run put back on the board when asked to resume.
 #include "app/VantorDlg.h"
-#include "platform/ExeDir.h"
 #include "platform/TextEncoding.h"
 
 #include <cstdio>
@@ -10,7 +9,7 @@
 
 void CVantorDlg::OpenRecord()
 {
-    const CString folder = GetExeDir() + "results/";
+    const CString folder = EventDir() + "results/";
     if (m_options.resume) {
         const CString path = m_options.resumeFile.empty() ? NewestRecord(folder) : m_options.resumeFile;
         if (!path.empty() && access(path.c_str(), F_OK) == 0) {

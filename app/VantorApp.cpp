@@ -1,49 +1,72 @@
 // The application: one window object run as a modal dialog; the process ends with it.
+#include "app/CommandLine.h"
+#include "app/Rehearsal.h"
 #include "app/VantorDlg.h"
+#include "platform/ExeDir.h"
 #include "platform/SdlHost.h"
 
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#ifndef VANTOR_INSTALLED_SKINS
+#define VANTOR_INSTALLED_SKINS "../share/vantor/skins/"
+#endif
 
 class CVantorApp {
 public:
-    // "--resume" continues the newest record in results/, "--resume FILE" that one.
-    bool ParseCommandLine(int argc, char** argv)
+    // Returns the exit status when the command line alone decides the run.
+    std::optional<int> ParseCommandLine(int argc, char** argv)
     {
-        for (int i = 1; i < argc; ++i) {
-            if (std::strcmp(argv[i], "--resume") == 0) {
-                m_options.resume = true;
-                if (i + 1 < argc && argv[i + 1][0] != '-')
-                    m_options.resumeFile = argv[++i];
-            } else {
-                std::fprintf(
-                    stderr, "vantor: unknown option %s\nusage: vantor [--resume [RECORD.csv]]\n", argv[i]);
-                return false;
-            }
+        m_line = ::ParseCommandLine(argc, argv);
+        std::error_code failed;
+        const CString current = std::filesystem::current_path(failed).string();
+        const CString exeDir = GetExeDir();
+        if (m_line.action != CommandLine::Error)
+            ResolveFolders(m_line, exeDir, current, exeDir + VANTOR_INSTALLED_SKINS);
+        switch (m_line.action) {
+        case CommandLine::Help:
+            std::fputs(UsageText, stdout);
+            return 0;
+        case CommandLine::Version:
+            std::fputs(VersionText().c_str(), stdout);
+            return 0;
+        case CommandLine::Error:
+            std::fprintf(stderr, "vantor: %s\n", m_line.error.c_str());
+            return 2;
+        default:
+            return std::nullopt;
         }
-        return true;
     }
 
     int InitInstance()
     {
+        if (m_line.action == CommandLine::Check) {
+            RehearsalScreen screen;
+            if (CSize size; PrimaryScreenSize(size)) {
+                screen.size = size;
+                screen.measured = true;
+            }
+            return RunRehearsal(m_line.options, screen, stdout);
+        }
         CSdlHost host;
         if (!host.IsReady()) {
-            std::fprintf(stderr, "vantor: no display: %s\n", SDL_GetError());
+            std::fprintf(stderr, "vantor: no display to show the draw on (%s)\n", SDL_GetError());
             return 1;
         }
-        auto dlg = std::make_unique<CVantorDlg>(host, m_options);
+        auto dlg = std::make_unique<CVantorDlg>(host, m_line.options);
         host.DoModal(*dlg);
         return 0;
     }
 
 private:
-    RunOptions m_options;
+    CommandLine m_line;
 };
 
 int main(int argc, char** argv)
 {
     CVantorApp app;
-    if (!app.ParseCommandLine(argc, argv))
-        return 2;
+    if (const std::optional<int> status = app.ParseCommandLine(argc, argv))
+        return *status;
     return app.InitInstance();
 }

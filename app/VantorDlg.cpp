@@ -6,11 +6,17 @@
 #include "gfx/AppIcon.h"
 #include "platform/ExeDir.h"
 
+#include <cstdio>
+
 CVantorDlg::CVantorDlg(CWindowHost& host, RunOptions options)
     : m_host(host)
     , m_options(std::move(options))
     , m_startTime(std::time(nullptr))
 {
+    if (m_options.eventDir.empty())
+        m_options.eventDir = GetExeDir();
+    if (m_options.skinsDir.empty())
+        m_options.skinsDir = m_options.eventDir + "skins/";
     m_hIcon = DrawAppIcon(32);
 }
 
@@ -48,7 +54,7 @@ bool CVantorDlg::OnInitDialog()
     const int cw = rc.Width(), ch = rc.Height();
     m_memDC = CCanvas(sx, sy);
     m_font.CreateCaptionFont(sx / 20);
-    photoPattern = GetExeDir() + "imgs/*.jpg";
+    photoPattern = EventDir() + "imgs/*.jpg";
     stage = StageScan;
     buttonState = ButtonNormal;
     stripWidth = sx / 4 - 100;
@@ -71,11 +77,18 @@ bool CVantorDlg::OnInitDialog()
     return true;
 }
 
-bool CVantorDlg::LoadSkins() { return Skins::Load(GetExeDir()); }
+bool CVantorDlg::LoadSkins()
+{
+    CString failure;
+    if (Skins::Load(SkinsDir(), &failure))
+        return true;
+    std::fprintf(stderr, "vantor: cannot load the skins: %s\n", failure.c_str());
+    return false;
+}
 
 void CVantorDlg::ReadSettings()
 {
-    const Settings settings = ReadSettingsFile(GetExeDir() + "setting.txt");
+    const Settings settings = ReadSettingsFile(EventDir() + "setting.txt");
     for (const SettingsPrize& prize : settings.prizes)
         AddPrize(prize.name, prize.count);
     if (settings.prizeLineFound)

@@ -14,6 +14,8 @@
 
 // What the command line asks of a run.
 struct RunOptions {
+    CString eventDir; // the event folder with its trailing "/"; empty for the executable's folder
+    CString skinsDir; // the skins' folder with its trailing "/"; empty for the event's skins/
     bool resume = false; // continue a record of an earlier run
     CString resumeFile; // that record; empty for the newest in results/
 };
@@ -60,6 +62,9 @@ public:
     EnlargePhoto Enlarger(CSize client);
     // The results record of this run.
     const CResultsRecord& Record() const { return m_record; }
+    // The folders this run reads: the event's and its skins'.
+    const CString& EventDir() const { return m_options.eventDir; }
+    const CString& SkinsDir() const { return m_options.skinsDir; }
 
     CImage m_hIcon;
     CCanvas m_memDC;

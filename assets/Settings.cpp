@@ -112,38 +112,56 @@ long long ReadCount(const std::string& s)
     return std::clamp<long long>(value, INT_MIN, INT_MAX);
 }
 
-// The value of `key`'s line: after its first "=", up to the end of the line, trimmed.
-bool KeyValue(const MbText& text, const std::string& key, std::string& value)
+enum class KeyLine { Missing, NoEquals, Found };
+
+// The value of `key`'s line: after its first "=", up to the end of the line, trimmed. A key whose line
+// holds no "=" before its end counts as missing; `line` then holds the rest of that line.
+KeyLine KeyValue(const MbText& text, const std::string& key, std::string& value)
 {
     const size_t at = text.Find(key, 0);
     if (at == std::string::npos)
-        return false;
+        return KeyLine::Missing;
     const size_t eq = text.Find("=", at);
     const size_t lf = text.Find("\n", at);
-    if (eq == std::string::npos || lf == std::string::npos || eq > lf)
-        return false;
+    if (eq == std::string::npos || lf == std::string::npos || eq > lf) {
+        value = text.Str().substr(at, lf == std::string::npos ? std::string::npos : lf - at);
+        return KeyLine::NoEquals;
+    }
     value = Trim(text.Str().substr(eq + 1, lf - eq - 1));
-    return true;
+    return KeyLine::Found;
 }
 
-void ReadPrizeList(const MbText& list, bool utf8, std::vector<SettingsPrize>& prizes)
+// Reads entries while they are well formed; what stopped the reading goes into `notes`.
+void ReadPrizeList(const MbText& list, bool utf8, std::vector<SettingsPrize>& prizes, std::vector<CString>& notes)
 {
+    auto shown = [utf8](const std::string& s) { return utf8 ? s : GbkToUtf8(s); };
     size_t pos = 0;
     while (prizes.size() < MaxPrizes) {
         const size_t semicolon = list.Find(";", pos);
         const size_t colon = list.Find(":", pos);
         if (semicolon == std::string::npos || semicolon < colon)
-            return;
+            break;
         if (colon == std::string::npos || colon == pos)
-            return;
+            break;
         SettingsPrize prize;
-        const std::string name = Trim(list.Str().substr(pos, colon - pos));
-        prize.name = utf8 ? name : GbkToUtf8(name);
-        const long long count = ReadCount(list.Str().substr(colon + 1, semicolon - colon - 1));
+        prize.name = shown(Trim(list.Str().substr(pos, colon - pos)));
+        const std::string countText = list.Str().substr(colon + 1, semicolon - colon - 1);
+        const long long count = ReadCount(countText);
         prize.count = static_cast<int>(std::clamp<long long>(count, 1, MaxPrizeSlots));
+        if (count != prize.count)
+            notes.push_back("\"" + prize.name + ":" + shown(Trim(countText)) + "\": the count is read as "
+                + std::to_string(prize.count));
         prizes.push_back(std::move(prize));
         pos = semicolon + 1;
     }
+    const std::string rest = Trim(list.Str().substr(std::min(pos, list.Str().size())));
+    if (rest.empty())
+        return;
+    if (prizes.size() == MaxPrizes)
+        notes.push_back("prizes beyond the tenth are dropped: \"" + shown(rest) + "\"");
+    else
+        notes.push_back("the prize list is read only up to here: \"" + shown(rest)
+            + "\" is not read (each prize is written name:count; and ends with its \";\")");
 }
 
 } // namespace
@@ -172,15 +190,41 @@ Settings ParseSettings(const std::string& fileBytes)
     const MbText mb(text, utf8);
     Settings settings;
     std::string value;
-    if (KeyValue(mb, encode("奖项"), value)) {
+    // A key line the reading passes over, and why.
+    auto unread = [&](const char* key, const std::string& line) {
+        const bool fullWidth = MbText(line, utf8).Find(encode("＝"), 0) != std::string::npos;
+        settings.notes.push_back(CString("the line of \"") + key + "\" has no \"=\""
+            + (fullWidth ? " (its \"＝\" is full-width)" : "") + ": it is not read");
+    };
+    switch (KeyValue(mb, encode("奖项"), value)) {
+    case KeyLine::Found: {
         settings.prizeLineFound = true;
         const MbText rawList(value, utf8);
         const MbText list(
             MbText(rawList.Replaced(encode("："), ":"), utf8).Replaced(encode("；"), ";"), utf8);
-        ReadPrizeList(list, utf8, settings.prizes);
+        ReadPrizeList(list, utf8, settings.prizes, settings.notes);
+        break;
     }
-    if (KeyValue(mb, encode("允许重复中奖"), value))
+    case KeyLine::NoEquals:
+        unread("奖项", value);
+        break;
+    case KeyLine::Missing:
+        settings.notes.push_back("no line \"奖项=...\": the draw has no prizes");
+        break;
+    }
+    switch (KeyValue(mb, encode("允许重复中奖"), value)) {
+    case KeyLine::Found:
         settings.allowRepeat = value == encode("是");
+        if (!settings.allowRepeat && value != encode("否"))
+            settings.notes.push_back("\"允许重复中奖=" + (utf8 ? value : GbkToUtf8(value))
+                + "\" is read as 否: only \"是\" allows a winner to win again");
+        break;
+    case KeyLine::NoEquals:
+        unread("允许重复中奖", value);
+        break;
+    case KeyLine::Missing:
+        break;
+    }
     return settings;
 }
 

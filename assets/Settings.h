@@ -14,6 +14,9 @@ struct Settings {
     bool prizeLineFound = false; // the prize key with its "=" on its line
     std::vector<SettingsPrize> prizes; // at most MaxPrizes
     bool allowRepeat = false;
+    // What the reading passed over that an organiser likely meant otherwise, in plain words (UTF-8):
+    // the draw itself reads the file the same either way.
+    std::vector<CString> notes;
 };
 
 // Reads the file's bytes as the program always has: GBK text read in text mode, keys found at

@@ -1,7 +1,11 @@
 // The skins: loaded in their fixed order at start-up, the first failure ending the sequence.
 #include "assets/Skins.h"
 
-bool Skins::Load(const CString& dir)
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+bool Skins::Load(const CString& dir, CString* failure)
 {
     enum Alpha { AsItIs, Blended, Ignored };
     const struct {
@@ -9,16 +13,22 @@ bool Skins::Load(const CString& dir)
         CImage* image;
         Alpha alpha; // blended skins must carry an alpha; the band gives its colours only
     } skins[] = {
-        { "skins/buttons.png", &m_imgButtons, Blended },
-        { "skins/back.jpg", &m_imgBack, AsItIs },
-        { "skins/frame.png", &m_imgFrame, Blended },
-        { "skins/textbk.png", &m_imgTextBk, Ignored },
-        { "skins/unkown.png", &m_imgUnknown, AsItIs },
-        { "skins/pad.png", &m_imgPad, Blended },
+        { "buttons.png", &m_imgButtons, Blended },
+        { "back.jpg", &m_imgBack, AsItIs },
+        { "frame.png", &m_imgFrame, Blended },
+        { "textbk.png", &m_imgTextBk, Ignored },
+        { "unkown.png", &m_imgUnknown, AsItIs },
+        { "pad.png", &m_imgPad, Blended },
     };
     for (const auto& skin : skins) {
-        if (!skin.image->Load(dir + skin.file))
+        const CString path = dir + skin.file;
+        if (!skin.image->Load(path)) {
+            if (failure) {
+                const bool readable = access(path.c_str(), R_OK) == 0;
+                *failure = path + ": " + (readable ? "not a PNG or JPEG picture that decodes" : std::strerror(errno));
+            }
             return false;
+        }
         if (skin.alpha == Blended)
             skin.image->AddOpaqueAlpha();
         else if (skin.alpha == Ignored)

@@ -11,9 +11,10 @@ struct Skins {
     CImage m_imgUnknown; // the picture of an empty slot
     CImage m_imgPad; // caption plate and row separator
 
-    // The six files of `dir` (with its trailing "/") in their fixed order; false at the first that
-    // does not load, leaving the rest unloaded.
-    bool Load(const CString& dir);
+    // The six files of the skins' folder `dir` (with its trailing "/") in their fixed order; false
+    // at the first that does not load, leaving the rest unloaded, and `failure` (when given) names
+    // that file and says why.
+    bool Load(const CString& dir, CString* failure = nullptr);
     CSize PlaceholderSize() const { return { m_imgUnknown.GetWidth(), m_imgUnknown.GetHeight() }; }
 };
 

@@ -32,6 +32,18 @@ extern "C" void AskFrameDump(int) { frameDumpAsked = 1; }
 
 } // namespace
 
+bool PrimaryScreenSize(CSize& size)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    SDL_DisplayMode mode;
+    const bool known = SDL_GetDesktopDisplayMode(0, &mode) == 0;
+    if (known)
+        size = { mode.w, mode.h };
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return known;
+}
+
 CSdlHost::CSdlHost()
 {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

@@ -10,6 +10,9 @@
 
 class CVantorDlg;
 
+// The primary display's size, asked of the desktop without opening a window; false without one.
+bool PrimaryScreenSize(CSize& size);
+
 class CSdlHost : public CWindowHost {
 public:
     CSdlHost();

@@ -26,6 +26,9 @@ public:
         SurfacePtr mask; // the glyphs' coverage, the size of the box
     };
 
+    // Texts are laid out at this cell height and scaled from it.
+    static constexpr int LayoutHeight = 120;
+
     // The text in the caption face at a cell height; null for a height of 0 or less.
     const Entry* Get(const CString& text, int cellHeight);
     // Reused between captions; grows to the largest caption drawn.
@@ -33,7 +36,6 @@ public:
 
 private:
     static constexpr size_t MaxEntries = 2048;
-    static constexpr int LayoutHeight = 120;
     CFont m_font;
     std::unordered_map<std::string, std::unique_ptr<CTextLayout>> m_layouts;
     std::unordered_map<std::string, std::unique_ptr<Entry>> m_entries;

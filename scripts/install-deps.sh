@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Installs from Debian's packages whatever the build, the demo and the tests need and is missing.
+# Installs from Debian's packages whatever is needed and missing:
+#   install-deps.sh         the build, the demo, the tests, the benchmarks and the package
+#   install-deps.sh --run   only building and running the program (and PACKAGE... given after it)
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev
   fonts-arphic-uming
-  libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick
-  clang libclang-rt-14-dev
 )
+if [ "${1:-}" = "--run" ]; then
+  shift
+  packages+=("$@")
+else
+  packages+=(
+    libgtest-dev libbenchmark-dev
+    xvfb xdotool imagemagick
+    clang libclang-rt-14-dev
+    dpkg-dev
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -12,6 +12,18 @@ cmake -S . -B build -G Ninja -DVANTOR_WERROR=ON
 cmake --build build
 (cd build && ctest --output-on-failure -j"$jobs")
 
+echo "== the Debian package, unpacked into a root of its own"
+scripts/package.sh > /dev/null
+root=$(mktemp -d)
+event=$(mktemp -d)
+trap 'rm -rf "$root" "$event"' EXIT
+dpkg-deb -x build-package/vantor_*.deb "$root"
+# An event folder without skins of its own: the package's default skins serve it.
+cp -r build/demo/imgs build/demo/setting.txt "$event/"
+"$root/usr/bin/vantor" --version
+"$root/usr/bin/vantor" --check "$event" | tee "$root/check.txt"
+grep -q "^Skins: $root/usr/bin/../share/vantor/skins/" "$root/check.txt"
+
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_WERROR=ON -DVANTOR_BENCHMARKS=OFF \

@@ -173,3 +173,42 @@ TEST(ReadSettings, NoFileMeansNoPrizesAndNoMessage)
     EXPECT_EQ(dlg.prizeWinners[0], nullptr);
     EXPECT_TRUE(host.boxes.empty());
 }
+
+// What the reading passed over, said so that a rehearsal can warn about it; the prizes read stay
+// exactly as the draw reads them.
+TEST(ParseSettings, NotesWhatItPassedOver)
+{
+    std::string eleven = "奖项=";
+    for (int i = 0; i < 11; ++i)
+        eleven += "P" + std::to_string(i) + ":1;";
+    const struct {
+        std::string text;
+        size_t prizes;
+        const char* note; // a part of the one note expected; null for none
+    } cases[] = {
+        { Example, 3, nullptr },
+        { "奖项=A:1;B:2;C:3\n", 2, "\"C:3\" is not read" },
+        { "奖项=A:1;;B:2;\n", 1, "\";B:2;\" is not read" },
+        { "奖项=A:0;B:1;\n", 2, "\"A:0\": the count is read as 1" },
+        { "奖项=A:x;\n", 1, "\"A:x\": the count is read as 1" },
+        { "奖项=A:20000;\n", 1, "the count is read as 10000" },
+        { eleven + "\n", 10, "prizes beyond the tenth are dropped: \"P10:1;\"" },
+        { "奖项＝A:1;\n", 0, "\"奖项\" has no \"=\" (its \"＝\" is full-width)" },
+        { "奖项 A:1;\n", 0, "\"奖项\" has no \"=\": it is not read" },
+        { "允许重复中奖=是\n", 0, "no line \"奖项=...\"" },
+        { "奖项=A:1;\n允许重复中奖=yes\n", 1, "\"允许重复中奖=yes\" is read as 否" },
+        { "奖项=A:1;\n允许重复中奖＝是\n", 1, "\"允许重复中奖\" has no \"=\" (its \"＝\" is full-width)" },
+    };
+    for (const auto& c : cases) {
+        for (const bool gbk : { false, true }) {
+            const Settings s = ParseSettings(gbk ? Gbk(c.text.c_str()) : c.text);
+            EXPECT_EQ(s.prizes.size(), c.prizes) << c.text;
+            if (!c.note) {
+                EXPECT_TRUE(s.notes.empty()) << c.text << ": " << (s.notes.empty() ? "" : s.notes[0]);
+                continue;
+            }
+            ASSERT_EQ(s.notes.size(), 1u) << c.text;
+            EXPECT_NE(s.notes[0].find(c.note), std::string::npos) << c.text << " gbk " << gbk << ": " << s.notes[0];
+        }
+    }
+}

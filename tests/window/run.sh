@@ -332,6 +332,39 @@ if near noskin 960 560 "240 240 240"; then pass "the skin message box shows"; el
 xdotool mousemove --window "$win" 20 20 key Return
 wait_exit 3
 [ "$status" = 0 ] && pass "a missing skin: the message box, then the end" || fail "missing skin: $status"
+if grep -q "cannot load the skins: $dir/skins/pad.png: No such file" "$work/vantor-noskin.log"; then
+  pass "standard error names the missing skin"
+else
+  fail "standard error does not name the missing skin: $(cat "$work/vantor-noskin.log")"
+fi
+
+# -- Installed into a prefix of its own and run from elsewhere on an event folder without skins: the
+# installed default skins, the event's photos and settings, the board.
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || fail "cmake --install: $(tail -3 "$work/install.log")"
+event=$work/installed-event
+make_photos "$event" 4 400x300 'rgb(0,0,200)'
+printf '奖项=Grand:1;\n' > "$event/setting.txt"
+(cd / && exec "$prefix/bin/vantor" "$event") > "$work/vantor-installed.log" 2>&1 &
+pid=$!
+xdotool search --sync --onlyvisible --name '^Vantor$' > /dev/null
+sleep 2
+shot installed
+boxes=0
+for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+  [ "$(xdotool getwindowname "$w")" = "错误" ] && boxes=$((boxes + 1))
+done
+# The installed skins' background, scaled to the screen, shows at the foot of the board.
+convert "$prefix/share/vantor/skins/back.jpg" -filter box -resize '1920x1080!' "$work/installed-back.png"
+want=$(convert "$work/installed-back.png" -format "%[fx:int(255*p{30,1000}.r+0.5)] %[fx:int(255*p{30,1000}.g+0.5)] %[fx:int(255*p{30,1000}.b+0.5)]" info:)
+if [ $boxes = 0 ] && near installed 30 1000 "$want" && [ -f "$prefix/share/applications/vantor.desktop" ] \
+  && [ -f "$prefix/share/icons/hicolor/48x48/apps/vantor.png" ] && [ -f "$prefix/share/man/man1/vantor.1" ]; then
+  pass "an installed tree shows the board on an event folder elsewhere"
+else
+  fail "the installed program: $boxes message boxes, pixel $(pixel installed 30 1000) not $want"
+fi
+xdotool key Escape
+wait_exit 3
 
 # -- Esc while a long load runs: a prompt end.
 dir=$(stage_event longload)

@@ -1,0 +1,95 @@
+// The command line: the options, the event folder, and the texts of --help and --version.
+#include "app/CommandLine.h"
+
+#include "assets/EventFolder.h"
+
+#include <cstring>
+
+#ifndef VANTOR_VERSION
+#define VANTOR_VERSION "0"
+#endif
+
+CommandLine ParseCommandLine(int argc, const char* const* argv)
+{
+    CommandLine line;
+    auto fail = [&line](const CString& error) {
+        line.action = CommandLine::Error;
+        line.error = error;
+        return line;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const CString arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            line.action = CommandLine::Help;
+            return line;
+        } else if (arg == "--version") {
+            line.action = CommandLine::Version;
+            return line;
+        } else if (arg == "--check") {
+            line.action = CommandLine::Check;
+        } else if (arg == "--resume") {
+            line.options.resume = true;
+            // A record may follow; a folder there is the event folder.
+            if (i + 1 < argc && argv[i + 1][0] != '-' && !IsFolder(argv[i + 1]))
+                line.options.resumeFile = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return fail("unknown option " + arg + " (vantor --help lists the options)");
+        } else if (line.eventArgument.empty()) {
+            line.eventArgument = arg;
+        } else {
+            return fail("one event folder at a time: " + line.eventArgument + " and " + arg);
+        }
+    }
+    return line;
+}
+
+bool ResolveFolders(CommandLine& line, const CString& exeDir, const CString& currentDir, const CString& installedSkinsDir)
+{
+    if (!line.eventArgument.empty() && !IsFolder(line.eventArgument)) {
+        line.action = CommandLine::Error;
+        line.error = "no event folder " + line.eventArgument;
+        return false;
+    }
+    line.options.eventDir = ChooseEventDir(line.eventArgument, exeDir, currentDir);
+    line.options.skinsDir = ChooseSkinsDir(line.options.eventDir, exeDir, installedSkinsDir);
+    return true;
+}
+
+CString VersionText() { return CString("vantor ") + VANTOR_VERSION + "\n"; }
+
+const char* const UsageText = R"(Usage: vantor [OPTION]... [EVENT_DIR]
+A full-screen prize draw: a scrolling strip of the participants' photos, stopped with the space bar,
+the winner enlarged among fireworks, and a prize board filling up.
+
+The event folder is EVENT_DIR when given; otherwise the program's own folder when it holds imgs/ or
+setting.txt (a copied event folder), else the current directory.
+
+Options:
+  --check            rehearse without a window: print the prizes, the participants, the skins and
+                     what looks wrong; exit 0 when the event will run, 1 when it cannot
+  --resume [RECORD]  continue after an accident: put the winners of the newest record in results/
+                     (or of RECORD) back on the board and go on with the next empty slot
+  --help             this text
+  --version          the program's version
+
+The event folder:
+  imgs/          one photo per participant, *.jpg or *.jpeg; the file name is the name shown
+  setting.txt    the prizes and the repeat switch (GBK, UTF-8 or UTF-16)
+  skins/         buttons.png back.jpg frame.png textbk.png unkown.png pad.png; without it, the
+                 default skins installed with the program
+  results/       the results record, one CSV file per run, written by the program
+
+setting.txt, prizes drawn in the order written, each entry name:count; ending with its ";":
+  奖项=特等奖:1;一等奖:2;二等奖:3;三等奖:5;
+  允许重复中奖=否
+("允许重复中奖=是" lets a winner win again.)
+
+Keys during the draw:
+  Space          start, stop, go on to the next draw
+  mouse          the on-screen button does what Space does; a click on a won slot enlarges it
+  Alt+Space, F1  the menu with the About box
+  Esc            end the program (the results record is already on the disk)
+
+Exit status: 0 after a draw or a check that passed, 1 when the event cannot run or there is no
+display, 2 for a command line that is wrong.
+)";

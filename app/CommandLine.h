@@ -1,0 +1,23 @@
+// The command line: what the operator asks of this run.
+#pragma once
+
+#include "app/VantorDlg.h"
+
+struct CommandLine {
+    enum Action { Run, Check, Help, Version, Error } action = Run;
+    CString eventArgument; // the event folder as given; empty when none was
+    RunOptions options; // the folders are left to ResolveFolders
+    CString error; // for Error: one line saying what is wrong
+};
+
+// vantor [--check] [--resume [RECORD.csv]] [EVENT_DIR], --help, --version.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The event folder (from the argument, the executable's folder or `currentDir`) and the skins' folder
+// (the event's, the executable's, or the installed default set at `installedSkinsDir`) into `line`.
+// False, with line.error set, when the folder named on the command line is not there.
+bool ResolveFolders(CommandLine& line, const CString& exeDir, const CString& currentDir, const CString& installedSkinsDir);
+
+// --help and --version.
+extern const char* const UsageText;
+CString VersionText();

@@ -1,0 +1,253 @@
+// The rehearsal: every file the draw would read, read as the draw reads it, and reported in plain
+// words before the evening rather than discovered in front of the room.
+#include "app/Rehearsal.h"
+
+#include "assets/EventFolder.h"
+#include "assets/PhotoCatalogue.h"
+#include "assets/Settings.h"
+#include "gfx/PhotoDecoder.h"
+#include "render/Caption.h"
+
+#include <algorithm>
+#include <atomic>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+// Below this many pixels a caption cannot be read on the screen it is shown on.
+constexpr int LegibleHeight = 12;
+// How many examples a warning about many files names.
+constexpr size_t ExamplesShown = 5;
+
+bool EndsWithNoCase(const std::string& s, const std::string& suffix)
+{
+    if (s.size() < suffix.size())
+        return false;
+    return std::equal(suffix.begin(), suffix.end(), s.end() - static_cast<long>(suffix.size()),
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// Pictures that an organiser may have meant as participants, in forms the draw does not read.
+bool LooksLikeAPicture(const std::string& name)
+{
+    for (const char* ext : { ".png", ".heic", ".heif", ".webp", ".bmp", ".gif", ".tif", ".tiff", ".jfif", ".avif" })
+        if (EndsWithNoCase(name, ext))
+            return true;
+    return false;
+}
+
+struct Report {
+    std::FILE* out;
+    std::vector<CString> warnings;
+    std::vector<CString> problems; // what keeps the event from running
+
+    void Line(const CString& text) { std::fprintf(out, "%s\n", text.c_str()); }
+};
+
+CString Plural(size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// What in imgs/ is not a participant but looks as if it was meant to be.
+void ReportStrays(Report& report, const CString& photoDir)
+{
+    std::vector<std::string> pictures, folders;
+    if (std::unique_ptr<DIR, Deleter<closedir>> folder(opendir(photoDir.c_str())); folder) {
+        while (const dirent* entry = readdir(folder.get())) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            if (IsFolder(photoDir + name))
+                folders.push_back(name + "/");
+            else if (!IsPhotoName(name) && LooksLikeAPicture(name))
+                pictures.push_back(name);
+        }
+    }
+    std::sort(pictures.begin(), pictures.end());
+    std::sort(folders.begin(), folders.end());
+    for (const std::string& name : pictures)
+        report.Line("  not read: imgs/" + name + ": only .jpg and .jpeg files take part");
+    for (const std::string& name : folders)
+        report.Line("  not read: imgs/" + name + ": photos in sub-folders do not take part");
+    if (!pictures.empty())
+        report.warnings.push_back(Plural(pictures.size(), "picture", "pictures")
+            + " in imgs/ in another format than JPEG do not take part (save them as .jpg)");
+    if (!folders.empty())
+        report.warnings.push_back(Plural(folders.size(), "sub-folder", "sub-folders")
+            + " of imgs/: the photos in them do not take part (move them into imgs/ itself)");
+}
+
+// Decodes every photo as the loader does, one worker per core; the names of those that decode.
+std::vector<CString> DecodePhotos(Report& report, const std::vector<FoundPhoto>& photos, CSize cell)
+{
+    const size_t count = photos.size();
+    std::vector<CString> why(count);
+    std::vector<char> decoded(count, 0);
+    std::atomic<size_t> next { 0 };
+    const auto fit = [cell](int w, int h) { return FitIntoCell(w, h, cell.cx, cell.cy); };
+    auto work = [&] {
+        for (size_t k; (k = next++) < count;)
+            decoded[k] = !LoadPhoto(photos[k].path, fit, DecodePath::Fast, &why[k]).IsNull();
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+            workers.emplace_back(work);
+    }
+    std::vector<CString> names;
+    for (size_t k = 0; k < count; ++k) {
+        if (decoded[k])
+            names.push_back(photos[k].name);
+        else
+            report.Line("  skipped: imgs/" + photos[k].path.substr(photos[k].path.rfind('/') + 1) + ": " + why[k]);
+    }
+    return names;
+}
+
+// The height a caption is drawn at when it is asked `fontHeight` high within `maxWidth`.
+class CCaptionMeasure {
+public:
+    explicit CCaptionMeasure(int screenWidth)
+    {
+        m_layoutFont.CreateCaptionFont(CCaptionCache::LayoutHeight);
+        m_mainFont.CreateCaptionFont(screenWidth / 20);
+    }
+
+    int Height(const CString& text, int fontHeight, int maxWidth) const
+    {
+        const CSize box = CTextLayout(m_layoutFont, text).ScaledSize(m_mainFont.CellHeight());
+        if (box.cx <= 0 || box.cy <= 0)
+            return fontHeight;
+        return ChooseCaptionFont(box.cx, box.cy, fontHeight, maxWidth).height;
+    }
+
+private:
+    CFont m_layoutFont, m_mainFont;
+};
+
+// Captions the board and the prize's announcement shrink below what the room can read.
+void CheckCaptions(Report& report, const DrawState& board, CSize screen, const std::vector<CString>& participants)
+{
+    const int W = screen.cx, H = screen.cy, rh = board.boardRowHeight;
+    const CCaptionMeasure measure(W);
+    for (int i = 0; i < board.prizeCount; ++i) {
+        const CString& name = board.prizeNames[i];
+        const int onBoard = measure.Height(name, rh / 2, (W - 100) / 4);
+        const int announced = measure.Height("下面抽取“" + name + "”", H / 5, W / 2);
+        if (std::min(onBoard, announced) < LegibleHeight)
+            report.warnings.push_back("the prize name \"" + name + "\" is drawn " + std::to_string(std::min(onBoard, announced))
+                + " pixels high on this screen: shorten it");
+    }
+    // A winner's name on the board: in the narrowest slot, at the height the rows give it.
+    int slotWidth = W;
+    for (int i = 0; i < board.prizeCount; ++i)
+        for (int j = 0; j < board.prizeSlots[i]; ++j)
+            slotWidth = std::min(slotWidth, board.prizeSlotRects[i][j].Width());
+    if (board.prizeCount == 0 || rh / 5 < LegibleHeight)
+        return;
+    std::vector<CString> shrunk;
+    for (const CString& name : participants)
+        if (measure.Height(name, rh / 5, slotWidth) < LegibleHeight)
+            shrunk.push_back(name);
+    if (shrunk.empty())
+        return;
+    CString examples;
+    for (size_t i = 0; i < std::min(shrunk.size(), ExamplesShown); ++i)
+        examples += (i ? ", \"" : "\"") + shrunk[i] + "\"";
+    report.warnings.push_back(Plural(shrunk.size(), "participant's name is", "participants' names are")
+        + " too long to read in a slot of the board on this screen (" + examples
+        + (shrunk.size() > ExamplesShown ? ", ..." : "") + "): shorten the file names");
+}
+
+} // namespace
+
+int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* out)
+{
+    Report report { out, {}, {} };
+    const CString& dir = options.eventDir;
+    report.Line("Event folder: " + dir);
+
+    // The settings.
+    struct stat info;
+    const CString settingsPath = dir + "setting.txt";
+    const bool haveSettings = stat(settingsPath.c_str(), &info) == 0;
+    const Settings settings = ReadSettingsFile(settingsPath);
+    auto board = std::make_unique<DrawState>();
+    int winners = 0;
+    if (!haveSettings) {
+        report.Line("Prizes: none (no setting.txt)");
+        report.warnings.push_back("no setting.txt in the event folder: the draw has no prizes");
+    } else {
+        report.Line("Prizes, in the order they are drawn:");
+        for (size_t i = 0; i < settings.prizes.size(); ++i) {
+            const SettingsPrize& prize = settings.prizes[i];
+            report.Line("  " + std::to_string(i + 1) + ". " + (prize.name.empty() ? "(no name)" : prize.name) + ": "
+                + Plural(static_cast<size_t>(prize.count), "winner", "winners"));
+            board->AddPrize(prize.name, prize.count);
+            winners += prize.count;
+        }
+        if (settings.prizes.empty())
+            report.Line("  none");
+        for (const CString& note : settings.notes)
+            report.warnings.push_back("setting.txt: " + note);
+    }
+    report.Line(CString("Repeated wins: ") + (settings.allowRepeat ? "allowed (允许重复中奖=是)" : "not allowed"));
+
+    // The participants.
+    const CString photoDir = dir + "imgs/";
+    const int stripWidth = screen.size.cx / 4 - 100;
+    const CSize cell { stripWidth, stripWidth * 3 / 4 };
+    std::vector<FoundPhoto> photos = ListPhotos(photoDir, SIZE_MAX);
+    if (photos.size() > MaxPhotos) {
+        report.warnings.push_back(Plural(photos.size(), "photo", "photos") + " in imgs/: only the first "
+            + std::to_string(MaxPhotos) + " by file name take part");
+        photos.resize(MaxPhotos);
+    }
+    report.Line("Participants (imgs/): " + Plural(photos.size(), "photo file", "photo files"));
+    const std::vector<CString> participants = DecodePhotos(report, photos, cell);
+    ReportStrays(report, photoDir);
+    report.Line("  " + Plural(participants.size(), "participant takes", "participants take") + " part");
+    if (participants.empty())
+        report.problems.push_back(IsFolder(photoDir) ? "no photo in imgs/ decodes: the draw shows \"没有找到图片\""
+                                                     : "no folder imgs/: the draw shows \"没有找到图片\"");
+    if (photos.size() > participants.size())
+        report.warnings.push_back(Plural(photos.size() - participants.size(), "photo does", "photos do")
+            + " not decode and will be left out (named above)");
+    if (!settings.allowRepeat && winners > static_cast<int>(participants.size()) && !participants.empty())
+        report.warnings.push_back(std::to_string(winners) + " winners to draw but only "
+            + Plural(participants.size(), "participant", "participants")
+            + ", and a winner cannot win again: the last slots stay empty");
+
+    // The skins.
+    Skins skins;
+    CString failure;
+    if (skins.Load(options.skinsDir, &failure)) {
+        report.Line("Skins: " + options.skinsDir);
+        if (board->prizeCount > 0) {
+            board->LayoutBoard(screen.size, skins.PlaceholderSize());
+            CheckCaptions(report, *board, screen.size, participants);
+        }
+    } else {
+        report.Line("Skins: cannot load " + failure);
+        report.problems.push_back("a skin does not load: the draw shows \"无法加载皮肤资源\"");
+    }
+
+    report.Line(CString("Screen: ") + std::to_string(screen.size.cx) + " x " + std::to_string(screen.size.cy)
+        + (screen.measured ? "" : " (assumed: no display here)"));
+    if (!report.warnings.empty()) {
+        report.Line("Warnings:");
+        for (const CString& warning : report.warnings)
+            report.Line("  - " + warning);
+    }
+    if (!report.problems.empty()) {
+        report.Line("The event cannot run:");
+        for (const CString& problem : report.problems)
+            report.Line("  - " + problem);
+        return 1;
+    }
+    report.Line(report.warnings.empty() ? "The event will run." : "The event will run, with the warnings above.");
+    return 0;
+}

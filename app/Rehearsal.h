@@ -1,0 +1,16 @@
+// The rehearsal: what a draw in an event folder will use and what looks wrong, without a window.
+#pragma once
+
+#include "app/VantorDlg.h"
+
+#include <cstdio>
+
+// The screen the rehearsal judges the captions for: the primary display's, or an assumed one.
+struct RehearsalScreen {
+    CSize size { 1920, 1080 };
+    bool measured = false;
+};
+
+// Prints the report on `out`. 0 when the event will run, 1 when it cannot (no photo that decodes,
+// a skin that does not load).
+int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* out);

@@ -1,0 +1,19 @@
+// Where an event's files are: the photos, the settings, the skins and the results record.
+#pragma once
+
+#include "gfx/Types.h"
+
+// The event folder, with its trailing "/": the folder named on the command line; without one the
+// executable's folder when it holds an event (its imgs/ or its setting.txt), as a copied event
+// folder always has; otherwise, for an installed program, the current directory.
+CString ChooseEventDir(const CString& argument, const CString& exeDir, const CString& currentDir);
+
+// The skins' folder, with its trailing "/": the event's own skins/ when it has one, then the skins/
+// beside the executable (a copied program folder), then the default set installed with the program
+// (`installedSkinsDir`). When none is there, the event's skins/, so that a failure names its files.
+CString ChooseSkinsDir(const CString& eventDir, const CString& exeDir, const CString& installedSkinsDir);
+
+// Whether `path` names a folder (following links).
+bool IsFolder(const CString& path);
+// `path` with a trailing "/".
+CString WithSlash(CString path);

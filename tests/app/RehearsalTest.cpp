@@ -1,0 +1,112 @@
+// The rehearsal over event folders with the mistakes organisers make.
+#include "app/Rehearsal.h"
+
+#include "tests/support/Fixtures.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string text;
+};
+
+Outcome Rehearse(const CTestEvent& event, CSize screen = { 1920, 1080 })
+{
+    RunOptions options;
+    options.eventDir = event.Dir().Path();
+    options.skinsDir = options.eventDir + "skins/";
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    const int status = RunRehearsal(options, { screen, true }, out);
+    std::fclose(out);
+    Outcome outcome { status, std::string(buffer, size) };
+    std::free(buffer);
+    return outcome;
+}
+
+} // namespace
+
+TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
+{
+    const auto photo = SolidJpeg(40, 30, RGB(200, 0, 0));
+    const struct {
+        const char* what;
+        std::function<void(const CTestEvent&)> make;
+        int status;
+        std::vector<const char*> said; // each appears in the report
+        std::vector<const char*> unsaid; // none does
+    } cases[] = {
+        { "a clean event",
+            [&](const CTestEvent& e) {
+                e.WriteSettings("奖项=特等奖:1;一等奖:2;\n允许重复中奖=否\n");
+                for (const char* name : { "张三.jpg", "李四.jpg", "王五.JPG" })
+                    e.AddPhoto(name, photo);
+            },
+            0,
+            { "1. 特等奖: 1 winner", "2. 一等奖: 2 winners", "Repeated wins: not allowed", "3 participants take part",
+                "The event will run.\n" },
+            { "Warnings", "skipped" } },
+        { "no photos",
+            [](const CTestEvent& e) { e.WriteSettings("奖项=A:1;\n"); }, 1,
+            { "0 participants take part", "no folder imgs/", "The event cannot run" }, {} },
+        { "photos that do not take part",
+            [&](const CTestEvent& e) {
+                e.WriteSettings("奖项=A:1;\n");
+                e.AddPhoto("good.jpg", photo);
+                e.AddPhoto("cut.jpg", std::vector<uint8_t>(photo.begin(), photo.begin() + 40));
+                e.AddPhoto("phone.heic", photo);
+                e.AddPhoto("scan.png", photo);
+                e.Dir().MakeDir("imgs/team");
+            },
+            0,
+            { "skipped: imgs/cut.jpg", "not read: imgs/phone.heic", "not read: imgs/scan.png",
+                "not read: imgs/team/: photos in sub-folders", "1 participant takes part",
+                "1 photo does not decode", "2 pictures in imgs/ in another format", "1 sub-folder of imgs/",
+                "The event will run, with the warnings above." },
+            {} },
+        { "mistakes in setting.txt",
+            [&](const CTestEvent& e) {
+                e.WriteSettings("奖项=A:0;B:2;C:3\n允许重复中奖＝是\n");
+                e.AddPhoto("a.jpg", photo);
+            },
+            0,
+            { "setting.txt: \"A:0\": the count is read as 1", "\"C:3\" is not read",
+                "(its \"＝\" is full-width)", "3 winners to draw but only 1 participant" },
+            {} },
+        { "repeated wins allowed",
+            [&](const CTestEvent& e) {
+                e.WriteSettings("奖项=A:5;\n允许重复中奖=是\n");
+                e.AddPhoto("a.jpg", photo);
+            },
+            0, { "Repeated wins: allowed" }, { "winners to draw" } },
+        { "no setting.txt", [&](const CTestEvent& e) { e.AddPhoto("a.jpg", photo); }, 0,
+            { "Prizes: none (no setting.txt)", "no setting.txt in the event folder" }, {} },
+        { "a skin missing",
+            [&](const CTestEvent& e) {
+                e.AddPhoto("a.jpg", photo);
+                std::remove((e.Dir().Path() + "skins/pad.png").c_str());
+            },
+            1, { "skins/pad.png: No such file or directory", "\"无法加载皮肤资源\"" }, {} },
+        { "names too long for the board",
+            [&](const CTestEvent& e) {
+                e.WriteSettings("奖项=一等奖:20;\n允许重复中奖=是\n");
+                e.AddPhoto("市场部华东区销售代表张三丰和他的全家福照片二零二六年.jpg", photo);
+                e.AddPhoto("李四.jpg", photo);
+            },
+            0, { "1 participant's name is too long to read", "市场部华东区" }, { "\"李四\"" } },
+    };
+    for (const auto& c : cases) {
+        CTestEvent event;
+        c.make(event);
+        const Outcome outcome = Rehearse(event);
+        EXPECT_EQ(outcome.status, c.status) << c.what << "\n" << outcome.text;
+        for (const char* text : c.said)
+            EXPECT_NE(outcome.text.find(text), std::string::npos) << c.what << ": no \"" << text << "\" in\n" << outcome.text;
+        for (const char* text : c.unsaid)
+            EXPECT_EQ(outcome.text.find(text), std::string::npos) << c.what << ": \"" << text << "\" in\n" << outcome.text;
+    }
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The command line's answers and exit statuses, without a window: cli.sh <build folder>
+set -uo pipefail
+vantor=$(cd "$1" && pwd)/vantor
+demo=$(cd "$1" && pwd)/demo
+failures=0
+out=$(mktemp) err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+
+# expect <status> <text on stdout or ""> <lines on stderr or -> -- <arguments>
+expect() {
+  local status=$1 text=$2 lines=$3
+  shift 4
+  "$vantor" "$@" > "$out" 2> "$err"
+  local got=$?
+  local problem=""
+  [ "$got" = "$status" ] || problem="exit status $got, not $status"
+  [ -z "$text" ] || grep -qF -- "$text" "$out" || problem="$problem; no \"$text\" on stdout"
+  [ "$lines" = - ] || [ "$(wc -l < "$err")" = "$lines" ] || problem="$problem; $(wc -l < "$err") lines on stderr, not $lines"
+  if [ -n "$problem" ]; then
+    echo "FAIL: vantor $*: $problem"
+    cat "$out" "$err"
+    failures=$((failures + 1))
+  else
+    echo "ok: vantor $*"
+  fi
+}
+
+expect 0 "Usage: vantor [OPTION]... [EVENT_DIR]" 0 -- --help
+expect 0 "允许重复中奖=否" 0 -- --help
+expect 0 "vantor 1." 0 -- --version
+expect 2 "" 1 -- --bogus
+expect 2 "" 1 -- /no/such/event
+expect 2 "" 1 -- "$demo" "$demo"
+expect 0 "The event will run." - -- --check "$demo"
+# No display at all: one line and the end, before any window.
+export -n DISPLAY WAYLAND_DISPLAY
+SDL_VIDEODRIVER=x11 expect 1 "" 1 -- "$demo"
+grep -q "no display" "$err" || { echo "FAIL: the no-display line does not say so"; failures=$((failures + 1)); }
+
+[ $failures -eq 0 ] && echo "all command-line checks passed"
+exit $((failures > 0))
