@@ -27,6 +27,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             return line;
         } else if (arg == "--check") {
             line.action = CommandLine::Check;
+        } else if (arg == "--no-cache") {
+            line.noCache = true;
         } else if (arg == "--resume") {
             line.options.resume = true;
             // A record may follow; a folder there is the event folder.
@@ -55,6 +57,8 @@ bool ResolveFolders(CommandLine& line, const CString& exeDir, const CString& cur
     return true;
 }
 
+void ResolveCache(CommandLine& line, const CString& cacheDir) { line.options.cacheDir = line.noCache ? CString() : cacheDir; }
+
 CString VersionText() { return CString("vantor ") + VANTOR_VERSION + "\n"; }
 
 const char* const UsageText = R"(Usage: vantor [OPTION]... [EVENT_DIR]
@@ -69,6 +73,9 @@ Options:
                      what looks wrong; exit 0 when the event will run, 1 when it cannot
   --resume [RECORD]  continue after an accident: put the winners of the newest record in results/
                      (or of RECORD) back on the board and go on with the next empty slot
+  --no-cache         decode every photo: neither read nor write the thumbnail cache, which
+                     otherwise keeps the thumbnails in $XDG_CACHE_HOME/vantor/ (~/.cache/vantor/)
+                     so that a second start on the same folder decodes only what changed
   --help             this text
   --version          the program's version
 

@@ -8,15 +8,18 @@ struct CommandLine {
     CString eventArgument; // the event folder as given; empty when none was
     RunOptions options; // the folders are left to ResolveFolders
     CString error; // for Error: one line saying what is wrong
+    bool noCache = false; // --no-cache: thumbnails neither read from nor written to the cache
 };
 
-// vantor [--check] [--resume [RECORD.csv]] [EVENT_DIR], --help, --version.
+// vantor [--check] [--no-cache] [--resume [RECORD.csv]] [EVENT_DIR], --help, --version.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The event folder (from the argument, the executable's folder or `currentDir`) and the skins' folder
 // (the event's, the executable's, or the installed default set at `installedSkinsDir`) into `line`.
 // False, with line.error set, when the folder named on the command line is not there.
 bool ResolveFolders(CommandLine& line, const CString& exeDir, const CString& currentDir, const CString& installedSkinsDir);
+// The thumbnail cache's folder into `line`, unless --no-cache.
+void ResolveCache(CommandLine& line, const CString& cacheDir);
 
 // --help and --version.
 extern const char* const UsageText;

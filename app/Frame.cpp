@@ -62,7 +62,7 @@ CImage CVantorDlg::TakeEnlarged(int photo, CSize client)
     if (!enlarged.IsNull())
         return enlarged;
     // The file went or changed since loading: the winner is shown from the thumbnail.
-    const CImage& thumb = *thumbs[photo];
+    const CImage thumb = thumbs[photo]->Decode();
     if (thumb.GetWidth() <= 0 || thumb.GetHeight() <= 0)
         return enlarged;
     const CSize fit = FitEnlarged(client.cx, client.cy, thumb.GetWidth(), thumb.GetHeight());

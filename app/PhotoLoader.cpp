@@ -1,6 +1,7 @@
 // The photo catalogue's window half: the scan at start-up and the thumbnail loader thread.
 #include "app/VantorDlg.h"
 #include "assets/PhotoCatalogue.h"
+#include "assets/ThumbnailStore.h"
 #include "engine/Random.h"
 #include "gfx/PhotoDecoder.h"
 
@@ -47,43 +48,75 @@ void CVantorDlg::LoadThumbnails()
     // Thumbnails are made at the size their strip cell shows them.
     const auto fit = [width, cellHeight](int w, int h) { return FitIntoCell(w, h, width, cellHeight); };
 
-    // Workers decode ahead, one per core; this thread takes their results in scan order, so the
-    // thumbnails come out exactly as one thread loading the files in order would make them.
-    std::vector<CImage> decoded(static_cast<size_t>(count));
+    // Photos unchanged since an earlier run come from the thumbnail cache, ready before any decoding.
+    const CString dir = photoPattern.substr(0, photoPattern.rfind('/') + 1);
+    CThumbnailStore store;
+    store.Open(m_options.cacheDir, dir, { width, cellHeight });
+    std::vector<CThumbnail> decoded(static_cast<size_t>(count));
+    std::vector<FileStamp> stamps(static_cast<size_t>(count));
     std::vector<CString> why(static_cast<size_t>(count));
     std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[static_cast<size_t>(count)]);
-    for (int k = 0; k < count; ++k)
+    int cached = 0;
+    for (int k = 0; k < count; ++k) {
         finished[k] = false;
+        if (!store.IsOpen())
+            continue;
+        stamps[k] = StampOf(photoPaths[k]);
+        decoded[k] = store.Take(photoPaths[k].substr(dir.size()), stamps[k]);
+        finished[k] = !decoded[k].IsNull();
+        cached += finished[k] ? 1 : 0;
+    }
+
+    // Workers decode ahead, one per core; this thread takes their results in scan order, so the
+    // thumbnails come out exactly as one thread loading the files in order would make them.
     std::atomic<int> next { 0 };
     auto work = [&] {
         for (int k; (k = next++) < count;) {
+            if (finished[k])
+                continue;
             // After a stop request the rest is only marked, so that nothing waits for it.
             if (!m_stopLoading)
-                decoded[k] = LoadPhoto(photoPaths[k], fit, DecodePath::Fast, &why[k]);
+                decoded[k] = CThumbnail::Compress(LoadPhoto(photoPaths[k], fit, DecodePath::Fast, &why[k]));
             finished[k] = true;
             finished[k].notify_one();
         }
     };
     std::vector<std::jthread> workers;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 0; i < cores; ++i)
+    for (unsigned i = 0; i < cores && cached < count; ++i)
         workers.emplace_back(work);
 
+    std::vector<int> photoOfThumb;
     for (int k = 0; k < count; ++k) {
         finished[k].wait(false);
         if (m_stopLoading)
             return;
-        if (!decoded[k].IsNull())
+        if (!decoded[k].IsNull()) {
             AddThumbnail(std::move(decoded[k]), photoPaths[k], photoNames[k]);
-        else // the screen stays as the draw shows it; a rehearsal learns here which photos to fix
+            photoOfThumb.push_back(k);
+        } else { // the screen stays as the draw shows it; a rehearsal learns here which photos to fix
             std::fprintf(stderr, "vantor: skipped %s: %s\n", photoPaths[k].c_str(), why[k].c_str());
+        }
         loadIndex.store(k + 1, std::memory_order_release);
     }
-    std::fprintf(
-        stderr, "vantor: %d of %d photos loaded, %d skipped\n", thumbCount, count, count - thumbCount);
+    std::fprintf(stderr, "vantor: %d of %d photos loaded, %d skipped%s\n", thumbCount, count, count - thumbCount,
+        cached ? (", " + std::to_string(cached) + " from the thumbnail cache").c_str() : "");
     stripTotal = ComputeStripTotal();
     const int r = NextRandom();
     stripOffset = static_cast<int>(static_cast<long long>(r % 100) * stripTotal / 100);
+    const bool changed = cached != thumbCount || store.Count() > 0;
     // The loader stores StageBoard last: a UI thread that sees it also sees every thumbnail.
     stage.store(StageBoard, std::memory_order_release);
+
+    // The cache is written while the board shows; the thumbnails are no longer written to.
+    if (!store.IsOpen())
+        return;
+    std::vector<CThumbnailStore::Item> items;
+    items.reserve(photoOfThumb.size());
+    for (size_t t = 0; t < photoOfThumb.size(); ++t) {
+        const int k = photoOfThumb[t];
+        items.push_back({ photoPaths[k].substr(dir.size()), stamps[k], thumbs[t].get() });
+    }
+    if (!store.Save(items, changed, m_stopLoading) && !m_stopLoading)
+        std::fprintf(stderr, "vantor: the thumbnail cache in %s could not be written\n", m_options.cacheDir.c_str());
 }

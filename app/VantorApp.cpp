@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/Rehearsal.h"
 #include "app/VantorDlg.h"
+#include "assets/ThumbnailStore.h"
 #include "platform/ExeDir.h"
 #include "platform/SdlHost.h"
 
@@ -24,6 +25,7 @@ public:
         const CString exeDir = GetExeDir();
         if (m_line.action != CommandLine::Error)
             ResolveFolders(m_line, exeDir, current, exeDir + VANTOR_INSTALLED_SKINS);
+        ResolveCache(m_line, CThumbnailStore::DefaultFolder());
         switch (m_line.action) {
         case CommandLine::Help:
             std::fputs(UsageText, stdout);

@@ -18,6 +18,7 @@ struct RunOptions {
     CString skinsDir; // the skins' folder with its trailing "/"; empty for the event's skins/
     bool resume = false; // continue a record of an earlier run
     CString resumeFile; // that record; empty for the newest in results/
+    CString cacheDir; // the thumbnail cache with its trailing "/"; empty for none
 };
 
 // The window is the draw state and the skins with a desktop around them: deriving keeps their

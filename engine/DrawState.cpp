@@ -16,11 +16,16 @@ void DrawState::AddPrize(const CString& name, int slots)
     prizeSlotRects[i] = std::make_unique<CRect[]>(static_cast<size_t>(slots));
 }
 
-void DrawState::AddThumbnail(CImage thumb, CString path, CString name)
+void DrawState::AddThumbnail(const CImage& picture, CString path, CString name)
+{
+    AddThumbnail(CThumbnail::Compress(picture), std::move(path), std::move(name));
+}
+
+void DrawState::AddThumbnail(CThumbnail thumb, CString path, CString name)
 {
     assert(thumbCount < MaxPhotos);
     const int k = thumbCount++;
-    thumbs[k] = std::make_unique<CImage>(std::move(thumb));
+    thumbs[k] = std::make_unique<CThumbnail>(std::move(thumb));
     thumbPaths[k] = std::move(path);
     photoNames[k] = std::move(name);
     photoStatus[k] = PhotoInPool;

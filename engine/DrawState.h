@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gfx/Image.h"
+#include "gfx/Thumbnail.h"
 
 #include <array>
 #include <atomic>
@@ -104,7 +105,7 @@ using EnlargePhoto = std::function<CImage(int photo)>;
 
 struct DrawState {
     // The draw's fields, in their order of declaration.
-    std::array<std::unique_ptr<CImage>, MaxPhotos> thumbs;
+    std::array<std::unique_ptr<CThumbnail>, MaxPhotos> thumbs; // compressed; the painter decodes them
     std::array<CString, MaxPhotos> thumbPaths;
     std::array<CString, MaxPhotos> photoNames;
     std::array<int, MaxPhotos> photoStatus {};
@@ -151,8 +152,9 @@ struct DrawState {
     // The tables. These are their only writers; each keeps its parallel arrays in step.
     // A prize of `slots` winners (at least 1), every slot empty; past MaxPrizes it is ignored.
     void AddPrize(const CString& name, int slots);
-    // The next thumbnail, in the pool.
-    void AddThumbnail(CImage thumb, CString path, CString name);
+    // The next thumbnail, in the pool; a picture is compressed first.
+    void AddThumbnail(CThumbnail thumb, CString path, CString name);
+    void AddThumbnail(const CImage& picture, CString path, CString name);
     // The next file found by the scan.
     void AddFoundPhoto(CString path, CString name);
     void FreeThumbnails();

@@ -169,7 +169,7 @@ void DrawState::MakeStop(CSize client, CImage enlarged)
     // The winner has won whether or not a picture of them can be shown: they leave the pool all
     // the same, or the same person could win twice.
     const int W = client.cx, H = client.cy;
-    const CImage& thumb = *thumbs[selectedPhoto];
+    const CThumbnail& thumb = *thumbs[selectedPhoto];
     const CSize size = enlarged.IsNull()
         ? FitEnlarged(W, H, std::max(thumb.GetWidth(), 1), std::max(thumb.GetHeight(), 1))
         : CSize { enlarged.GetWidth(), enlarged.GetHeight() };

@@ -21,13 +21,10 @@ const CCaptionCache::Entry* CCaptionCache::Get(const CString& text, int cellHeig
     if (cellHeight <= 0)
         return nullptr;
     std::string key = std::to_string(cellHeight) + '\n' + text;
-    auto found = m_entries.find(key);
-    if (found != m_entries.end())
-        return found->second.get();
-    if (m_entries.size() >= MaxEntries) {
-        m_entries.clear();
+    if (const auto* found = m_entries.Find(key))
+        return found->get();
+    if (m_layouts.size() >= MaxLayouts)
         m_layouts.clear();
-    }
     if (m_font.IsNull())
         m_font.CreateCaptionFont(LayoutHeight);
     auto& layout = m_layouts[text];
@@ -35,7 +32,9 @@ const CCaptionCache::Entry* CCaptionCache::Get(const CString& text, int cellHeig
         layout = std::make_unique<CTextLayout>(m_font, text);
     auto entry
         = std::make_unique<Entry>(Entry { layout->ScaledSize(cellHeight), layout->RenderMask(cellHeight) });
-    return m_entries.emplace(std::move(key), std::move(entry)).first->second.get();
+    cairo_surface_t* mask = entry->mask.get();
+    const size_t bytes = mask ? size_t(cairo_image_surface_get_stride(mask)) * size_t(cairo_image_surface_get_height(mask)) : 0;
+    return m_entries.Insert(key, std::move(entry), bytes + sizeof(Entry)).get();
 }
 
 CCanvas& CCaptionCache::Scratch(int width, int height)

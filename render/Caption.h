@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gfx/Text.h"
+#include "render/LruCache.h"
 
 #include <unordered_map>
 
@@ -34,10 +35,16 @@ public:
     // Reused between captions; grows to the largest caption drawn.
     CCanvas& Scratch(int width, int height);
 
+    // The glyph masks are kept within twice the screen's pixels at a byte each: more than the
+    // captions of one frame, a full board's names included, ever cover.
+    void SetScreen(CSize screen) { m_entries.SetBudget(2 * size_t(std::max(screen.cx, 640)) * size_t(std::max(screen.cy, 480))); }
+    size_t Bytes() const { return m_entries.Bytes(); }
+
 private:
-    static constexpr size_t MaxEntries = 2048;
+    // Layouts are small; past this many they are made again as asked.
+    static constexpr size_t MaxLayouts = 4096;
     CFont m_font;
     std::unordered_map<std::string, std::unique_ptr<CTextLayout>> m_layouts;
-    std::unordered_map<std::string, std::unique_ptr<Entry>> m_entries;
+    CLruCache<std::unique_ptr<Entry>> m_entries { 2 * 1920 * 1080 };
     CCanvas m_scratch;
 };

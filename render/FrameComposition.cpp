@@ -55,6 +55,8 @@ bool CScenePainter::PaintFrame(CCanvas& dc, const DrawState& state, int stage, C
     // Every tick shows the whole picture from the background up; only where the last frame's
     // pieces lay does the background need drawing again.
     RestoreBackground(dc, client.cx, client.cy);
+    m_pictures.SetScreen(client);
+    m_captions.SetScreen(client);
     const CCanvas::TouchMark mark = dc.MarkTouched();
     const bool shown = PaintPieces(dc, state, stage, client.cx, client.cy);
     m_pieces = dc.TouchedSince(mark);

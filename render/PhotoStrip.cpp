@@ -54,7 +54,10 @@ void CScenePainter::DrawStripPhotos(CCanvas& dc, const DrawState& state, int x, 
         const int bottom = std::min(photo.bottom, piece.sourceTop + piece.rows);
         if (bottom <= top)
             continue;
-        const CImage& thumb = *state.thumbs[piece.photo];
+        const CImage* picture = m_pictures.Get(*state.thumbs[piece.photo]);
+        if (!picture)
+            continue;
+        const CImage& thumb = *picture;
         // A thumbnail made for the cell is copied 1:1; any other is scaled to its place.
         const int th = thumb.GetHeight(), fh = photo.Height();
         const int sourceTop = static_cast<int>(static_cast<long long>(top - photo.top) * th / fh);

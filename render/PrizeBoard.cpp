@@ -21,7 +21,8 @@ void CScenePainter::DrawBoardFrame(CCanvas& dc, const DrawState& state, int W, i
             if (k < 0) {
                 m_skins.m_imgUnknown.Draw(dc, r);
             } else if (k != state.selectedPhoto) { // the slot stays blank while its photo is out
-                state.thumbs[k]->Draw(dc, r);
+                if (const CImage* picture = m_pictures.Get(*state.thumbs[k], { r.Width(), r.Height() }))
+                    picture->Draw(dc, r);
                 DrawCaption(dc, (r.left + r.right) / 2, (r.top + r.bottom) / 2 + 4 * rh / 10,
                     state.photoNames[k], sweep, r.Width(), rh / 5);
             }

@@ -4,6 +4,7 @@
 #include "assets/Skins.h"
 #include "engine/DrawState.h"
 #include "render/Caption.h"
+#include "render/Pictures.h"
 
 class CScenePainter {
 public:
@@ -24,6 +25,8 @@ public:
     bool DrawLoadProgress(CCanvas& dc, const DrawState& state, int W, int H);
     // Centred text on its plate, with its shadow and the colour band at `sweep`.
     void DrawCaption(CCanvas& dc, int x, int y, const CString& text, int sweep, int maxWidth, int fontHeight);
+    // The bytes its caches of pictures hold: decoded thumbnails and captions.
+    size_t CachedBytes() const { return m_pictures.Bytes() + m_captions.Bytes(); }
 
 private:
     bool PaintPieces(CCanvas& dc, const DrawState& state, int stage, int W, int H);
@@ -37,6 +40,7 @@ private:
     const Skins& m_skins;
     const CFont& m_font;
     CCaptionCache m_captions;
+    CPictureCache m_pictures;
     // The background scaled once to the client size; each frame copies the parts it needs.
     CImage m_backScaled;
     // Where the last frame drew over the background, on the canvas it drew on.

@@ -1,11 +1,14 @@
 // The photo catalogue: which files are participants, the loader's results, the progress bar.
 #include "assets/PhotoCatalogue.h"
+#include "assets/ThumbnailStore.h"
 
 #include "platform/TextEncoding.h"
 #include "tests/support/Fixtures.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TEST(ListPhotos, JpegNamesInAnyCaseAreParticipantsAndNothingElse)
@@ -71,7 +74,7 @@ TEST(LoadThumbnails, AnUndecodableFileIsSkippedAndTheRestMoveUp)
     EXPECT_EQ(dlg.thumbs[0]->GetHeight(), 285);
     EXPECT_EQ(dlg.thumbs[1]->GetWidth(), 213);
     EXPECT_EQ(dlg.thumbs[1]->GetHeight(), 285);
-    EXPECT_GT(GetBValue(dlg.thumbs[1]->GetPixel(100, 100)), 200);
+    EXPECT_GT(GetBValue(dlg.thumbs[1]->Decode().GetPixel(100, 100)), 200);
     EXPECT_EQ(dlg.thumbPaths[1], event.Dir().Path() + "imgs/3.jpg");
     EXPECT_EQ(dlg.photoNames[1], "3");
     EXPECT_EQ(dlg.thumbs[2], nullptr);
@@ -80,6 +83,49 @@ TEST(LoadThumbnails, AnUndecodableFileIsSkippedAndTheRestMoveUp)
     EXPECT_EQ(dlg.stripTotal, 2 * 285);
     EXPECT_GE(dlg.stripOffset, 0);
     EXPECT_LE(dlg.stripOffset, 99 * dlg.stripTotal / 100);
+}
+
+TEST(LoadThumbnails, ASecondStartTakesUnchangedPhotosFromTheCache)
+{
+    CTestEvent event;
+    CTempDir cache;
+    event.AddPhoto("a.jpg", SolidJpeg(800, 600, RGB(0, 0, 250)));
+    event.AddPhoto("b.jpg", SolidJpeg(800, 600, RGB(0, 250, 0)));
+    RunOptions options;
+    options.cacheDir = cache.Path();
+    auto load = [&](const RunOptions& with) {
+        testing::internal::CaptureStderr();
+        auto loaded = std::make_unique<CLoadedDlg>(event, 1920, 1080, with);
+        return std::make_pair(std::move(loaded), testing::internal::GetCapturedStderr());
+    };
+    {
+        const auto [first, told] = load(options);
+        EXPECT_EQ(first->dlg->thumbCount, 2);
+        EXPECT_EQ(told.find("from the thumbnail cache"), std::string::npos) << told;
+    } // the cache is written while the board shows, and done when the window goes
+
+    // a.jpg's bytes go bad behind the cache's back (same size, same time): only a thumbnail from
+    // the cache can still show it. b.jpg is replaced: it is decoded again.
+    const CString a = event.Dir().Path() + "imgs/a.jpg";
+    const FileStamp before = StampOf(a);
+    std::vector<uint8_t> garbage(before.size, 0x42);
+    event.AddPhoto("a.jpg", garbage);
+    const timespec times[2] = { { 0, UTIME_OMIT }, { before.modifiedNs / 1000000000, before.modifiedNs % 1000000000 } };
+    utimensat(AT_FDCWD, a.c_str(), times, 0);
+    event.AddPhoto("b.jpg", SolidJpeg(600, 800, RGB(250, 0, 0)));
+    {
+        const auto [second, told] = load(options);
+        CVantorDlg& dlg = *second->dlg;
+        EXPECT_NE(told.find("2 of 2 photos loaded, 0 skipped, 1 from the thumbnail cache"), std::string::npos) << told;
+        ASSERT_EQ(dlg.thumbCount, 2);
+        EXPECT_EQ(dlg.loadIndex.load(), 2); // the progress went over the cached photo too
+        EXPECT_GT(GetBValue(dlg.thumbs[0]->Decode().GetPixel(100, 100)), 240);
+        EXPECT_EQ(dlg.thumbs[1]->GetWidth(), 213); // the new b.jpg, portrait
+        EXPECT_GT(GetRValue(dlg.thumbs[1]->Decode().GetPixel(100, 100)), 240);
+    }
+    // Without the cache the bad file is what it is.
+    const auto [uncached, told] = load(RunOptions {});
+    EXPECT_EQ(uncached->dlg->thumbCount, 1);
 }
 
 TEST(LoadThumbnails, StopsPromptlyWhenTheWindowGoes)

@@ -23,6 +23,13 @@ struct Strip {
     }
     void Decelerate() { dlg.DecelerateStep({ 1920, 1080 }, dlg.Enlarger({ 1920, 1080 })); }
     COLORREF At(int x, int y) const { return dlg.m_memDC.GetPixel(x, y); }
+    // Thumbnails are held as JPEG: a photo's colour comes back within a level or two.
+    bool Near(int x, int y, COLORREF colour) const
+    {
+        const COLORREF got = At(x, y);
+        return std::abs(GetRValue(got) - GetRValue(colour)) <= 2 && std::abs(GetGValue(got) - GetGValue(colour)) <= 2
+            && std::abs(GetBValue(got) - GetBValue(colour)) <= 2;
+    }
 
     CTestEvent event;
     CFakeHost host;
@@ -117,7 +124,7 @@ TEST(DrawStripPhotos, EachPhotoCentredInACellOfTheSameHeight)
     // The portrait one stands in the middle of the next cell, x 373 to 586, on the band's black.
     EXPECT_EQ(s.At(300, 385), black);
     EXPECT_EQ(s.At(360, 500), black);
-    EXPECT_EQ(s.At(480, 500), blue);
+    EXPECT_TRUE(s.Near(480, 500, blue)) << std::hex << s.At(480, 500);
     EXPECT_EQ(s.At(600, 500), black);
     EXPECT_EQ(s.At(300, 670), green); // the landscape one again below it
     // The portrait is under the marker: the rings go round its own rectangle.

@@ -63,6 +63,40 @@ CImage SolidAlphaImage(int width, int height, COLORREF colour, uint8_t alpha)
     return Solid(width, height, colour, true, alpha);
 }
 
+CImage PhotoLikeImage(int width, int height, unsigned seed)
+{
+    CImage image;
+    image.Create(width, height, 24);
+    CCanvas canvas(width, height);
+    cairo_t* cr = canvas.Context();
+    std::unique_ptr<cairo_pattern_t, Deleter<cairo_pattern_destroy>> light(
+        cairo_pattern_create_linear(0, 0, width, height));
+    cairo_pattern_add_color_stop_rgb(light.get(), 0, 0.85, 0.75, 0.6);
+    cairo_pattern_add_color_stop_rgb(light.get(), 1, 0.2, 0.3, 0.45);
+    cairo_set_source(cr, light.get());
+    cairo_paint(cr);
+    unsigned state = seed * 2654435761u + 1;
+    auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 8; };
+    for (int i = 0; i < 6; ++i) {
+        cairo_set_source_rgb(cr, (next() % 256) / 255.0, (next() % 256) / 255.0, (next() % 256) / 255.0);
+        cairo_arc(cr, next() % static_cast<unsigned>(width), next() % static_cast<unsigned>(height),
+            (width + height) / 12.0 + next() % 20, 0, 6.2832);
+        cairo_fill(cr);
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = canvas.GetPixel(x, y);
+            const int grain = static_cast<int>(next() % 7) - 3;
+            auto at = [grain](int v) { return static_cast<uint8_t>(std::clamp(v + grain, 0, 255)); };
+            uint8_t* p = image.GetPixelAddress(x, y);
+            p[0] = at(GetBValue(c));
+            p[1] = at(GetGValue(c));
+            p[2] = at(GetRValue(c));
+        }
+    image.MarkDirty();
+    return image;
+}
+
 std::vector<uint8_t> SolidJpeg(int width, int height, COLORREF colour, int orientation)
 {
     return EncodeJpeg(SolidImage(width, height, colour), 95, orientation);

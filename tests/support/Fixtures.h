@@ -26,6 +26,8 @@ private:
 CImage SolidImage(int width, int height, COLORREF colour);
 // 32 bits, straight alpha.
 CImage SolidAlphaImage(int width, int height, COLORREF colour, uint8_t alpha);
+// A picture with what photos have: smooth light, soft shapes, sharp edges and a little grain.
+CImage PhotoLikeImage(int width, int height, unsigned seed = 1);
 std::vector<uint8_t> SolidJpeg(int width, int height, COLORREF colour, int orientation = 1);
 std::vector<uint8_t> PngBytes(const CImage& image);
 

@@ -1,0 +1,93 @@
+// Thumbnails compressed with TurboJPEG, one compressor and decompressor per thread.
+#include "gfx/Thumbnail.h"
+
+#include <atomic>
+#include <turbojpeg.h>
+
+namespace {
+
+using TjHandle = std::unique_ptr<void, Deleter<tjDestroy>>;
+
+tjhandle Compressor()
+{
+    thread_local TjHandle handle(tjInitCompress());
+    return handle.get();
+}
+
+// Kept apart from the photo decoder's. A failed call may leave it mid-work: it is then made anew.
+thread_local TjHandle decompressor;
+
+tjhandle Decompressor()
+{
+    if (!decompressor)
+        decompressor.reset(tjInitDecompress());
+    return decompressor.get();
+}
+
+std::atomic<uint64_t> nextSerial { 1 };
+
+} // namespace
+
+CThumbnail CThumbnail::Compress(const CImage& image)
+{
+    CThumbnail thumb;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    if (image.IsNull() || w <= 0 || h <= 0 || !Compressor())
+        return thumb;
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    const int failed = tjCompress2(Compressor(), image.GetPixelAddress(0, 0), w, image.GetPitch(), h, TJPF_BGRX,
+        &jpeg, &size, TJSAMP_444, Quality, 0);
+    if (failed == 0) {
+        thumb.m_jpeg.assign(jpeg, jpeg + size);
+        thumb.m_width = w;
+        thumb.m_height = h;
+        thumb.m_serial = nextSerial++;
+    }
+    tjFree(jpeg);
+    return thumb;
+}
+
+CThumbnail CThumbnail::FromJpeg(std::vector<uint8_t> jpeg, int width, int height)
+{
+    CThumbnail thumb;
+    int w = 0, h = 0, subsampling = 0, colourspace = 0;
+    if (jpeg.empty() || !Decompressor()
+        || tjDecompressHeader3(Decompressor(), jpeg.data(), jpeg.size(), &w, &h, &subsampling, &colourspace) != 0
+        || w != width || h != height || w <= 0 || h <= 0) {
+        decompressor.reset();
+        return thumb;
+    }
+    jpeg.shrink_to_fit();
+    thumb.m_jpeg = std::move(jpeg);
+    thumb.m_width = w;
+    thumb.m_height = h;
+    thumb.m_serial = nextSerial++;
+    return thumb;
+}
+
+CImage CThumbnail::Decode() const { return Decode({ m_width, m_height }); }
+
+CImage CThumbnail::Decode(CSize atLeast) const
+{
+    int w = m_width, h = m_height;
+    for (int denominator : { 8, 4, 2 }) {
+        const int sw = (m_width + denominator - 1) / denominator, sh = (m_height + denominator - 1) / denominator;
+        if (sw >= atLeast.cx && sh >= atLeast.cy) {
+            w = sw;
+            h = sh;
+            break;
+        }
+    }
+    CImage image;
+    if (IsNull() || !Decompressor() || !image.Create(w, h, 24))
+        return {};
+    if (tjDecompress2(Decompressor(), m_jpeg.data(), m_jpeg.size(), image.GetPixelAddress(0, 0), w,
+            image.GetPitch(), h, TJPF_BGRX, 0)
+        != 0) {
+        decompressor.reset();
+        return {};
+    }
+    image.MarkDirty();
+    return image;
+}
