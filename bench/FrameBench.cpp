@@ -13,25 +13,37 @@
 
 namespace {
 
-// A loaded event on a screen of the given size, ready to be put into any stage.
+// A loaded event on a screen of the given size, ready to be put into any stage: 200 participants
+// in solid colours and ten prizes of six winners; or, at capacity, 10000 participants with the
+// detail of photos, each a thumbnail of its own, and ten prizes of `slots` winners.
 struct Scene {
-    Scene(int W, int H)
+    Scene(int W, int H, bool capacity = false, int slots = 6)
         : event(Skins())
         , host(W, H)
         , dlg(std::make_unique<CVantorDlg>(host))
     {
         dlg->OnInitDialog();
         const int w = dlg->stripWidth;
-        for (int k = 0; k < 200; ++k)
-            dlg->AddThumbnail(SolidImage(w, k % 3 ? w * 3 / 4 : w * 4 / 3, RGB(k, 90, 200)), photo,
-                "参与者" + std::to_string(k));
+        auto shape = [w](int k) { return CSize { k % 3 ? w : w * 3 / 4, k % 3 ? w * 3 / 4 : w }; };
+        std::vector<CThumbnail> looks;
+        for (int k = 0; capacity && k < 64; ++k)
+            looks.push_back(CThumbnail::Compress(PhotoLikeImage(shape(k).cx, shape(k).cy, unsigned(k))));
+        for (int k = 0; k < (capacity ? MaxPhotos : 200); ++k) {
+            const CString name = "参与者" + std::to_string(k);
+            if (capacity) { // the same bytes, but to the painter a thumbnail of its own
+                const CThumbnail& look = looks[size_t(k) % looks.size()];
+                dlg->AddThumbnail(CThumbnail::FromJpeg(look.Jpeg(), look.GetWidth(), look.GetHeight()), photo, name);
+            } else {
+                dlg->AddThumbnail(SolidImage(w, k % 3 ? w * 3 / 4 : w * 4 / 3, RGB(k, 90, 200)), photo, name);
+            }
+        }
         dlg->stripTotal = dlg->ComputeStripTotal();
-        // Ten prizes of six winners each, every slot won.
+        // Ten prizes, every slot won.
         dlg->prizeCount = 0;
         for (int i = 0; i < 10; ++i) {
-            dlg->AddPrize("第" + std::to_string(i + 1) + "等奖", 6);
-            for (int j = 0; j < 6; ++j)
-                dlg->prizeWinners[i][j] = i * 6 + j;
+            dlg->AddPrize("第" + std::to_string(i + 1) + "等奖", slots);
+            for (int j = 0; j < slots; ++j)
+                dlg->prizeWinners[i][j] = i * slots + j;
         }
         dlg->LayoutBoard();
         dlg->currentPrizeName = "特等奖";
@@ -59,9 +71,10 @@ void Report(benchmark::State& state, std::vector<double>& ms)
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
 }
 
-template <typename Prepare> void RunStage(benchmark::State& state, int stage, Prepare prepare)
+template <typename Prepare>
+void RunStage(benchmark::State& state, int stage, Prepare prepare, bool capacity = false, int slots = 6)
 {
-    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), capacity, slots);
     CVantorDlg& dlg = *scene.dlg;
     std::vector<double> ms;
     int tick = 0;
@@ -106,6 +119,18 @@ void Ready(benchmark::State& state)
 void FullSpeed(benchmark::State& state)
 {
     RunStage(state, StageFullSpeed, [](CVantorDlg& dlg, int) { dlg.stripSpeed = 103.98; });
+}
+
+// Full speed over 10000 participants held compressed: photos come into view decoded as they come.
+void FullSpeedAtCapacity(benchmark::State& state)
+{
+    RunStage(state, StageFullSpeed, [](CVantorDlg& dlg, int) { dlg.stripSpeed = 103.98; }, true);
+}
+
+// A board of 1000 won slots, each its own photo, names and all.
+void BoardOf1000(benchmark::State& state)
+{
+    RunStage(state, StageBoard, [](CVantorDlg&, int) {}, true, 100);
 }
 
 void Accelerate(benchmark::State& state)
@@ -191,6 +216,8 @@ BENCHMARK(Ready)->Apply(Screens);
 BENCHMARK(Accelerate)->Apply(Screens);
 BENCHMARK(FullSpeed)->Apply(Screens);
 BENCHMARK(Decelerate)->Apply(Screens);
+BENCHMARK(FullSpeedAtCapacity)->Apply(Screens);
+BENCHMARK(BoardOf1000)->Apply(Screens);
 BENCHMARK(Reveal)->Apply(Screens);
 BENCHMARK(StopTick)
     ->Args({ 1920, 1080 })

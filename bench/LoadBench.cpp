@@ -1,19 +1,25 @@
-// Thumbnail loading speed on a folder of photos: the fast path with one worker and with one per
-// core, against the plain path (full-size decode, then area scaling), and the memory held.
-//   build/vantor_load_bench <folder> [stripWidth]        measure
-//   build/vantor_load_bench --make <folder> <count>      write <count> 12-megapixel test photos
+// Thumbnail loading on a folder of photos: the CPU time of one photo by the program's fast path
+// (decode at TurboJPEG's best scale, area scaling, compression) beside two references on the same
+// files, a bare TurboJPEG decode at the best scale with the same area filter and vipsthumbnail (when
+// installed); the loader's rate with one worker per core; a warm restart from the thumbnail cache;
+// and the peak resident memory of the whole load and a full draw.
+//   build/vantor_load_bench <folder> [screen width] [screen height]   measure
+//   build/vantor_load_bench --make <folder> <count>                    write phone-like test photos
 #include "app/VantorDlg.h"
 #include "assets/PhotoCatalogue.h"
 #include "engine/Random.h"
 #include "gfx/PhotoDecoder.h"
-#include "platform/ExeDir.h"
-#include "tests/support/FakeHost.h"
+#include "tests/support/Fixtures.h"
 #include "tools/ImageFiles.h"
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <turbojpeg.h>
 #include <unistd.h>
 
 namespace {
@@ -23,15 +29,19 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-long ResidentMiB()
+double ThreadCpuSeconds()
 {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double ChildrenCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 long PeakMiB()
@@ -41,34 +51,112 @@ long PeakMiB()
     return usage.ru_maxrss / 1024;
 }
 
-// Photo-like content: smooth light with fine grain, so that decoding costs what a camera's does.
+// Phone-like photos: 4000 x 3000 with smooth light, shapes and sensor grain, about 3 MB at quality
+// 92; every fourth one stored on its side with EXIF orientation 6, as phones write portraits. Each
+// file is its own bytes (a comment segment numbers it), so that the page cache is not flattered.
 int MakePhotos(const std::string& dir, int count)
 {
     std::filesystem::create_directories(dir);
-    constexpr int unique = 8;
-    for (int i = 0; i < std::min(count, unique); ++i) {
-        CImage photo;
-        photo.Create(4000, 3000, 24);
+    constexpr int looks = 12;
+    std::vector<std::vector<uint8_t>> bases;
+    for (int i = 0; i < looks; ++i) {
+        CImage photo = PhotoLikeImage(4000, 3000, unsigned(i + 1));
         SeedRandom(static_cast<unsigned>(i + 1));
-        for (int y = 0; y < 3000; ++y) {
+        for (int y = 0; y < 3000; ++y) { // grain a sensor adds, which JPEG cannot squeeze away
             uint8_t* p = photo.GetPixelAddress(0, y);
-            for (int x = 0; x < 4000; ++x, p += 4) {
-                const int grain = NextRandom() % 24;
-                p[0] = static_cast<uint8_t>((x / 20 + i * 30 + grain) & 0xFF);
-                p[1] = static_cast<uint8_t>((y / 14 + grain) & 0xFF);
-                p[2] = static_cast<uint8_t>(((x + y) / 30 + grain) & 0xFF);
-            }
+            for (int x = 0; x < 4000 * 4; ++x)
+                p[x] = static_cast<uint8_t>(std::clamp(p[x] + NextRandom() % 17 - 8, 0, 255));
         }
         photo.MarkDirty();
-        SaveJpeg(photo, dir + "/p" + std::to_string(i) + ".jpg", 92);
+        bases.push_back(EncodeJpeg(photo, 92, i % 4 == 3 ? 6 : 1));
     }
-    // The rest are links to those: decoding, not the disk, is what is measured.
-    for (int i = unique; i < count; ++i) {
-        const std::string name = dir + "/p" + std::to_string(i) + ".jpg";
-        std::filesystem::remove(name);
-        std::filesystem::create_hard_link(dir + "/p" + std::to_string(i % unique) + ".jpg", name);
+    size_t bytes = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::vector<uint8_t>& base = bases[size_t(i) % looks];
+        const std::string note = "vantor test photo " + std::to_string(i);
+        const uint16_t length = static_cast<uint16_t>(note.size() + 2);
+        std::string file = { '\xFF', '\xD8', '\xFF', '\xFE', char(length >> 8), char(length & 0xFF) };
+        file += note;
+        file.append(reinterpret_cast<const char*>(base.data()) + 2, base.size() - 2);
+        char name[32];
+        std::snprintf(name, sizeof name, "/p%05d.jpg", i);
+        if (!(std::ofstream(dir + name, std::ios::binary) << file))
+            return 1;
+        bytes += file.size();
     }
+    std::printf("%d photos, %.1f MB each on average\n", count, double(bytes) / count / 1e6);
     return 0;
+}
+
+// The bare reference: TurboJPEG's smallest scale that still covers the thumbnail, then the same area
+// filter; no orientation, no checks.
+CImage BareDecode(const CString& path, CSize cell)
+{
+    thread_local std::unique_ptr<void, Deleter<tjDestroy>> tj(tjInitDecompress());
+    std::vector<uint8_t> bytes;
+    int w = 0, h = 0, subsampling = 0, colourspace = 0;
+    if (!ReadFileBytes(path, bytes)
+        || tjDecompressHeader3(tj.get(), bytes.data(), bytes.size(), &w, &h, &subsampling, &colourspace) != 0)
+        return {};
+    const CSize fit = FitIntoCell(w, h, cell.cx, cell.cy);
+    int sw = w, sh = h;
+    for (int denominator : { 8, 4, 2 })
+        if ((w + denominator - 1) / denominator >= fit.cx && (h + denominator - 1) / denominator >= fit.cy) {
+            sw = (w + denominator - 1) / denominator;
+            sh = (h + denominator - 1) / denominator;
+            break;
+        }
+    CImage decoded;
+    if (!decoded.Create(sw, sh, 24)
+        || tjDecompress2(tj.get(), bytes.data(), bytes.size(), decoded.GetPixelAddress(0, 0), sw, decoded.GetPitch(),
+               sh, TJPF_BGRX, 0)
+            != 0)
+        return {};
+    decoded.MarkDirty();
+    return ScaleImage(decoded, fit.cx, fit.cy);
+}
+
+// vipsthumbnail's CPU time for these files, or a negative number when it is not installed.
+double VipsSecondsPerPhoto(const std::vector<FoundPhoto>& photos, CSize cell)
+{
+    if (std::system("command -v vipsthumbnail > /dev/null 2>&1") != 0)
+        return -1;
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / ("vantor-vips-" + std::to_string(getpid()));
+    std::filesystem::create_directories(out);
+    std::string command = "vipsthumbnail -s " + std::to_string(cell.cx) + "x" + std::to_string(cell.cy) + " -o '"
+        + out.string() + "/%s.jpg'";
+    for (const FoundPhoto& photo : photos)
+        command += " '" + photo.path + "'";
+    const double before = ChildrenCpuSeconds();
+    const int status = std::system(command.c_str());
+    const double spent = ChildrenCpuSeconds() - before;
+    std::filesystem::remove_all(out);
+    return status == 0 ? spent / double(photos.size()) : -1;
+}
+
+// A whole evening on the loaded state: a board of 1000 won slots shown, then the strip at full
+// speed through every photo.
+void DrawAnEvening(CVantorDlg& dlg, CFakeHost& host)
+{
+    dlg.OnInitDialog();
+    (void)host;
+    dlg.prizeCount = 0;
+    for (int i = 0; i < 10; ++i) {
+        dlg.AddPrize("第" + std::to_string(i + 1) + "等奖", 100);
+        for (int j = 0; j < 100 && i * 100 + j < dlg.thumbCount; ++j)
+            dlg.prizeWinners[i][j] = i * 100 + j;
+    }
+    dlg.LayoutBoard();
+    dlg.stage = StageBoard;
+    for (int tick = 0; tick < 50; ++tick)
+        dlg.OnTimer(TimerFrame);
+    dlg.stage = StageFullSpeed;
+    dlg.stripSpeed = 103.98;
+    const int ticks = std::min(20000, dlg.stripTotal / 100 + 10);
+    for (int tick = 0; tick < ticks; ++tick) {
+        dlg.stage = StageFullSpeed;
+        dlg.OnTimer(TimerFrame);
+    }
 }
 
 } // namespace
@@ -78,55 +166,89 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "--make")
         return MakePhotos(argv[2], std::atoi(argv[3]));
     if (argc < 2) {
-        std::fprintf(stderr, "usage: vantor_load_bench <folder> [stripWidth] | --make <folder> <count>\n");
+        std::fprintf(stderr, "usage: vantor_load_bench <folder> [width height] | --make <folder> <count>\n");
         return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";
-    const int width = argc > 2 ? std::atoi(argv[2]) : 380;
+    const CSize screen { argc > 3 ? std::atoi(argv[2]) : 1920, argc > 3 ? std::atoi(argv[3]) : 1080 };
     const std::vector<FoundPhoto> photos = ListPhotos(dir, MaxPhotos);
     if (photos.empty()) {
         std::fprintf(stderr, "no photos in %s\n", dir.c_str());
         return 1;
     }
-    const auto fit = [width](int w, int h) {
-        return CSize { width, static_cast<int>(static_cast<long long>(width) * h / w) };
-    };
+    const int width = screen.cx / 4 - 100;
+    const CSize cell { width, width * 3 / 4 };
+    const auto fit = [cell](int w, int h) { return FitIntoCell(w, h, cell.cx, cell.cy); };
     const size_t n = photos.size();
-    std::printf("%zu photos, thumbnails %d wide, %u cores\n", n, width, std::thread::hardware_concurrency());
+    std::printf("%zu photos, a %d x %d screen: thumbnails in cells of %d x %d, %u cores\n", n, screen.cx,
+        screen.cy, cell.cx, cell.cy, std::thread::hardware_concurrency());
 
-    // One worker, on a thread of its own as the loader's workers are (the main thread's allocator
-    // hands memory back after every photo, and the page faults of taking it again cost more than
-    // a small decode): the fast path, then the plain path on a smaller sample (it is slow).
-    double fastOne = 0, plain = 0;
+    // One photo's CPU time on one thread, each path on the same sample of files, in turns.
+    const size_t sample = std::min<size_t>(n, 60);
+    const std::vector<FoundPhoto> sampled(photos.begin(), photos.begin() + static_cast<long>(sample));
+    double fast = 0, bare = 0;
     std::thread([&] {
-        const size_t fastCount = std::min<size_t>(n, 200);
-        auto start = std::chrono::steady_clock::now();
-        for (size_t i = 0; i < fastCount; ++i)
-            LoadPhoto(photos[i].path, fit, DecodePath::Fast);
-        fastOne = static_cast<double>(fastCount) / Seconds(start);
-        const size_t plainCount = std::min<size_t>(n, 40);
-        start = std::chrono::steady_clock::now();
-        for (size_t i = 0; i < plainCount; ++i)
-            LoadPhoto(photos[i].path, fit, DecodePath::Plain);
-        plain = static_cast<double>(plainCount) / Seconds(start);
+        for (int round = 0; round < 2; ++round) {
+            double start = ThreadCpuSeconds();
+            for (const FoundPhoto& photo : sampled)
+                CThumbnail::Compress(LoadPhoto(photo.path, fit, DecodePath::Fast));
+            fast += ThreadCpuSeconds() - start;
+            start = ThreadCpuSeconds();
+            for (const FoundPhoto& photo : sampled)
+                BareDecode(photo.path, cell);
+            bare += ThreadCpuSeconds() - start;
+        }
     }).join();
+    fast /= 2.0 * double(sample);
+    bare /= 2.0 * double(sample);
+    const double vips = VipsSecondsPerPhoto(sampled, cell);
 
-    // The program's own loader, one worker per core, on the whole folder.
-    const long before = ResidentMiB();
-    CFakeHost host(4 * (width + 100), 1080);
-    auto dlg = std::make_unique<CVantorDlg>(host);
-    dlg->stripWidth = width;
-    for (const FoundPhoto& photo : photos)
-        dlg->AddFoundPhoto(photo.path, photo.name);
-    const auto start = std::chrono::steady_clock::now();
-    dlg->LoadThumbnails();
-    const double fastCores = static_cast<double>(n) / Seconds(start);
-    const long held = ResidentMiB() - before;
+    // The program's own loader, one worker per core, on the whole folder, writing the cache; then a
+    // second start taking every thumbnail from it.
+    const std::filesystem::path cache = std::filesystem::temp_directory_path() / ("vantor-cache-" + std::to_string(getpid()));
+    RunOptions options;
+    options.cacheDir = cache.string() + "/";
+    auto load = [&](double& seconds) {
+        auto host = std::make_unique<CFakeHost>(screen.cx, screen.cy);
+        auto dlg = std::make_unique<CVantorDlg>(*host, options);
+        dlg->stripWidth = width;
+        dlg->photoPattern = dir + "*.jpg";
+        for (const FoundPhoto& photo : photos)
+            dlg->AddFoundPhoto(photo.path, photo.name);
+        const auto start = std::chrono::steady_clock::now();
+        dlg->LoadThumbnails();
+        seconds = Seconds(start);
+        return std::make_pair(std::move(host), std::move(dlg));
+    };
+    double cold = 0, warm = 0;
+    size_t compressed = 0;
+    {
+        auto loaded = load(cold);
+        for (int k = 0; k < loaded.second->thumbCount; ++k)
+            compressed += loaded.second->thumbs[k]->ByteSize();
+    }
+    const long peakAfterLoad = PeakMiB();
+    auto [host, dlg] = load(warm);
+    DrawAnEvening(*dlg, *host);
+    std::filesystem::remove_all(cache);
 
-    std::printf("plain path, 1 worker:      %8.1f photos/s\n", plain);
-    std::printf("fast path, 1 worker:       %8.1f photos/s  (%.1f x plain)\n", fastOne, fastOne / plain);
-    std::printf("fast path, 1 per core:     %8.1f photos/s  (%.1f x plain)\n", fastCores, fastCores / plain);
-    std::printf("thumbnails held: %d, %ld MiB resident for them; peak resident %ld MiB\n", dlg->thumbCount,
-        held, PeakMiB());
+    const double coldPerPhoto = cold / double(n);
+    std::printf("one photo, one thread, CPU ms:  fast path %.1f (decode, scale, compress)   bare TurboJPEG %.1f",
+        fast * 1e3, bare * 1e3);
+    if (vips > 0)
+        std::printf("   vipsthumbnail %.1f\n", vips * 1e3);
+    else
+        std::printf("   vipsthumbnail not installed\n");
+    std::printf("  fast path / bare TurboJPEG: %.2f x the time", fast / bare);
+    if (vips > 0)
+        std::printf("; fast path rate / vipsthumbnail rate: %.2f x", vips / fast);
+    std::printf("\nloader, one worker per core: %.1f photos/s, %.2f x one thread's rate\n", 1.0 / coldPerPhoto,
+        fast / coldPerPhoto);
+    std::printf("thumbnails held: %d, %.1f MB compressed (%.1f KB each)\n", dlg->thumbCount, double(compressed) / 1e6,
+        double(compressed) / 1e3 / dlg->thumbCount);
+    std::printf("warm restart from the cache: %.2f s to the board (cold: %.1f s)\n", warm, cold);
+    std::printf("peak resident: %ld MiB after the cold load; %ld MiB with the warm restart and a draw of a 1000-slot "
+                "board and the strip through every photo; pictures cached for drawing now %.1f MB\n",
+        peakAfterLoad, PeakMiB(), double(dlg->m_painter.CachedBytes()) / 1e6);
     return 0;
 }

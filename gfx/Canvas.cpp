@@ -1,10 +1,10 @@
 // The drawing surface: solid fills, polygons and pixel reads on a cairo image surface.
 #include "gfx/Canvas.h"
 
-CCanvas::CCanvas(int width, int height)
+CCanvas::CCanvas(int width, int height, bool transparent)
     : m_width(width > 0 ? width : 0)
     , m_height(height > 0 ? height : 0)
-    , m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height))
+    , m_surface(cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, m_width, m_height))
     , m_cr(cairo_create(m_surface.get()))
 {
     cairo_set_antialias(m_cr.get(), CAIRO_ANTIALIAS_NONE);

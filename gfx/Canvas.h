@@ -16,7 +16,8 @@ public:
         : CCanvas(0, 0)
     {
     }
-    CCanvas(int width, int height);
+    // Opaque, as the back buffer is; or `transparent`, every pixel clear until drawn on.
+    CCanvas(int width, int height, bool transparent = false);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }

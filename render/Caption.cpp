@@ -23,6 +23,20 @@ const CCaptionCache::Entry* CCaptionCache::Get(const CString& text, int cellHeig
     std::string key = std::to_string(cellHeight) + '\n' + text;
     if (const auto* found = m_entries.Find(key))
         return found->get();
+    const CTextLayout& layout = Layout(text);
+    auto entry = std::make_unique<Entry>(Entry { layout.ScaledSize(cellHeight), layout.RenderMask(cellHeight) });
+    cairo_surface_t* mask = entry->mask.get();
+    const size_t bytes = mask ? size_t(cairo_image_surface_get_stride(mask)) * size_t(cairo_image_surface_get_height(mask)) : 0;
+    return m_entries.Insert(key, std::move(entry), bytes + sizeof(Entry)).get();
+}
+
+CSize CCaptionCache::Measure(const CString& text, int cellHeight)
+{
+    return cellHeight > 0 ? Layout(text).ScaledSize(cellHeight) : CSize {};
+}
+
+const CTextLayout& CCaptionCache::Layout(const CString& text)
+{
     if (m_layouts.size() >= MaxLayouts)
         m_layouts.clear();
     if (m_font.IsNull())
@@ -30,11 +44,7 @@ const CCaptionCache::Entry* CCaptionCache::Get(const CString& text, int cellHeig
     auto& layout = m_layouts[text];
     if (!layout)
         layout = std::make_unique<CTextLayout>(m_font, text);
-    auto entry
-        = std::make_unique<Entry>(Entry { layout->ScaledSize(cellHeight), layout->RenderMask(cellHeight) });
-    cairo_surface_t* mask = entry->mask.get();
-    const size_t bytes = mask ? size_t(cairo_image_surface_get_stride(mask)) * size_t(cairo_image_surface_get_height(mask)) : 0;
-    return m_entries.Insert(key, std::move(entry), bytes + sizeof(Entry)).get();
+    return *layout;
 }
 
 CCanvas& CCaptionCache::Scratch(int width, int height)
@@ -47,23 +57,46 @@ CCanvas& CCaptionCache::Scratch(int width, int height)
 void CScenePainter::DrawCaption(
     CCanvas& dc, int x, int y, const CString& text, int sweep, int maxWidth, int fontHeight)
 {
-    const CCaptionCache::Entry* caption = m_captions.Get(text, m_font.CellHeight());
+    // Measured in the main font; drawn at the height that fits, which may be that font's own.
+    const CSize box = m_captions.Measure(text, m_font.CellHeight());
+    if (box.cx <= 0 || box.cy <= 0)
+        return;
+    const CaptionFont font = ChooseCaptionFont(box.cx, box.cy, fontHeight, maxWidth);
+    const CCaptionCache::Entry* caption = m_captions.Get(text, font.height > 0 ? font.height : m_font.CellHeight());
     if (!caption)
         return;
-    int tw = caption->box.cx, th = caption->box.cy;
+    const int tw = caption->box.cx, th = caption->box.cy;
     if (tw <= 0 || th <= 0)
         return;
-    const CaptionFont font = ChooseCaptionFont(tw, th, fontHeight, maxWidth);
-    if (font.height > 0) {
-        caption = m_captions.Get(text, font.height);
-        if (!caption)
-            return;
-        tw = caption->box.cx;
-        th = caption->box.cy;
-        if (tw <= 0 || th <= 0)
-            return;
-    }
 
+    const int left = x - tw / 2, top = y - th / 2, shadow = font.shadow;
+    // A caption the band has passed shows the band's first colour alone: it is copied whole.
+    if (sweep - m_skins.m_imgTextBk.GetWidth() >= tw) {
+        // The plate, and the shadow where it reaches past the plate.
+        const CRect covered { left - 10 + std::min(shadow + 10, 0), top - 10 + std::min(shadow + 10, 0),
+            left + tw + std::max(10, shadow), top + th + std::max(10, shadow) };
+        const std::string key = std::to_string(font.height > 0 ? font.height : m_font.CellHeight()) + '\n' + text;
+        const CCanvas* settled = m_captions.Settled(key, { covered.Width(), covered.Height() }, [&](CCanvas& sprite) {
+            PaintCaption(sprite, left - covered.left, top - covered.top, *caption, shadow, sweep);
+        });
+        if (settled) {
+            dc.Touch(covered);
+            cairo_t* cr = dc.Context();
+            cairo_save(cr);
+            cairo_set_source_surface(cr, settled->Surface(), covered.left, covered.top);
+            cairo_rectangle(cr, covered.left, covered.top, covered.Width(), covered.Height());
+            cairo_fill(cr);
+            cairo_restore(cr);
+            return;
+        }
+    }
+    PaintCaption(dc, left, top, *caption, shadow, sweep);
+}
+
+void CScenePainter::PaintCaption(
+    CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int shadow, int sweep)
+{
+    const int tw = caption.box.cx, th = caption.box.cy;
     // The glyphs' colours: the band at the sweep, its first colour left of it and its last right of it.
     const CImage& band = m_skins.m_imgTextBk;
     const CImage& pad = m_skins.m_imgPad;
@@ -76,17 +109,16 @@ void CScenePainter::DrawCaption(
     if (s + bw < tw)
         colours.FillSolidRect(s + bw, 0, tw - bw - s, th, band.GetPixel(std::max(bw - 2, 0), 0));
 
-    const int left = x - tw / 2, top = y - th / 2;
     pad.Draw(dc, left - 10, top - 10, tw + 20, th + 20, 0, 0, pad.GetWidth(), pad.GetHeight());
-    dc.Touch({ left + std::min(font.shadow, 0), top + std::min(font.shadow, 0),
-        left + tw + std::max(font.shadow, 0), top + th + std::max(font.shadow, 0) });
+    dc.Touch({ left + std::min(shadow, 0), top + std::min(shadow, 0), left + tw + std::max(shadow, 0),
+        top + th + std::max(shadow, 0) });
     cairo_t* cr = dc.Context();
     cairo_save(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_mask_surface(cr, caption->mask.get(), left + font.shadow, top + font.shadow);
+    cairo_mask_surface(cr, caption.mask.get(), left + shadow, top + shadow);
     cairo_rectangle(cr, left, top, tw, th);
     cairo_clip(cr);
     cairo_set_source_surface(cr, colours.Surface(), left, top);
-    cairo_mask_surface(cr, caption->mask.get(), left, top);
+    cairo_mask_surface(cr, caption.mask.get(), left, top);
     cairo_restore(cr);
 }

@@ -5,6 +5,7 @@
 #include "render/LruCache.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 struct CaptionFont {
     int height; // 0: the main caption font
@@ -32,19 +33,44 @@ public:
 
     // The text in the caption face at a cell height; null for a height of 0 or less.
     const Entry* Get(const CString& text, int cellHeight);
+    // The text's box at a cell height, without drawing it.
+    CSize Measure(const CString& text, int cellHeight);
     // Reused between captions; grows to the largest caption drawn.
     CCanvas& Scratch(int width, int height);
 
     // The glyph masks are kept within twice the screen's pixels at a byte each: more than the
     // captions of one frame, a full board's names included, ever cover.
-    void SetScreen(CSize screen) { m_entries.SetBudget(2 * size_t(std::max(screen.cx, 640)) * size_t(std::max(screen.cy, 480))); }
-    size_t Bytes() const { return m_entries.Bytes(); }
+    void SetScreen(CSize screen)
+    {
+        const size_t pixels = size_t(std::max(screen.cx, 640)) * size_t(std::max(screen.cy, 480));
+        m_entries.SetBudget(2 * pixels);
+        m_settled.SetBudget(4 * 4 * pixels);
+    }
+    size_t Bytes() const { return m_entries.Bytes() + m_settled.Bytes(); }
+
+    // A caption the band has passed looks the same tick after tick: after it has been asked for
+    // twice it is kept whole, plate, shadow and glyphs on a transparent canvas. Null the first time.
+    template <class Paint> const CCanvas* Settled(const std::string& key, CSize size, Paint paint)
+    {
+        if (const CCanvas* found = m_settled.Find(key))
+            return found;
+        if (m_seen.size() > MaxLayouts)
+            m_seen.clear();
+        if (m_seen.insert(key).second)
+            return nullptr;
+        CCanvas sprite(size.cx, size.cy, true);
+        paint(sprite);
+        return &m_settled.Insert(key, std::move(sprite), 4 * size_t(size.cx) * size_t(size.cy));
+    }
 
 private:
+    const CTextLayout& Layout(const CString& text);
     // Layouts are small; past this many they are made again as asked.
     static constexpr size_t MaxLayouts = 4096;
     CFont m_font;
     std::unordered_map<std::string, std::unique_ptr<CTextLayout>> m_layouts;
     CLruCache<std::unique_ptr<Entry>> m_entries { 2 * 1920 * 1080 };
+    CLruCache<CCanvas> m_settled { 8 * 1920 * 1080 };
+    std::unordered_set<std::string> m_seen;
     CCanvas m_scratch;
 };
