@@ -21,23 +21,6 @@ constexpr int LegibleHeight = 12;
 // How many examples a warning about many files names.
 constexpr size_t ExamplesShown = 5;
 
-bool EndsWithNoCase(const std::string& s, const std::string& suffix)
-{
-    if (s.size() < suffix.size())
-        return false;
-    return std::equal(suffix.begin(), suffix.end(), s.end() - static_cast<long>(suffix.size()),
-        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-}
-
-// Pictures that an organiser may have meant as participants, in forms the draw does not read.
-bool LooksLikeAPicture(const std::string& name)
-{
-    for (const char* ext : { ".png", ".heic", ".heif", ".webp", ".bmp", ".gif", ".tif", ".tiff", ".jfif", ".avif" })
-        if (EndsWithNoCase(name, ext))
-            return true;
-    return false;
-}
-
 struct Report {
     std::FILE* out;
     std::vector<CString> warnings;
@@ -62,7 +45,7 @@ void ReportStrays(Report& report, const CString& photoDir)
                 continue;
             if (IsFolder(photoDir + name))
                 folders.push_back(name + "/");
-            else if (!IsPhotoName(name) && LooksLikeAPicture(name))
+            else if (!IsPhotoName(name) && IsOtherPictureName(name))
                 pictures.push_back(name);
         }
     }

@@ -31,6 +31,14 @@ bool IsPhotoName(const std::string& name)
     return EndsWithNoCase(name, ".jpg") || EndsWithNoCase(name, ".jpeg");
 }
 
+bool IsOtherPictureName(const std::string& name)
+{
+    for (const char* ext : { ".png", ".heic", ".heif", ".webp", ".bmp", ".gif", ".tif", ".tiff", ".jfif", ".avif" })
+        if (EndsWithNoCase(name, ext))
+            return true;
+    return false;
+}
+
 std::vector<FoundPhoto> ListPhotos(const CString& dir, size_t limit)
 {
     std::vector<std::string> names;

@@ -12,6 +12,9 @@ struct FoundPhoto {
 
 // Whether a file name selects a participant: it ends in ".jpg" or ".jpeg", in any letter case.
 bool IsPhotoName(const std::string& name);
+// Whether a file name is a picture an organiser may have meant as a participant, in a form the draw
+// does not read: PNG, HEIC, WebP and the like.
+bool IsOtherPictureName(const std::string& name);
 // The participants in `dir` (with its trailing "/"): regular files (or links to them) with a
 // photo name, sorted by name, at most `limit`.
 std::vector<FoundPhoto> ListPhotos(const CString& dir, size_t limit);
