@@ -9,6 +9,7 @@
 #include "assets/PhotoCatalogue.h"
 #include "engine/Random.h"
 #include "gfx/PhotoDecoder.h"
+#include "platform/ExeDir.h"
 #include "tests/support/Fixtures.h"
 #include "tools/ImageFiles.h"
 
@@ -136,10 +137,8 @@ double VipsSecondsPerPhoto(const std::vector<FoundPhoto>& photos, CSize cell)
 
 // A whole evening on the loaded state: a board of 1000 won slots shown, then the strip at full
 // speed through every photo.
-void DrawAnEvening(CVantorDlg& dlg, CFakeHost& host)
+void DrawAnEvening(CVantorDlg& dlg)
 {
-    dlg.OnInitDialog();
-    (void)host;
     dlg.prizeCount = 0;
     for (int i = 0; i < 10; ++i) {
         dlg.AddPrize("第" + std::to_string(i + 1) + "等奖", 100);
@@ -184,11 +183,11 @@ int main(int argc, char** argv)
         screen.cy, cell.cx, cell.cy, std::thread::hardware_concurrency());
 
     // One photo's CPU time on one thread, each path on the same sample of files, in turns.
-    const size_t sample = std::min<size_t>(n, 60);
+    const size_t sample = std::min<size_t>(n, 80);
     const std::vector<FoundPhoto> sampled(photos.begin(), photos.begin() + static_cast<long>(sample));
     double fast = 0, bare = 0;
     std::thread([&] {
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < 3; ++round) {
             double start = ThreadCpuSeconds();
             for (const FoundPhoto& photo : sampled)
                 CThumbnail::Compress(LoadPhoto(photo.path, fit, DecodePath::Fast));
@@ -199,8 +198,8 @@ int main(int argc, char** argv)
             bare += ThreadCpuSeconds() - start;
         }
     }).join();
-    fast /= 2.0 * double(sample);
-    bare /= 2.0 * double(sample);
+    fast /= 3.0 * double(sample);
+    bare /= 3.0 * double(sample);
     const double vips = VipsSecondsPerPhoto(sampled, cell);
 
     // The program's own loader, one worker per core, on the whole folder, writing the cache; then a
@@ -208,28 +207,43 @@ int main(int argc, char** argv)
     const std::filesystem::path cache = std::filesystem::temp_directory_path() / ("vantor-cache-" + std::to_string(getpid()));
     RunOptions options;
     options.cacheDir = cache.string() + "/";
-    auto load = [&](double& seconds) {
+    options.skinsDir = GetExeDir() + "demo/skins/"; // the default skins, as the build draws them
+    auto load = [&](double& seconds, const std::vector<FoundPhoto>& these) {
         auto host = std::make_unique<CFakeHost>(screen.cx, screen.cy);
         auto dlg = std::make_unique<CVantorDlg>(*host, options);
-        dlg->stripWidth = width;
+        if (!dlg->OnInitDialog() || dlg->m_memDC.Width() == 0)
+            std::fprintf(stderr, "the window did not start: is the build's demo/skins/ there?\n");
         dlg->photoPattern = dir + "*.jpg";
-        for (const FoundPhoto& photo : photos)
+        for (const FoundPhoto& photo : these)
             dlg->AddFoundPhoto(photo.path, photo.name);
         const auto start = std::chrono::steady_clock::now();
         dlg->LoadThumbnails();
         seconds = Seconds(start);
         return std::make_pair(std::move(host), std::move(dlg));
     };
+    // Both cores on photos the page cache already holds, as the single thread had them: the
+    // loader's own scaling, apart from the disk.
+    const std::vector<FoundPhoto> cachedFew(photos.begin(), photos.begin() + static_cast<long>(std::min<size_t>(n, 400)));
+    for (const FoundPhoto& photo : cachedFew) {
+        std::vector<uint8_t> bytes;
+        ReadFileBytes(photo.path, bytes);
+    }
+    double few = 0;
+    options.cacheDir.clear();
+    load(few, cachedFew);
+    options.cacheDir = cache.string() + "/";
+    const double fewPerPhoto = few / double(cachedFew.size());
+
     double cold = 0, warm = 0;
     size_t compressed = 0;
     {
-        auto loaded = load(cold);
+        auto loaded = load(cold, photos);
         for (int k = 0; k < loaded.second->thumbCount; ++k)
             compressed += loaded.second->thumbs[k]->ByteSize();
     }
     const long peakAfterLoad = PeakMiB();
-    auto [host, dlg] = load(warm);
-    DrawAnEvening(*dlg, *host);
+    auto [host, dlg] = load(warm, photos);
+    DrawAnEvening(*dlg);
     std::filesystem::remove_all(cache);
 
     const double coldPerPhoto = cold / double(n);
@@ -242,8 +256,9 @@ int main(int argc, char** argv)
     std::printf("  fast path / bare TurboJPEG: %.2f x the time", fast / bare);
     if (vips > 0)
         std::printf("; fast path rate / vipsthumbnail rate: %.2f x", vips / fast);
-    std::printf("\nloader, one worker per core: %.1f photos/s, %.2f x one thread's rate\n", 1.0 / coldPerPhoto,
-        fast / coldPerPhoto);
+    std::printf("\nloader, one worker per core, %zu photos in the page cache: %.1f photos/s, %.2f x one thread's rate\n",
+        cachedFew.size(), 1.0 / fewPerPhoto, fast / fewPerPhoto);
+    std::printf("loader, one worker per core, all %zu photos from the disk: %.1f photos/s\n", n, 1.0 / coldPerPhoto);
     std::printf("thumbnails held: %d, %.1f MB compressed (%.1f KB each)\n", dlg->thumbCount, double(compressed) / 1e6,
         double(compressed) / 1e3 / dlg->thumbCount);
     std::printf("warm restart from the cache: %.2f s to the board (cold: %.1f s)\n", warm, cold);
