@@ -69,6 +69,7 @@ void CScenePainter::DrawCaption(
     if (tw <= 0 || th <= 0)
         return;
 
+    m_widestCaption = std::max(m_widestCaption, tw);
     const int left = x - tw / 2, top = y - th / 2, shadow = font.shadow;
     // A caption the band has passed shows the band's first colour alone: it is copied whole.
     if (sweep - m_skins.m_imgTextBk.GetWidth() >= tw) {

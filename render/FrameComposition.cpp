@@ -21,6 +21,7 @@ void CScenePainter::DrawBackground(CCanvas& dc, int W, int H)
     m_backScaled.Draw(dc, 0, 0);
     m_pieces.clear();
     m_canvas = &dc;
+    m_lastLook = 0; // the canvas no longer shows the last frame
 }
 
 void CScenePainter::RestoreBackground(CCanvas& dc, int W, int H)
@@ -50,13 +51,70 @@ void CScenePainter::DrawPrizeCaption(CCanvas& dc, const DrawState& state, int W,
             state.captionSweep, W / 2, H / 5);
 }
 
+namespace {
+
+void Mix(uint64_t& hash, const void* data, size_t size)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ p[i]) * 1099511628211ull;
+}
+
+template <class T> void Mix(uint64_t& hash, const T& value) { Mix(hash, &value, sizeof value); }
+void Mix(uint64_t& hash, const CString& text) { Mix(hash, text.data(), text.size()); }
+
+} // namespace
+
+uint64_t CScenePainter::BoardLook(const DrawState& state, CSize client)
+{
+    uint64_t hash = 14695981039346656037ull;
+    Mix(hash, client);
+    Mix(hash, state.prizeCount);
+    for (int i = 0; i < state.prizeCount; ++i) {
+        Mix(hash, state.prizeNames[i]);
+        Mix(hash, state.prizeSlots[i]);
+        for (int j = 0; j < state.prizeSlots[i]; ++j) {
+            const int k = state.prizeWinners[i][j];
+            Mix(hash, k);
+            Mix(hash, state.prizeSlotRects[i][j]);
+            if (k >= 0) {
+                Mix(hash, state.thumbs[k] ? state.thumbs[k]->Serial() : 0);
+                Mix(hash, state.photoNames[k]);
+            }
+        }
+    }
+    Mix(hash, state.boardRowHeight);
+    Mix(hash, state.selectedPhoto);
+    Mix(hash, state.boardZoomActive);
+    Mix(hash, state.animRect);
+    Mix(hash, state.boardZoomRect);
+    Mix(hash, state.zoomImage.get());
+    Mix(hash, state.currentPrizeName);
+    Mix(hash, state.stripTotal > 0);
+    Mix(hash, state.notice);
+    return hash;
+}
+
 bool CScenePainter::PaintFrame(CCanvas& dc, const DrawState& state, int stage, CSize client)
 {
+    // An idle board repeats itself once the colour band has passed every caption: the last frame
+    // is then this one, and nothing is drawn.
+    const uint64_t look = stage == StageBoard && state.prizeCount > 0 ? BoardLook(state, client) : 0;
+    const int bandWidth = m_skins.m_imgTextBk.GetWidth();
+    const bool settled = state.captionSweep - bandWidth >= m_widestCaption
+        && m_lastSweep - bandWidth >= m_widestCaption;
+    const bool same = look != 0 && look == m_lastLook && m_canvas == &dc && settled;
+    m_lastLook = look;
+    m_lastSweep = state.captionSweep;
+    if (same)
+        return true;
+
     // Every tick shows the whole picture from the background up; only where the last frame's
     // pieces lay does the background need drawing again.
     RestoreBackground(dc, client.cx, client.cy);
     m_pictures.SetScreen(client);
     m_captions.SetScreen(client);
+    m_widestCaption = 0;
     const CCanvas::TouchMark mark = dc.MarkTouched();
     const bool shown = PaintPieces(dc, state, stage, client.cx, client.cy);
     m_pieces = dc.TouchedSince(mark);

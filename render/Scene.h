@@ -48,6 +48,11 @@ private:
     // Where the last frame drew over the background, on the canvas it drew on.
     std::vector<CRect> m_pieces;
     const CCanvas* m_canvas = nullptr;
+    // What the last frame showed of the board (0: no board), its sweep, and its widest caption.
+    static uint64_t BoardLook(const DrawState& state, CSize client);
+    uint64_t m_lastLook = 0;
+    int m_lastSweep = 0;
+    int m_widestCaption = 0;
 };
 
 void DrawParticle(CCanvas& dc, const Particle& particle);
