@@ -49,8 +49,10 @@ const CTextLayout& CCaptionCache::Layout(const CString& text)
 
 CCanvas& CCaptionCache::Scratch(int width, int height)
 {
-    if (m_scratch.Width() < width || m_scratch.Height() < height)
+    if (m_scratch.Width() < width || m_scratch.Height() < height) {
         m_scratch = CCanvas(std::max(width, m_scratch.Width()), std::max(height, m_scratch.Height()));
+        m_colours = {};
+    }
     return m_scratch;
 }
 
@@ -71,45 +73,40 @@ void CScenePainter::DrawCaption(
 
     m_widestCaption = std::max(m_widestCaption, tw);
     const int left = x - tw / 2, top = y - th / 2, shadow = font.shadow;
-    // A caption the band has passed shows the band's first colour alone: it is copied whole.
-    if (sweep - m_skins.m_imgTextBk.GetWidth() >= tw) {
-        // The plate, and the shadow where it reaches past the plate.
-        const CRect covered { left - 10 + std::min(shadow + 10, 0), top - 10 + std::min(shadow + 10, 0),
-            left + tw + std::max(10, shadow), top + th + std::max(10, shadow) };
-        const std::string key = std::to_string(font.height > 0 ? font.height : m_font.CellHeight()) + '\n' + text;
-        const CCanvas* settled = m_captions.Settled(key, { covered.Width(), covered.Height() }, [&](CCanvas& sprite) {
-            PaintCaption(sprite, left - covered.left, top - covered.top, *caption, shadow, sweep);
-        });
-        if (settled) {
-            dc.Touch(covered);
-            cairo_t* cr = dc.Context();
-            cairo_save(cr);
-            cairo_set_source_surface(cr, settled->Surface(), covered.left, covered.top);
-            cairo_rectangle(cr, covered.left, covered.top, covered.Width(), covered.Height());
-            cairo_fill(cr);
-            cairo_restore(cr);
-            return;
-        }
+    // The plate and the shadow stay as they are from tick to tick; once the band has passed, the
+    // glyphs do too. Either is kept on a transparent canvas and copied; only glyphs the band is
+    // crossing are coloured anew.
+    const bool passed = sweep - m_skins.m_imgTextBk.GetWidth() >= tw;
+    const CRect covered { left - 10 + std::min(shadow + 10, 0), top - 10 + std::min(shadow + 10, 0),
+        left + tw + std::max(10, shadow), top + th + std::max(10, shadow) };
+    const std::string key = (passed ? "whole " : "plate ")
+        + std::to_string(font.height > 0 ? font.height : m_font.CellHeight()) + '\n' + text;
+    const CCanvas* kept = m_captions.Kept(key, { covered.Width(), covered.Height() }, [&](CCanvas& sprite) {
+        const int l = left - covered.left, t = top - covered.top;
+        PaintPlate(sprite, l, t, *caption, shadow);
+        if (passed)
+            PaintGlyphs(sprite, l, t, *caption, sweep);
+    });
+    if (!kept) {
+        PaintPlate(dc, left, top, *caption, shadow);
+        PaintGlyphs(dc, left, top, *caption, sweep);
+        return;
     }
-    PaintCaption(dc, left, top, *caption, shadow, sweep);
+    dc.Touch(covered);
+    cairo_t* cr = dc.Context();
+    cairo_save(cr);
+    cairo_set_source_surface(cr, kept->Surface(), covered.left, covered.top);
+    cairo_rectangle(cr, covered.left, covered.top, covered.Width(), covered.Height());
+    cairo_fill(cr);
+    cairo_restore(cr);
+    if (!passed)
+        PaintGlyphs(dc, left, top, *caption, sweep);
 }
 
-void CScenePainter::PaintCaption(
-    CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int shadow, int sweep)
+void CScenePainter::PaintPlate(CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int shadow)
 {
     const int tw = caption.box.cx, th = caption.box.cy;
-    // The glyphs' colours: the band at the sweep, its first colour left of it and its last right of it.
-    const CImage& band = m_skins.m_imgTextBk;
     const CImage& pad = m_skins.m_imgPad;
-    CCanvas& colours = m_captions.Scratch(tw, th);
-    const int bw = band.GetWidth(), bh = band.GetHeight();
-    const int s = sweep - bw;
-    if (s > 0)
-        colours.FillSolidRect(0, 0, s, th, band.GetPixel(0, 0));
-    band.Draw(colours, s, 0, bw, th, 0, 0, bw, bh);
-    if (s + bw < tw)
-        colours.FillSolidRect(s + bw, 0, tw - bw - s, th, band.GetPixel(std::max(bw - 2, 0), 0));
-
     pad.Draw(dc, left - 10, top - 10, tw + 20, th + 20, 0, 0, pad.GetWidth(), pad.GetHeight());
     dc.Touch({ left + std::min(shadow, 0), top + std::min(shadow, 0), left + tw + std::max(shadow, 0),
         top + th + std::max(shadow, 0) });
@@ -117,6 +114,27 @@ void CScenePainter::PaintCaption(
     cairo_save(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_mask_surface(cr, caption.mask.get(), left + shadow, top + shadow);
+    cairo_restore(cr);
+}
+
+void CScenePainter::PaintGlyphs(CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int sweep)
+{
+    const int tw = caption.box.cx, th = caption.box.cy;
+    // The glyphs' colours: the band at the sweep, its first colour left of it and its last right of it.
+    // Captions of one height in one tick share them.
+    const CImage& band = m_skins.m_imgTextBk;
+    CCanvas& colours = m_captions.Colours(sweep, tw, th, [&](CCanvas& strip, int width) {
+        const int bw = band.GetWidth(), bh = band.GetHeight();
+        const int s = sweep - bw;
+        if (s > 0)
+            strip.FillSolidRect(0, 0, s, th, band.GetPixel(0, 0));
+        band.Draw(strip, s, 0, bw, th, 0, 0, bw, bh);
+        if (s + bw < width)
+            strip.FillSolidRect(s + bw, 0, width - bw - s, th, band.GetPixel(std::max(bw - 2, 0), 0));
+    });
+    dc.Touch({ left, top, left + tw, top + th });
+    cairo_t* cr = dc.Context();
+    cairo_save(cr);
     cairo_rectangle(cr, left, top, tw, th);
     cairo_clip(cr);
     cairo_set_source_surface(cr, colours.Surface(), left, top);

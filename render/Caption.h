@@ -48,9 +48,23 @@ public:
     }
     size_t Bytes() const { return m_entries.Bytes() + m_settled.Bytes(); }
 
-    // A caption the band has passed looks the same tick after tick: after it has been asked for
-    // twice it is kept whole, plate, shadow and glyphs on a transparent canvas. Null the first time.
-    template <class Paint> const CCanvas* Settled(const std::string& key, CSize size, Paint paint)
+    // The glyphs' colours for a sweep, at least `width` wide and `height` high: filled by `fill`
+    // (given the strip and its width) only when the last captions' sweep and height were others.
+    template <class Fill> CCanvas& Colours(int sweep, int width, int height, Fill fill)
+    {
+        if (m_colours.sweep != sweep || m_colours.height != height || m_colours.width < width
+            || m_scratch.Width() < width || m_scratch.Height() < height) {
+            const int filled = std::max(width, m_colours.sweep == sweep && m_colours.height == height ? m_colours.width : 0);
+            CCanvas& strip = Scratch(filled, height);
+            fill(strip, filled);
+            m_colours = { sweep, height, filled };
+        }
+        return m_scratch;
+    }
+
+    // What stays the same from tick to tick, a caption's plate and shadow or the whole caption, is
+    // kept on a transparent canvas once it has been asked for twice. Null the first time.
+    template <class Paint> const CCanvas* Kept(const std::string& key, CSize size, Paint paint)
     {
         if (const CCanvas* found = m_settled.Find(key))
             return found;
@@ -73,4 +87,7 @@ private:
     CLruCache<CCanvas> m_settled { 8 * 1920 * 1080 };
     std::unordered_set<std::string> m_seen;
     CCanvas m_scratch;
+    struct {
+        int sweep = -1, height = 0, width = 0;
+    } m_colours;
 };

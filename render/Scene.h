@@ -36,8 +36,10 @@ private:
     void DrawButton(CCanvas& dc, const DrawState& state, int row);
     void DrawPrizeCaption(CCanvas& dc, const DrawState& state, int W, int H);
     void DrawReveal(CCanvas& dc, const DrawState& state, int W, int H);
-    // A caption's plate, shadow and glyphs, the glyphs' box at (left, top).
-    void PaintCaption(CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int shadow, int sweep);
+    // A caption's plate with the glyphs' shadow, and its glyphs in the band's colours; the glyphs'
+    // box at (left, top).
+    void PaintPlate(CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int shadow);
+    void PaintGlyphs(CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int sweep);
 
     const Skins& m_skins;
     const CFont& m_font;

@@ -114,6 +114,8 @@ TEST(CaptionCache, StaysWithinItsBudgetOverManyDraws)
             dlg.m_painter.DrawCaption(dc, 320, 240, "恭喜 参与者" + std::to_string(draw) + " 中奖", 0, 600, height);
             largest = std::max(largest, dlg.m_painter.CachedBytes());
         }
+    // Glyph masks within two bytes a screen pixel, kept captions within sixteen; unbounded, these
+    // captions would hold over a hundred megabytes.
     EXPECT_GT(largest, 0u);
-    EXPECT_LE(largest, 2u * 640 * 480 + 64 * 1024);
+    EXPECT_LE(largest, 18u * 640 * 480 + 64 * 1024);
 }

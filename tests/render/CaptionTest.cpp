@@ -82,26 +82,30 @@ TEST(DrawCaption, TheBandSweepsThroughTheGlyphs)
     EXPECT_EQ(counts.plate.top, 540 - 48 - 10);
 }
 
-TEST(DrawCaption, ACaptionTheBandHasPassedIsCopiedWholeAsItWasDrawn)
+TEST(DrawCaption, KeptPlatesAndCaptionsAreCopiedAsTheyWereDrawn)
 {
-    // Drawn on a patterned ground, so that a plate or shadow copied over the wrong pixels shows.
-    auto draw = [](Caption& c, int times) {
-        CCanvas& dc = c.dlg.m_memDC;
-        for (int i = 0; i < times; ++i) {
-            for (int x = 0; x < dc.Width(); x += 16)
-                dc.FillSolidRect(x, 0, 8, dc.Height(), RGB(x % 256, 200, 40));
-            c.dlg.m_painter.DrawCaption(dc, 700, 500, "恭喜 张三 中“特等奖”", 900, 400, 80);
-            c.dlg.m_painter.DrawCaption(dc, 700, 800, "李四", 900, 0, 30);
-        }
-    };
-    Caption direct, copied;
-    draw(direct, 1);
-    draw(copied, 3); // the second time kept it, the third copies it
-    int differing = 0;
-    for (int y = 300; y < 900; ++y)
-        for (int x = 300; x < 1100; ++x)
-            differing += direct.dlg.m_memDC.GetPixel(x, y) != copied.dlg.m_memDC.GetPixel(x, y);
-    EXPECT_EQ(differing, 0);
+    // Drawn on a patterned ground, so that a plate or shadow copied over the wrong pixels shows;
+    // with the band past the captions (kept whole) and crossing them (the plate kept, the glyphs
+    // coloured anew).
+    for (const int sweep : { 900, 20 }) {
+        auto draw = [sweep](Caption& c, int times) {
+            CCanvas& dc = c.dlg.m_memDC;
+            for (int i = 0; i < times; ++i) {
+                for (int x = 0; x < dc.Width(); x += 16)
+                    dc.FillSolidRect(x, 0, 8, dc.Height(), RGB(x % 256, 200, 40));
+                c.dlg.m_painter.DrawCaption(dc, 700, 500, "恭喜 张三 中“特等奖”", sweep, 400, 80);
+                c.dlg.m_painter.DrawCaption(dc, 700, 800, "李四", sweep, 0, 30);
+            }
+        };
+        Caption direct, copied;
+        draw(direct, 1);
+        draw(copied, 3); // the second time kept it, the third copies it
+        int differing = 0;
+        for (int y = 300; y < 900; ++y)
+            for (int x = 300; x < 1100; ++x)
+                differing += direct.dlg.m_memDC.GetPixel(x, y) != copied.dlg.m_memDC.GetPixel(x, y);
+        EXPECT_EQ(differing, 0) << "sweep " << sweep;
+    }
 }
 
 TEST(DrawCaption, ANameShrunkToNothingTakesTheSmallDefaultFont)
