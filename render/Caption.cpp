@@ -75,8 +75,15 @@ void CScenePainter::DrawCaption(
     const int left = x - tw / 2, top = y - th / 2, shadow = font.shadow;
     // The plate and the shadow stay as they are from tick to tick; once the band has passed, the
     // glyphs do too. Either is kept on a transparent canvas and copied; only glyphs the band is
-    // crossing are coloured anew.
-    const bool passed = sweep - m_skins.m_imgTextBk.GetWidth() >= tw;
+    // crossing are coloured anew. Glyphs held back for later are never part of it.
+    const bool passed = !m_holdGlyphs && sweep - m_skins.m_imgTextBk.GetWidth() >= tw;
+    const auto paintGlyphs = [&] {
+        if (m_holdGlyphs)
+            m_held.push_back({ { left, top },
+                { caption->box, SurfacePtr(cairo_surface_reference(caption->mask.get())) } });
+        else
+            PaintGlyphs(dc, left, top, *caption, sweep);
+    };
     const CRect covered { left - 10 + std::min(shadow + 10, 0), top - 10 + std::min(shadow + 10, 0),
         left + tw + std::max(10, shadow), top + th + std::max(10, shadow) };
     const std::string key = (passed ? "whole " : "plate ")
@@ -89,7 +96,7 @@ void CScenePainter::DrawCaption(
     });
     if (!kept) {
         PaintPlate(dc, left, top, *caption, shadow);
-        PaintGlyphs(dc, left, top, *caption, sweep);
+        paintGlyphs();
         return;
     }
     dc.Touch(covered);
@@ -100,7 +107,7 @@ void CScenePainter::DrawCaption(
     cairo_fill(cr);
     cairo_restore(cr);
     if (!passed)
-        PaintGlyphs(dc, left, top, *caption, sweep);
+        paintGlyphs();
 }
 
 void CScenePainter::PaintPlate(CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int shadow)
@@ -120,18 +127,7 @@ void CScenePainter::PaintPlate(CCanvas& dc, int left, int top, const CCaptionCac
 void CScenePainter::PaintGlyphs(CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int sweep)
 {
     const int tw = caption.box.cx, th = caption.box.cy;
-    // The glyphs' colours: the band at the sweep, its first colour left of it and its last right of it.
-    // Captions of one height in one tick share them.
-    const CImage& band = m_skins.m_imgTextBk;
-    CCanvas& colours = m_captions.Colours(sweep, tw, th, [&](CCanvas& strip, int width) {
-        const int bw = band.GetWidth(), bh = band.GetHeight();
-        const int s = sweep - bw;
-        if (s > 0)
-            strip.FillSolidRect(0, 0, s, th, band.GetPixel(0, 0));
-        band.Draw(strip, s, 0, bw, th, 0, 0, bw, bh);
-        if (s + bw < width)
-            strip.FillSolidRect(s + bw, 0, width - bw - s, th, band.GetPixel(std::max(bw - 2, 0), 0));
-    });
+    CCanvas& colours = GlyphColours(sweep, tw, th);
     dc.Touch({ left, top, left + tw, top + th });
     cairo_t* cr = dc.Context();
     cairo_save(cr);
@@ -140,4 +136,30 @@ void CScenePainter::PaintGlyphs(CCanvas& dc, int left, int top, const CCaptionCa
     cairo_set_source_surface(cr, colours.Surface(), left, top);
     cairo_mask_surface(cr, caption.mask.get(), left, top);
     cairo_restore(cr);
+}
+
+CCanvas& CScenePainter::GlyphColours(int sweep, int width, int height)
+{
+    // The band at the sweep, its first colour left of it and its last right of it. Captions of one
+    // height in one tick share them.
+    const CImage& band = m_skins.m_imgTextBk;
+    return m_captions.Colours(sweep, width, height, [&](CCanvas& strip, int filled) {
+        const int bw = band.GetWidth(), bh = band.GetHeight();
+        const int s = sweep - bw;
+        if (s > 0)
+            strip.FillSolidRect(0, 0, s, height, band.GetPixel(0, 0));
+        band.Draw(strip, s, 0, bw, height, 0, 0, bw, bh);
+        if (s + bw < filled)
+            strip.FillSolidRect(s + bw, 0, filled - bw - s, height, band.GetPixel(std::max(bw - 2, 0), 0));
+    });
+}
+
+void CScenePainter::KeepHeldGlyphs(const CCanvas& dc, uint64_t base, const std::vector<CRect>& pieces)
+{
+    std::vector<std::pair<CRect, cairo_surface_t*>> glyphs;
+    glyphs.reserve(m_held.size());
+    for (const HeldGlyphs& h : m_held)
+        glyphs.push_back({ { h.at.x, h.at.y, h.at.x + h.glyphs.box.cx, h.at.y + h.glyphs.box.cy }, h.glyphs.mask.get() });
+    m_boardGlyphs.Keep(dc, base, pieces, glyphs);
+    m_held.clear();
 }

@@ -22,6 +22,8 @@ void CScenePainter::DrawBackground(CCanvas& dc, int W, int H)
     m_pieces.clear();
     m_canvas = &dc;
     m_lastLook = 0; // the canvas no longer shows the last frame
+    m_boardGlyphs.Forget();
+    m_overlay.clear();
 }
 
 void CScenePainter::RestoreBackground(CCanvas& dc, int W, int H)
@@ -65,7 +67,7 @@ void Mix(uint64_t& hash, const CString& text) { Mix(hash, text.data(), text.size
 
 } // namespace
 
-uint64_t CScenePainter::BoardLook(const DrawState& state, CSize client)
+uint64_t CScenePainter::BoardLook(const DrawState& state, CSize client, bool overlay)
 {
     uint64_t hash = 14695981039346656037ull;
     Mix(hash, client);
@@ -85,13 +87,16 @@ uint64_t CScenePainter::BoardLook(const DrawState& state, CSize client)
     }
     Mix(hash, state.boardRowHeight);
     Mix(hash, state.selectedPhoto);
-    Mix(hash, state.boardZoomActive);
-    Mix(hash, state.animRect);
-    Mix(hash, state.boardZoomRect);
-    Mix(hash, state.zoomImage.get());
-    Mix(hash, state.currentPrizeName);
-    Mix(hash, state.stripTotal > 0);
-    Mix(hash, state.notice);
+    Mix(hash, ViewOpen(state));
+    if (overlay) {
+        Mix(hash, state.boardZoomActive);
+        Mix(hash, state.animRect);
+        Mix(hash, state.boardZoomRect);
+        Mix(hash, state.zoomImage.get());
+        Mix(hash, state.currentPrizeName);
+        Mix(hash, state.stripTotal > 0);
+        Mix(hash, state.notice);
+    }
     return hash;
 }
 
@@ -99,7 +104,8 @@ bool CScenePainter::PaintFrame(CCanvas& dc, const DrawState& state, int stage, C
 {
     // An idle board repeats itself once the colour band has passed every caption: the last frame
     // is then this one, and nothing is drawn.
-    const uint64_t look = stage == StageBoard && state.prizeCount > 0 ? BoardLook(state, client) : 0;
+    const bool board = stage == StageBoard && state.prizeCount > 0;
+    const uint64_t look = board ? BoardLook(state, client, true) : 0;
     const int bandWidth = m_skins.m_imgTextBk.GetWidth();
     const bool settled = state.captionSweep - bandWidth >= m_widestCaption
         && m_lastSweep - bandWidth >= m_widestCaption;
@@ -109,16 +115,51 @@ bool CScenePainter::PaintFrame(CCanvas& dc, const DrawState& state, int stage, C
     if (same)
         return true;
 
-    // Every tick shows the whole picture from the background up; only where the last frame's
-    // pieces lay does the background need drawing again.
-    RestoreBackground(dc, client.cx, client.cy);
     m_pictures.SetScreen(client);
     m_captions.SetScreen(client);
     m_widestCaption = 0;
+    if (board) {
+        PaintBoard(dc, state, client);
+        return true;
+    }
+    // Every tick shows the whole picture from the background up; only where the last frame's
+    // pieces lay does the background need drawing again.
+    RestoreBackground(dc, client.cx, client.cy);
+    m_boardGlyphs.Forget();
     const CCanvas::TouchMark mark = dc.MarkTouched();
     const bool shown = PaintPieces(dc, state, stage, client.cx, client.cy);
     m_pieces = dc.TouchedSince(mark);
     return shown;
+}
+
+void CScenePainter::PaintBoard(CCanvas& dc, const DrawState& state, CSize client)
+{
+    // The board under the enlarged photo changes when a winner takes a slot or the view opens or
+    // closes. Until then it is kept without its glyphs, and a tick puts back only what the last
+    // tick's glyphs and pieces over the board covered.
+    const int W = client.cx, H = client.cy;
+    const uint64_t base = BoardLook(state, client, false);
+    if (!m_boardGlyphs.Holds(dc, base)) {
+        RestoreBackground(dc, W, H);
+        const CCanvas::TouchMark mark = dc.MarkTouched();
+        m_holdGlyphs = true;
+        DrawBoardBase(dc, state, W, H);
+        m_holdGlyphs = false;
+        m_basePieces = dc.TouchedSince(mark);
+        KeepHeldGlyphs(dc, base, m_basePieces);
+        m_baseWidest = m_widestCaption;
+        m_overlay.clear();
+    } else {
+        m_boardGlyphs.Restore(dc, m_overlay);
+        m_widestCaption = m_baseWidest;
+    }
+    const int sweep = state.captionSweep;
+    m_boardGlyphs.Paint(dc, [&](int width, int height) -> const CCanvas& { return GlyphColours(sweep, width, height); });
+    const CCanvas::TouchMark mark = dc.MarkTouched();
+    DrawBoardOverlay(dc, state, W, H);
+    m_overlay = dc.TouchedSince(mark);
+    m_pieces = m_basePieces;
+    m_pieces.insert(m_pieces.end(), m_overlay.begin(), m_overlay.end());
 }
 
 bool CScenePainter::PaintPieces(CCanvas& dc, const DrawState& state, int stage, int W, int H)
@@ -133,10 +174,7 @@ bool CScenePainter::PaintPieces(CCanvas& dc, const DrawState& state, int stage, 
     case StageLoad:
         return DrawLoadProgress(dc, state, W, H);
     case StageBoard:
-        if (state.prizeCount < 1)
-            return false; // the tick goes straight on to the strip
-        DrawBoardFrame(dc, state, W, H);
-        return true;
+        return false; // without prizes the tick goes straight on to the strip
     case StageReady:
         DrawButton(dc, state, 0);
         drawStrip();

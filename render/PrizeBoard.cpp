@@ -1,12 +1,18 @@
-// Drawing the prize board: rows, names and slots, the enlarged photo in flight or in view, the hint.
+// Drawing the prize board: rows, names and slots; over them the enlarged photo in flight or in
+// view, the hint and the notice.
 #include "render/Scene.h"
 
-void CScenePainter::DrawBoardFrame(CCanvas& dc, const DrawState& state, int W, int H)
+bool CScenePainter::ViewOpen(const DrawState& state)
+{
+    return state.boardZoomActive != 0 && state.animRect == state.boardZoomRect;
+}
+
+void CScenePainter::DrawBoardBase(CCanvas& dc, const DrawState& state, int W, int /*H*/)
 {
     const int rh = state.boardRowHeight;
     const int sweep = state.captionSweep;
     const CImage& pad = m_skins.m_imgPad;
-    const bool viewOpen = state.boardZoomActive != 0 && state.animRect == state.boardZoomRect;
+    const bool viewOpen = ViewOpen(state);
     for (int i = 0; i < state.prizeCount; ++i) {
         const int cy = rh / 2 + 50 + i * (rh + 20);
         if (!viewOpen)
@@ -28,6 +34,11 @@ void CScenePainter::DrawBoardFrame(CCanvas& dc, const DrawState& state, int W, i
             }
         }
     }
+}
+
+void CScenePainter::DrawBoardOverlay(CCanvas& dc, const DrawState& state, int W, int H)
+{
+    const int sweep = state.captionSweep;
     if (state.zoomImage)
         state.zoomImage->Draw(dc, state.animRect);
     if (state.boardZoomActive == 1 && state.animRect == state.boardZoomRect && state.selectedPhoto >= 0) {

@@ -3,6 +3,7 @@
 
 #include "assets/Skins.h"
 #include "engine/DrawState.h"
+#include "render/BoardGlyphs.h"
 #include "render/Caption.h"
 #include "render/Pictures.h"
 
@@ -19,14 +20,16 @@ public:
     // The strip's window at (x, y), d rows high, at scroll position `offset`: band, photos,
     // highlight and blink, frame, marker.
     void DrawStrip(CCanvas& dc, const DrawState& state, int x, int y, int offset, int d);
-    // The board: rows, names, slots, the photo in flight or enlarged with its caption, the hint.
-    void DrawBoardFrame(CCanvas& dc, const DrawState& state, int W, int H);
+    // The board: rows, names and slots (their captions' glyphs held back while m_holdGlyphs).
+    void DrawBoardBase(CCanvas& dc, const DrawState& state, int W, int H);
+    // Over the board: the photo in flight or enlarged with its caption, the hint, the notice.
+    void DrawBoardOverlay(CCanvas& dc, const DrawState& state, int W, int H);
     // The progress bar while files load; false, and nothing drawn, once the last one is done.
     bool DrawLoadProgress(CCanvas& dc, const DrawState& state, int W, int H);
     // Centred text on its plate, with its shadow and the colour band at `sweep`.
     void DrawCaption(CCanvas& dc, int x, int y, const CString& text, int sweep, int maxWidth, int fontHeight);
     // The bytes its caches of pictures hold: decoded thumbnails and captions.
-    size_t CachedBytes() const { return m_pictures.Bytes() + m_captions.Bytes(); }
+    size_t CachedBytes() const { return m_pictures.Bytes() + m_captions.Bytes() + m_boardGlyphs.Bytes(); }
 
 private:
     bool PaintPieces(CCanvas& dc, const DrawState& state, int stage, int W, int H);
@@ -40,6 +43,15 @@ private:
     // box at (left, top).
     void PaintPlate(CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int shadow);
     void PaintGlyphs(CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int sweep);
+    // The glyphs' colours at a sweep, for captions `height` high and up to `width` wide.
+    CCanvas& GlyphColours(int sweep, int width, int height);
+    // The board's frame: its rows, names and slots painted only when they changed (their glyphs
+    // kept above them, coloured every tick), then what lies over them.
+    void PaintBoard(CCanvas& dc, const DrawState& state, CSize client);
+    // The board's glyphs held back while it was painted, kept with the board under them (its
+    // `pieces` over the background).
+    void KeepHeldGlyphs(const CCanvas& dc, uint64_t base, const std::vector<CRect>& pieces);
+    static bool ViewOpen(const DrawState& state);
 
     const Skins& m_skins;
     const CFont& m_font;
@@ -50,9 +62,23 @@ private:
     // Where the last frame drew over the background, on the canvas it drew on.
     std::vector<CRect> m_pieces;
     const CCanvas* m_canvas = nullptr;
-    // What the last frame showed of the board (0: no board), its sweep, and its widest caption.
-    static uint64_t BoardLook(const DrawState& state, CSize client);
+    // What the last frame showed of the board (0: no board), its sweep, and its widest caption;
+    // without the overlay, the board under the enlarged photo.
+    static uint64_t BoardLook(const DrawState& state, CSize client, bool overlay);
     uint64_t m_lastLook = 0;
+    // The board's captions keep their glyphs back while the board is painted, so that they lie
+    // above every plate and picture of it (a neighbour's plate never covers a name).
+    bool m_holdGlyphs = false;
+    struct HeldGlyphs {
+        CPoint at;
+        CCaptionCache::Entry glyphs;
+    };
+    std::vector<HeldGlyphs> m_held;
+    CBoardGlyphs m_boardGlyphs;
+    // Where the board under the overlay lies, its widest caption, and where the overlay lay.
+    std::vector<CRect> m_basePieces;
+    int m_baseWidest = 0;
+    std::vector<CRect> m_overlay;
     int m_lastSweep = 0;
     int m_widestCaption = 0;
 };

@@ -211,5 +211,11 @@ TEST(ComposeFrame, EachFrameIsTheWholePictureThoughOnlyItsPiecesAreRedrawn)
     dlg.OnLButtonUp(0, { 5, 5 });
     for (int i = 0; i < 15; ++i)
         tick();
-    EXPECT_GT(ticks, 700);
+    // The idle board through two turns of the colour band, a notice coming up halfway.
+    for (int i = 0; i < 40; ++i)
+        tick();
+    dlg.notice = "结果无法保存";
+    for (int i = 0; i < 40; ++i)
+        tick();
+    EXPECT_GT(ticks, 780);
 }
