@@ -2,6 +2,7 @@
 #include "gfx/Text.h"
 
 #include <cmath>
+#include <fontconfig/fontconfig.h>
 
 namespace {
 
@@ -26,29 +27,50 @@ PangoContext* TextContext()
     return context.get();
 }
 
-FontDescriptionPtr CaptionDescription(double pixelSize)
+// The desktop's default sans-serif face for Latin text, with the caption faces after it for the
+// characters it lacks. Asked for English, since for Chinese fontconfig answers with a CJK face,
+// whose Latin letters are the typewriter's.
+const std::string& UiFamilies()
+{
+    static const std::string families = [] {
+        std::string sans = "sans-serif";
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=en"));
+        if (pattern && FcConfigSubstitute(nullptr, pattern, FcMatchPattern)) {
+            FcDefaultSubstitute(pattern);
+            FcResult result;
+            if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+                FcChar8* family = nullptr;
+                if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family)
+                    sans = reinterpret_cast<const char*>(family);
+                FcPatternDestroy(match);
+            }
+        }
+        if (pattern)
+            FcPatternDestroy(pattern);
+        return sans + "," + CaptionFamilies;
+    }();
+    return families;
+}
+
+FontDescriptionPtr FaceDescription(const char* families, double pixelSize, bool bold)
 {
     FontDescriptionPtr desc(pango_font_description_new());
-    pango_font_description_set_family(desc.get(), CaptionFamilies);
-    pango_font_description_set_weight(desc.get(), PANGO_WEIGHT_BOLD);
+    pango_font_description_set_family(desc.get(), families);
+    pango_font_description_set_weight(desc.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_absolute_size(desc.get(), pixelSize * PANGO_SCALE);
     return desc;
 }
 
-// Em size per pixel of cell height, measured once on the face fontconfig resolves.
-double EmPerCell()
+// Em size per pixel of cell height, measured on the face fontconfig resolves.
+double EmPerCell(const char* families)
 {
-    static const double ratio = [] {
-        constexpr double probe = 1000;
-        FontDescriptionPtr desc = CaptionDescription(probe);
-        std::unique_ptr<PangoFontMetrics, Deleter<pango_font_metrics_unref>> metrics(
-            pango_context_get_metrics(TextContext(), desc.get(), nullptr));
-        double cell = double(pango_font_metrics_get_ascent(metrics.get())
-                          + pango_font_metrics_get_descent(metrics.get()))
-            / PANGO_SCALE;
-        return cell > 0 ? probe / cell : 1.0;
-    }();
-    return ratio;
+    constexpr double probe = 1000;
+    FontDescriptionPtr desc = FaceDescription(families, probe, true);
+    std::unique_ptr<PangoFontMetrics, Deleter<pango_font_metrics_unref>> metrics(
+        pango_context_get_metrics(TextContext(), desc.get(), nullptr));
+    double cell = double(pango_font_metrics_get_ascent(metrics.get()) + pango_font_metrics_get_descent(metrics.get()))
+        / PANGO_SCALE;
+    return cell > 0 ? probe / cell : 1.0;
 }
 
 // Strips the access-key prefixes and returns the underlines they ask for.
@@ -81,14 +103,23 @@ CString ApplyPrefixes(const CString& text, PangoAttrList* attrs)
 
 } // namespace
 
-bool CFont::Create(int cellHeight, bool bold)
+bool CFont::CreateCaptionFont(int cellHeight)
 {
+    static const double emPerCell = EmPerCell(CaptionFamilies);
     if (cellHeight <= 0)
         return false;
     m_cellHeight = cellHeight;
-    m_desc = CaptionDescription(cellHeight * EmPerCell());
-    if (!bold)
-        pango_font_description_set_weight(m_desc.get(), PANGO_WEIGHT_NORMAL);
+    m_desc = FaceDescription(CaptionFamilies, cellHeight * emPerCell, true);
+    return true;
+}
+
+bool CFont::CreateUiFont(int cellHeight)
+{
+    static const double emPerCell = EmPerCell(UiFamilies().c_str());
+    if (cellHeight <= 0)
+        return false;
+    m_cellHeight = cellHeight;
+    m_desc = FaceDescription(UiFamilies().c_str(), cellHeight * emPerCell, false);
     return true;
 }
 

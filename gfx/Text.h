@@ -10,16 +10,15 @@ using FontDescriptionPtr = std::unique_ptr<PangoFontDescription, Deleter<pango_f
 // A bold font of the Song-style caption face, sized by its cell height (ascent plus descent).
 class CFont {
 public:
-    bool CreateCaptionFont(int cellHeight) { return Create(cellHeight, true); }
-    // The same face at regular weight, for the program's small boxes.
-    bool CreateUiFont(int cellHeight) { return Create(cellHeight, false); }
+    bool CreateCaptionFont(int cellHeight);
+    // The program's menu and boxes: the desktop's sans-serif face, the caption face for the
+    // characters it lacks, at regular weight.
+    bool CreateUiFont(int cellHeight);
     bool IsNull() const { return !m_desc; }
     int CellHeight() const { return m_cellHeight; }
     const PangoFontDescription* Description() const { return m_desc.get(); }
 
 private:
-    bool Create(int cellHeight, bool bold);
-
     int m_cellHeight = 0;
     FontDescriptionPtr m_desc;
 };

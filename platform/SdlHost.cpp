@@ -11,9 +11,6 @@
 namespace {
 
 constexpr const char* MenuEntry = "关于 Vantor(&A)...";
-constexpr int MenuItemHeight = 26;
-constexpr int MenuSeparatorHeight = 9;
-constexpr int MenuWidth = 200;
 
 unsigned VirtualKey(SDL_Keycode sym)
 {
@@ -343,15 +340,10 @@ void CSdlHost::DispatchToWindow(const SDL_Event& e)
         if ((sym == SDLK_SPACE && (e.key.keysym.mod & KMOD_ALT)) || sym == SDLK_F1) {
             // The window's own menu, in place of the system menu a borderless window lacks here.
             m_mode = Mode::Menu;
-            m_menuCanvas = CCanvas(MenuWidth, MenuSeparatorHeight + MenuItemHeight + 4);
-            CCanvas& dc = m_menuCanvas;
-            dc.FillSolidRect(0, 0, dc.Width(), dc.Height(), RGB(110, 110, 110));
-            dc.FillSolidRect(1, 1, dc.Width() - 2, dc.Height() - 2, RGB(242, 242, 242));
-            dc.FillSolidRect(6, 2 + MenuSeparatorHeight / 2, dc.Width() - 12, 1, RGB(180, 180, 180));
-            CFont font;
-            font.CreateUiFont(18);
-            DrawText(
-                dc, font, MenuEntry, 28, 2 + MenuSeparatorHeight + (MenuItemHeight - 18) / 2, RGB(0, 0, 0));
+            const double scale = BoxScale(m_client);
+            const CSize size = MenuSize(scale);
+            m_menuCanvas = CCanvas(size.cx, size.cy);
+            DrawMenu(m_menuCanvas, MenuEntry, scale);
             Invalidate();
         } else if (sym == SDLK_ESCAPE) {
             m_dlg->OnCancel();
@@ -389,8 +381,7 @@ void CSdlHost::DispatchToMenu(const SDL_Event& e)
         choose = sym == SDLK_a || IsEnter(sym);
         close = sym == SDLK_ESCAPE;
     } else if (e.type == SDL_MOUSEBUTTONDOWN) {
-        const CRect item { 0, 2 + MenuSeparatorHeight, MenuWidth, 2 + MenuSeparatorHeight + MenuItemHeight };
-        choose = item.PtInRect({ e.button.x, e.button.y });
+        choose = MenuItemRect(BoxScale(m_client)).PtInRect({ e.button.x, e.button.y });
         close = !choose;
     }
     if (choose || close) {
@@ -431,7 +422,7 @@ void CSdlHost::CloseBox()
 
 void CSdlHost::ShowAboutBox()
 {
-    m_box = CAboutDlg::Face();
+    m_box = CAboutDlg::Face(BoxScale(m_client));
     const CSize size = BoxSize(m_box);
     m_boxCanvas = CCanvas(size.cx, size.cy);
     DrawBox(m_boxCanvas, m_box);
@@ -446,7 +437,8 @@ void CSdlHost::ShowAboutBox()
 
 void CSdlHost::MessageBox(const CString& text, const CString& caption)
 {
-    m_box = { caption, DrawErrorIcon(32), text, false };
+    const double scale = BoxScale(GetScreenSize());
+    m_box = { caption, DrawErrorIcon(static_cast<int>(32 * scale)), text, false, scale };
     const CSize size = BoxSize(m_box);
     m_boxCanvas = CCanvas(size.cx, size.cy);
     DrawBox(m_boxCanvas, m_box);

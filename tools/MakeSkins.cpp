@@ -2,6 +2,7 @@
 #include "gfx/Text.h"
 #include "tools/ImageFiles.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -39,7 +40,85 @@ void Star(cairo_t* cr, double cx, double cy, double r)
     cairo_close_path(cr);
 }
 
-// A red hall: a warm glow in the middle, gold filigree corners, lanterns and falling sparkles.
+// A small lantern of width w hanging at (x, y) by its top cap.
+void Lantern(cairo_t* cr, double x, double y, double w)
+{
+    const double rx = w / 2, ry = w * 0.62, cy = y + w * 0.16 + ry;
+    Pattern body(cairo_pattern_create_radial(x - rx * 0.3, cy - ry * 0.35, 0, x, cy, rx * 1.4));
+    cairo_pattern_add_color_stop_rgb(body.get(), 0, 1.0, 0.50, 0.28);
+    cairo_pattern_add_color_stop_rgb(body.get(), 1, 0.72, 0.02, 0.02);
+    cairo_save(cr);
+    cairo_translate(cr, x, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_set_source(cr, body.get());
+    cairo_fill(cr);
+    // Ribs, and gold caps top and bottom.
+    cairo_set_source_rgba(cr, 1.0, 0.80, 0.35, 0.55);
+    cairo_set_line_width(cr, 1.2);
+    for (const double k : { -0.5, 0.0, 0.5 }) {
+        cairo_save(cr);
+        cairo_translate(cr, x, cy);
+        cairo_scale(cr, rx * std::abs(k) + 0.5, ry);
+        cairo_arc(cr, 0, 0, 1, -M_PI / 2, M_PI / 2);
+        cairo_restore(cr);
+        if (k < 0) {
+            cairo_save(cr);
+            cairo_translate(cr, x, cy);
+            cairo_scale(cr, -1, 1);
+            cairo_translate(cr, -x, -cy);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        } else {
+            cairo_stroke(cr);
+        }
+    }
+    GoldGradient(cr, y, cy + ry + w * 0.16, 1.0);
+    cairo_rectangle(cr, x - rx * 0.55, y, rx * 1.1, w * 0.18);
+    cairo_rectangle(cr, x - rx * 0.55, cy + ry - w * 0.04, rx * 1.1, w * 0.18);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.98, 0.80, 0.30);
+    cairo_set_line_width(cr, 1.5);
+    for (int k = -2; k <= 2; ++k) {
+        cairo_move_to(cr, x + k * rx * 0.18, cy + ry + w * 0.14);
+        cairo_line_to(cr, x + k * rx * 0.18, cy + ry + w * 0.7);
+    }
+    cairo_stroke(cr);
+}
+
+// An auspicious cloud: three curls on a common base, opening to the right (or the left).
+void Cloud(cairo_t* cr, double x, double y, double size, bool right)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    if (!right)
+        cairo_scale(cr, -1, 1);
+    cairo_scale(cr, size, size);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // The base line, and the curls as spirals.
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, 2.2, 0);
+    for (const auto& [cx, r] : { std::pair { 0.45, 0.42 }, { 1.15, 0.55 }, { 1.85, 0.38 } }) {
+        cairo_new_sub_path(cr);
+        for (int i = 0; i <= 60; ++i) {
+            const double t = i / 60.0, a = M_PI + t * 2.6 * M_PI, rr = r * (1 - 0.75 * t);
+            cairo_line_to(cr, cx + rr * std::cos(a), -r + rr * std::sin(a) * 0.9);
+        }
+    }
+    cairo_restore(cr);
+    cairo_set_line_width(cr, size * 0.11);
+    GoldGradient(cr, y - size, y, 1.0);
+    cairo_stroke(cr);
+}
+
+// A red hall with gold bands top and bottom. The background is stretched over any screen, and the
+// captions' places scale with it only in part (some keep fixed distances from the edges), so its
+// ornaments keep to what no caption, at 16:9, 16:10 or 4:3 from 1024 x 768 to 3840 x 2160, can
+// reach: the bands (the top and bottom 1.8 %), the right edge (its last 2.2 %: the board's slots
+// end 100 pixels short of it, the captions at 95 %), and the bottom corners (their outer 9 %, below
+// the board's last row, which ends 150 pixels above the bottom). The rest is a glow with a faint
+// cloud pattern, so that the translucent caption plates lie on plain red wherever they are.
 void DrawBackground(cairo_t* cr, int w, int h)
 {
     Pattern glow(cairo_pattern_create_radial(w * 0.6, h * 0.45, 0, w * 0.6, h * 0.45, w * 0.75));
@@ -49,9 +128,9 @@ void DrawBackground(cairo_t* cr, int w, int h)
     cairo_set_source(cr, glow.get());
     cairo_paint(cr);
 
-    // Auspicious clouds: rows of faint overlapping arcs.
+    // Auspicious clouds: rows of faint overlapping arcs, a texture more than a picture.
     cairo_set_line_width(cr, 2);
-    cairo_set_source_rgba(cr, 1.0, 0.80, 0.35, 0.07);
+    cairo_set_source_rgba(cr, 1.0, 0.80, 0.35, 0.06);
     for (int row = 0; row < h / 60 + 2; ++row)
         for (int col = 0; col < w / 90 + 2; ++col) {
             const double cx = col * 90 + (row % 2) * 45, cy = row * 60;
@@ -61,58 +140,64 @@ void DrawBackground(cairo_t* cr, int w, int h)
             }
         }
     cairo_stroke(cr);
-
     std::mt19937 random(2026);
     std::uniform_real_distribution<double> unit(0, 1);
-    for (int i = 0; i < 260; ++i) {
-        const double x = unit(random) * w, y = unit(random) * h, r = 1.5 + unit(random) * 5;
-        cairo_set_source_rgba(cr, 1.0, 0.85, 0.40, 0.15 + 0.5 * unit(random));
+    for (int i = 0; i < 220; ++i) {
+        const double x = unit(random) * w, y = unit(random) * h, r = 1.0 + unit(random) * 2.5;
+        cairo_set_source_rgba(cr, 1.0, 0.85, 0.40, 0.08 + 0.22 * unit(random));
         Star(cr, x, y, r);
         cairo_fill(cr);
     }
 
-    // Gold bands top and bottom.
-    for (const double y : { 0.0, h - 14.0 }) {
-        GoldGradient(cr, y, y + 14, 1.0);
-        cairo_rectangle(cr, 0, y, w, 14);
-        cairo_fill(cr);
-    }
+    // Gold bands top and bottom, each with a fine line inside it. The bottom one leaves the middle
+    // to the hints, whose plates reach down to a few pixels above the edge, and ends in two knots.
+    const double band = std::round(h * 0.011), line = std::round(h * 0.016);
+    const double gapLeft = w * 0.235, gapRight = w * 0.765;
+    GoldGradient(cr, 0, band, 1.0);
+    cairo_rectangle(cr, 0, 0, w, band);
+    cairo_fill(cr);
+    GoldGradient(cr, h - band, h, 1.0);
+    cairo_rectangle(cr, 0, h - band, gapLeft, band);
+    cairo_rectangle(cr, gapRight, h - band, w - gapRight, band);
+    cairo_fill(cr);
     cairo_set_source_rgba(cr, 0.98, 0.82, 0.40, 0.9);
     cairo_set_line_width(cr, 2);
-    cairo_rectangle(cr, 0, 22, w, 0);
-    cairo_rectangle(cr, 0, h - 22, w, 0);
+    cairo_move_to(cr, 0, line);
+    cairo_line_to(cr, w, line);
+    cairo_move_to(cr, 0, h - line);
+    cairo_line_to(cr, gapLeft, h - line);
+    cairo_move_to(cr, gapRight, h - line);
+    cairo_line_to(cr, w, h - line);
     cairo_stroke(cr);
-
-    // Lanterns hanging from the top band.
-    for (const double x : { w * 0.06, w * 0.94 }) {
-        cairo_set_source_rgb(cr, 0.95, 0.75, 0.30);
-        cairo_set_line_width(cr, 3);
-        cairo_move_to(cr, x, 14);
-        cairo_line_to(cr, x, h * 0.08);
-        cairo_stroke(cr);
-        const double cy = h * 0.08 + h * 0.07, rx = w * 0.032, ry = h * 0.07;
-        Pattern body(cairo_pattern_create_radial(x - rx * 0.3, cy - ry * 0.3, 0, x, cy, rx * 1.3));
-        cairo_pattern_add_color_stop_rgb(body.get(), 0, 1.0, 0.45, 0.25);
-        cairo_pattern_add_color_stop_rgb(body.get(), 1, 0.75, 0.02, 0.02);
+    for (const double x : { gapLeft, gapRight }) {
         cairo_save(cr);
-        cairo_translate(cr, x, cy);
-        cairo_scale(cr, rx, ry);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr);
-        cairo_set_source(cr, body.get());
-        cairo_fill(cr);
-        GoldGradient(cr, cy - ry, cy + ry, 1.0);
-        cairo_rectangle(cr, x - rx * 0.5, cy - ry - 8, rx, 10);
-        cairo_rectangle(cr, x - rx * 0.5, cy + ry - 2, rx, 10);
-        cairo_fill(cr);
-        cairo_set_source_rgb(cr, 0.98, 0.80, 0.30);
-        for (int k = -2; k <= 2; ++k) {
-            cairo_move_to(cr, x + k * rx * 0.15, cy + ry + 8);
-            cairo_line_to(cr, x + k * rx * 0.15, cy + ry + h * 0.05);
-        }
-        cairo_set_line_width(cr, 2);
+        cairo_translate(cr, x, h - band / 2 - 3);
+        cairo_rotate(cr, M_PI / 4);
+        GoldGradient(cr, -band, band, 1.0);
+        cairo_rectangle(cr, -band * 0.7, -band * 0.7, band * 1.4, band * 1.4);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.55, 0.30, 0.02);
+        cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
+        cairo_restore(cr);
     }
+
+    // Down the right edge: a gold cord with three small lanterns.
+    const double edge = w * 0.989, lantern = w * 0.017;
+    cairo_set_source_rgb(cr, 0.95, 0.75, 0.30);
+    cairo_set_line_width(cr, 2);
+    cairo_move_to(cr, edge, band);
+    cairo_line_to(cr, edge, h * 0.78);
+    cairo_stroke(cr);
+    for (const double v : { 0.06, 0.32, 0.58 })
+        Lantern(cr, edge, h * v, lantern);
+
+    // Clouds in the bottom corners, below the board and beside the hints.
+    const double cloud = h * 0.022, base = h - line - 6;
+    Cloud(cr, w * 0.012, base, cloud, true);
+    Cloud(cr, w * 0.012 + 2.6 * cloud, base - cloud * 0.2, cloud * 0.8, true);
+    Cloud(cr, w * 0.988, base, cloud, false);
+    Cloud(cr, w * 0.988 - 2.6 * cloud, base - cloud * 0.2, cloud * 0.8, false);
 }
 
 // The button sheet: start faces in the top row, stop faces below; normal, hover, pressed.
@@ -163,26 +248,49 @@ void DrawButtons(cairo_t* cr, int cellW, int cellH)
         }
 }
 
-// The strip's frame: a gold moulding 35 pixels wide around a transparent centre.
-void DrawFrame(cairo_t* cr, int size)
+// The strip's frame: a gold moulding 35 pixels wide around a transparent centre. Its edges are
+// stretched along their length only, so each is drawn as a profile across the border, shaded the
+// same all along: it stays sharp at any length. The corners are shown at their own size.
+void DrawFrame(cairo_t* cr, int w, int h)
 {
     constexpr double border = 35;
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    RoundedRect(cr, 1, 1, size - 2, size - 2, 14);
-    cairo_rectangle(cr, border, border, size - 2 * border, size - 2 * border);
-    GoldGradient(cr, 0, size, 1.0);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 2);
-    cairo_set_source_rgb(cr, 0.50, 0.28, 0.02);
-    RoundedRect(cr, 1, 1, size - 2, size - 2, 14);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 1.0, 0.95, 0.70);
-    RoundedRect(cr, 9, 9, size - 18, size - 18, 8);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0.55, 0.05, 0.04);
-    cairo_set_line_width(cr, 4);
-    cairo_rectangle(cr, border - 6, border - 6, size - 2 * border + 12, size - 2 * border + 12);
-    cairo_stroke(cr);
+    // The moulding from the outside in: a dark rim, the gold rising to a highlight and falling
+    // again, a bright bead, a red inner line against the photos.
+    const auto profile = [](cairo_pattern_t* p) {
+        cairo_pattern_add_color_stop_rgb(p, 0.00, 0.45, 0.24, 0.02);
+        cairo_pattern_add_color_stop_rgb(p, 0.08, 0.80, 0.55, 0.14);
+        cairo_pattern_add_color_stop_rgb(p, 0.35, 1.00, 0.92, 0.60);
+        cairo_pattern_add_color_stop_rgb(p, 0.62, 0.86, 0.62, 0.18);
+        cairo_pattern_add_color_stop_rgb(p, 0.70, 1.00, 0.95, 0.72);
+        cairo_pattern_add_color_stop_rgb(p, 0.76, 0.72, 0.47, 0.08);
+        cairo_pattern_add_color_stop_rgb(p, 0.84, 0.60, 0.06, 0.05);
+        cairo_pattern_add_color_stop_rgb(p, 1.00, 0.42, 0.02, 0.03);
+    };
+    const double W = w, H = h, b = border;
+    struct Side {
+        double x0, y0, x1, y1; // the profile's direction, outside to inside
+        std::array<double, 8> corners; // the side's trapezoid, mitred at the corners
+    };
+    const Side sides[] = {
+        { 0, 0, 0, b, { 0, 0, W, 0, W - b, b, b, b } },
+        { 0, H, 0, H - b, { 0, H, W, H, W - b, H - b, b, H - b } },
+        { 0, 0, b, 0, { 0, 0, b, b, b, H - b, 0, H } },
+        { W, 0, W - b, 0, { W, 0, W - b, b, W - b, H - b, W, H } },
+    };
+    cairo_save(cr);
+    RoundedRect(cr, 0, 0, W, H, 12);
+    cairo_clip(cr);
+    for (const Side& side : sides) {
+        Pattern p(cairo_pattern_create_linear(side.x0, side.y0, side.x1, side.y1));
+        profile(p.get());
+        cairo_set_source(cr, p.get());
+        cairo_move_to(cr, side.corners[0], side.corners[1]);
+        for (size_t i = 2; i < 8; i += 2)
+            cairo_line_to(cr, side.corners[i], side.corners[i + 1]);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
 }
 
 // The caption colours: gold at both ends, a white-hot highlight in the band's middle.
@@ -199,17 +307,29 @@ void DrawTextBand(cairo_t* cr, int w, int h)
     cairo_fill(cr);
 }
 
-// An empty slot: a dark red card with a gold question mark.
+// An empty slot: a dark red card that fills its whole rectangle, framed in gold to its very edges
+// (the board scales it to every slot, and no corner of it is left to show a colour of its own),
+// with a fine inner line and a gold question mark.
 void DrawPlaceholder(cairo_t* cr, int w, int h)
 {
-    Pattern card(cairo_pattern_create_linear(0, 0, 0, h));
-    cairo_pattern_add_color_stop_rgb(card.get(), 0, 0.50, 0.03, 0.05);
-    cairo_pattern_add_color_stop_rgb(card.get(), 1, 0.28, 0.0, 0.02);
+    Pattern card(cairo_pattern_create_radial(w * 0.5, h * 0.4, 0, w * 0.5, h * 0.4, w * 0.7));
+    cairo_pattern_add_color_stop_rgb(card.get(), 0, 0.58, 0.05, 0.07);
+    cairo_pattern_add_color_stop_rgb(card.get(), 1, 0.30, 0.0, 0.03);
     cairo_set_source(cr, card.get());
     cairo_paint(cr);
-    cairo_set_line_width(cr, 8);
+    const double border = std::round(h * 0.035);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_rectangle(cr, border, border, w - 2 * border, h - 2 * border);
     GoldGradient(cr, 0, h, 1.0);
-    RoundedRect(cr, 10, 10, w - 20, h - 20, 18);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 2);
+    cairo_set_source_rgb(cr, 0.50, 0.28, 0.02);
+    cairo_rectangle(cr, border + 1, border + 1, w - 2 * border - 2, h - 2 * border - 2);
+    cairo_stroke(cr);
+    cairo_set_source_rgba(cr, 1.0, 0.85, 0.45, 0.8);
+    cairo_set_line_width(cr, 2);
+    RoundedRect(cr, border * 2.4, border * 2.4, w - border * 4.8, h - border * 4.8, border * 1.5);
     cairo_stroke(cr);
     CFont font;
     font.CreateCaptionFont(h * 2 / 3);
@@ -254,8 +374,10 @@ int main(int argc, char** argv)
     const std::string dir = std::string(argv[1]) + "/";
     std::filesystem::create_directories(dir);
     bool ok = true;
-    ok &= MakePng(dir + "buttons.png", 600, 200, true, [](cairo_t* cr) { DrawButtons(cr, 200, 100); });
-    ok &= MakePng(dir + "frame.png", 120, 120, true, [](cairo_t* cr) { DrawFrame(cr, 120); });
+    // The button is shown at its cell's size on every screen: 320 x 128 reads at 4K and still
+    // leaves room between the captions above and below it on a screen 768 pixels high.
+    ok &= MakePng(dir + "buttons.png", 960, 256, true, [](cairo_t* cr) { DrawButtons(cr, 320, 128); });
+    ok &= MakePng(dir + "frame.png", 240, 480, true, [](cairo_t* cr) { DrawFrame(cr, 240, 480); });
     ok &= MakePng(dir + "textbk.png", 240, 32, false, [](cairo_t* cr) { DrawTextBand(cr, 240, 32); });
     ok &= MakePng(dir + "unkown.png", 380, 285, false, [](cairo_t* cr) { DrawPlaceholder(cr, 380, 285); });
     ok &= MakePng(dir + "pad.png", 48, 48, true, [](cairo_t* cr) { DrawPad(cr, 48, 48); });

@@ -54,6 +54,9 @@ start() {
 
 shot() { import -display "$display" -window root "$work/$1.png"; }
 
+# The face of the program's own boxes.
+box_face="112 6 14"
+
 # "r g b" of one pixel of a screenshot.
 pixel() {
   convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
@@ -70,8 +73,8 @@ near() {
   done
 }
 
-# The button's cell (1180, 310, 1380, 410 on this screen) of a screenshot, as a signature of its pixels.
-button_pixels() { convert "$work/$1.png" -crop 200x100+1180+310 +repage -format '%#' info:; }
+# The button's cell (1120, 296, 1440, 424 on this screen) of a screenshot, as a signature of its pixels.
+button_pixels() { convert "$work/$1.png" -crop 320x128+1120+296 +repage -format '%#' info:; }
 
 # Takes screenshots until a pixel is near a colour; false when the seconds run out.
 await() {
@@ -147,8 +150,8 @@ if kill -0 "$pid" 2>/dev/null && near enter 285 200 "0 0 0"; then pass "Enter ch
 xdotool key alt+space
 sleep 0.5
 xdotool key a
-await about1 960 560 "240 240 240" || true
-if near about1 960 560 "240 240 240"; then pass "Alt+Space, A: the About box"; else fail "no About box"; fi
+await about1 960 560 "$box_face" || true
+if near about1 960 560 "$box_face"; then pass "Alt+Space, A: the About box"; else fail "no About box"; fi
 # The marker beside the strip moves on every frame: a few screenshots show it in more than one place.
 marker=""
 for i in 2 3 4 5; do
@@ -164,7 +167,7 @@ fi
 xdotool key Return
 sleep 0.5
 shot closed
-if near closed 960 560 "240 240 240"; then fail "the About box stayed"; else pass "Enter closes the About box"; fi
+if near closed 960 560 "$box_face"; then fail "the About box stayed"; else pass "Enter closes the About box"; fi
 
 xdotool mousemove 1280 360 click 1
 sleep 0.3
@@ -304,7 +307,7 @@ wait_exit 3
 dir=$(stage_event nophotos)
 start "$dir"
 win=$(box_window)
-await nophotos 960 560 "240 240 240" || true # its first paint is slow under the sanitizers
+await nophotos 960 560 "$box_face" || true # its first paint is slow under the sanitizers
 # The screen but for the box is the background, scaled to the whole screen.
 convert "$dir/skins/back.jpg" -filter box -resize '1920x1080!' "$work/expected.png"
 convert "$work/nophotos.png" -fill black -draw "rectangle 700 400 1220 680" "$work/masked.png"
@@ -315,7 +318,7 @@ if awk "BEGIN { exit !($difference < 0.03) }"; then
 else
   fail "the first frame is not the background (RMSE $difference)"
 fi
-if near nophotos 960 560 "240 240 240"; then pass "the message box shows"; else fail "no message box on screen"; fi
+if near nophotos 960 560 "$box_face"; then pass "the message box shows"; else fail "no message box on screen"; fi
 xdotool mousemove --window "$win" 20 20 key Return
 wait_exit 3
 [ "$status" = 0 ] && pass "no photos: the message box, then the end" || fail "no photos: $status"
@@ -327,8 +330,8 @@ rm "$dir/skins/pad.png"
 (cd "$dir" && exec ./vantor) > "$work/vantor-noskin.log" 2>&1 &
 pid=$!
 win=$(box_window)
-await noskin 960 560 "240 240 240" || true
-if near noskin 960 560 "240 240 240"; then pass "the skin message box shows"; else fail "no skin message box on screen"; fi
+await noskin 960 560 "$box_face" || true
+if near noskin 960 560 "$box_face"; then pass "the skin message box shows"; else fail "no skin message box on screen"; fi
 xdotool mousemove --window "$win" 20 20 key Return
 wait_exit 3
 [ "$status" = 0 ] && pass "a missing skin: the message box, then the end" || fail "missing skin: $status"
@@ -383,6 +386,76 @@ if [ "$status" = 0 ] && [ $elapsed -lt 2000 ]; then
 else
   fail "Esc during loading: status $status after ${elapsed} ms"
 fi
+
+# -- The default look on a 4K screen and on a small laptop's: no ornament of the background under a
+# caption's plate on the board, the strip or the reveal, and the empty slots' corners the card's own.
+# The plate is made solid for this, so that the screenshots show where the plates lie.
+look_at_size() {
+  local W=$1 H=$2 display=":$((200 + RANDOM % 100))"
+  Xvfb "$display" -screen 0 "${W}x${H}x24" -nolisten tcp > "$work/xvfb-$W.log" 2>&1 &
+  local server=$!
+  local main=$DISPLAY
+  export DISPLAY=$display
+  for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
+  local dir=$work/look-$W
+  cp -r "$build/demo" "$dir"
+  rm -rf "$dir/results"
+  convert -size 48x48 'xc:rgb(0,0,128)' "PNG32:$dir/skins/pad.png"
+  (cd "$dir" && exec ./vantor --no-cache) >> "$work/vantor-look-$W.log" 2>&1 &
+  pid=$!
+  xdotool search --sync --onlyvisible --name '^Vantor$' > /dev/null
+  sleep 3
+  import -display "$display" -window root "$work/look-$W-board.png"
+  xdotool key space
+  sleep 1.5
+  import -display "$display" -window root "$work/look-$W-strip.png"
+  xdotool key space
+  sleep 2
+  xdotool key space
+  sleep 8
+  import -display "$display" -window root "$work/look-$W-reveal.png"
+  xdotool key Escape
+  wait_exit 5
+  kill "$server" 2>/dev/null || true
+  export DISPLAY=$main
+  # Where the background's ornaments are, on the background as the screen shows it: gold, and the
+  # lanterns' highlights.
+  convert "$dir/skins/back.jpg" -filter box -resize "${W}x${H}!" -fx 'r > 0.39 && g > 0.45 * r ? 1 : 0' \
+    "$work/look-$W-ornaments.png"
+  local stage plates under
+  for stage in board strip reveal; do
+    # The plates' pixels; the separators under the prize rows, three pixels high, are left out.
+    convert "$work/look-$W-$stage.png" -fill white -opaque 'rgb(0,0,128)' -fill black +opaque white \
+      -morphology Open Rectangle:1x7 "$work/look-$W-$stage-plates.png"
+    plates=$(convert "$work/look-$W-$stage-plates.png" -format '%[fx:int(mean*w*h+0.5)]' info:)
+    under=$(convert "$work/look-$W-$stage-plates.png" "$work/look-$W-ornaments.png" -compose multiply -composite \
+      -format '%[fx:int(mean*w*h+0.5)]' info:)
+    if [ "$plates" -gt 1000 ] && [ "$under" = 0 ]; then
+      pass "$W x $H, $stage: $plates plate pixels, none over an ornament"
+    else
+      fail "$W x $H, $stage: $plates plate pixels, $under of them over an ornament"
+    fi
+  done
+  # The first slot of the second prize (two slots), empty: the card scaled into it, as the layout
+  # places it. Its four corners are the card's gold frame.
+  local x0=$(((W - 100) / 4)) rh=$(((H - 200) / 4 - 20)) cell=$((((3 * W - 300) / 4) / 2 - 10))
+  local top=$((50 + rh + 20)) dw=$cell dh=$((285 * cell / 380))
+  if [ $dh -gt "$rh" ]; then dh=$rh; dw=$((380 * rh / 285)); fi
+  local left=$((x0 + (cell - dw) / 2)) stop=$((top + (rh - dh) / 2))
+  local corners="" x y r g b
+  for p in "$left $stop" "$((left + dw - 1)) $stop" "$left $((stop + dh - 1))" "$((left + dw - 1)) $((stop + dh - 1))"; do
+    read -r x y <<< "$p"
+    read -r r g b <<< "$(pixel "look-$W-board" "$x" "$y")"
+    [ "$r" -gt 150 ] && [ $((2 * g)) -gt "$r" ] || corners+=" ($x, $y): $r $g $b"
+  done
+  if [ -z "$corners" ]; then
+    pass "$W x $H: an empty slot's corners show the card's frame"
+  else
+    fail "$W x $H: an empty slot's corners are not the card's:$corners"
+  fi
+}
+look_at_size 3840 2160
+look_at_size 1366 768
 
 if [ $failures -ne 0 ]; then
   echo "$failures window test(s) failed; screenshots kept in $work"
