@@ -119,8 +119,11 @@ void Cloud(cairo_t* cr, double x, double y, double size, bool right)
 // end 100 pixels short of it, the captions at 95 %), and the bottom corners (their outer 9 %, below
 // the board's last row, which ends 150 pixels above the bottom). The rest is a glow with a faint
 // cloud pattern, so that the translucent caption plates lie on plain red wherever they are.
-void DrawBackground(cairo_t* cr, int w, int h)
+void DrawBackground(cairo_t* cr, int width, int height)
 {
+    // Designed on 2560 x 1440 and drawn at the size asked.
+    constexpr int w = 2560, h = 1440;
+    cairo_scale(cr, double(width) / w, double(height) / h);
     Pattern glow(cairo_pattern_create_radial(w * 0.6, h * 0.45, 0, w * 0.6, h * 0.45, w * 0.75));
     cairo_pattern_add_color_stop_rgb(glow.get(), 0, 0.86, 0.12, 0.10);
     cairo_pattern_add_color_stop_rgb(glow.get(), 0.55, 0.62, 0.03, 0.05);
@@ -317,18 +320,18 @@ void DrawPlaceholder(cairo_t* cr, int w, int h)
     cairo_pattern_add_color_stop_rgb(card.get(), 1, 0.30, 0.0, 0.03);
     cairo_set_source(cr, card.get());
     cairo_paint(cr);
-    const double border = std::round(h * 0.035);
+    const double border = std::round(h * 0.035), px = h / 285.0;
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_rectangle(cr, border, border, w - 2 * border, h - 2 * border);
     GoldGradient(cr, 0, h, 1.0);
     cairo_fill(cr);
-    cairo_set_line_width(cr, 2);
+    cairo_set_line_width(cr, 2 * px);
     cairo_set_source_rgb(cr, 0.50, 0.28, 0.02);
-    cairo_rectangle(cr, border + 1, border + 1, w - 2 * border - 2, h - 2 * border - 2);
+    cairo_rectangle(cr, border + px, border + px, w - 2 * (border + px), h - 2 * (border + px));
     cairo_stroke(cr);
     cairo_set_source_rgba(cr, 1.0, 0.85, 0.45, 0.8);
-    cairo_set_line_width(cr, 2);
+    cairo_set_line_width(cr, 2 * px);
     RoundedRect(cr, border * 2.4, border * 2.4, w - border * 4.8, h - border * 4.8, border * 1.5);
     cairo_stroke(cr);
     CFont font;
@@ -379,13 +382,15 @@ int main(int argc, char** argv)
     ok &= MakePng(dir + "buttons.png", 960, 256, true, [](cairo_t* cr) { DrawButtons(cr, 320, 128); });
     ok &= MakePng(dir + "frame.png", 240, 480, true, [](cairo_t* cr) { DrawFrame(cr, 240, 480); });
     ok &= MakePng(dir + "textbk.png", 240, 32, false, [](cairo_t* cr) { DrawTextBand(cr, 240, 32); });
-    ok &= MakePng(dir + "unkown.png", 380, 285, false, [](cairo_t* cr) { DrawPlaceholder(cr, 380, 285); });
+    // The card and the background at the size of a 4K screen's slots and of the screen: on smaller
+    // screens they are scaled down, never up.
+    ok &= MakePng(dir + "unkown.png", 760, 570, false, [](cairo_t* cr) { DrawPlaceholder(cr, 760, 570); });
     ok &= MakePng(dir + "pad.png", 48, 48, true, [](cairo_t* cr) { DrawPad(cr, 48, 48); });
     CImage back;
-    back.Create(2560, 1440, 24);
+    back.Create(3840, 2160, 24);
     {
         ContextPtr cr(cairo_create(back.Surface()));
-        DrawBackground(cr.get(), 2560, 1440);
+        DrawBackground(cr.get(), 3840, 2160);
     }
     cairo_surface_flush(back.Surface());
     ok &= SaveJpeg(back, dir + "back.jpg", 92);
