@@ -271,6 +271,19 @@ void CImage::Draw(CCanvas& dc, int x, int y) const
     Draw(dc, x, y, m_width, m_height, 0, 0, m_width, m_height);
 }
 
+bool CImage::IsClear(const CRect& source) const
+{
+    if (IsNull() || !m_alpha)
+        return false;
+    const int left = std::max(source.left, 0), right = std::min(source.right, GetWidth());
+    const int top = std::max(source.top, 0), bottom = std::min(source.bottom, GetHeight());
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (GetPixelAddress(x, y)[3] != 0)
+                return false;
+    return true;
+}
+
 CImage ScaleImage(const CImage& src, int width, int height)
 {
     CImage out;

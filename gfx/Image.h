@@ -27,6 +27,8 @@ public:
     int GetHeight() const { return m_height; }
     int GetBPP() const { return m_alpha ? 32 : 24; }
     bool HasAlpha() const { return m_alpha; }
+    // Whether every pixel of the rectangle is fully transparent, so that drawing it changes nothing.
+    bool IsClear(const CRect& source) const;
     int GetPitch() const;
     // Four bytes a pixel: blue, green, red and alpha (unused at 24 bits).
     uint8_t* GetPixelAddress(int x, int y);

@@ -32,8 +32,13 @@ void CScenePainter::DrawStrip(CCanvas& dc, const DrawState& state, int x, int y,
         { 35, fh - 35, fw - 70, Corner, x - 10, y + d, sw + 20, Corner },
         { 35, 35, fw - 70, fh - 70, x - 10, y, sw + 20, d },
     };
+    // The centre lies over the photos, stretched over the whole strip; a centre with nothing in it
+    // (as the default frame's) would cost every tick a large scaled blend that changes nothing.
+    if (m_frameCentreClear < 0)
+        m_frameCentreClear = frame.IsClear({ Corner, Corner, fw - Corner, fh - Corner }) ? 1 : 0;
     for (const auto& p : pieces)
-        frame.Draw(dc, p.dx, p.dy, p.dw, p.dh, p.sx, p.sy, p.sw, p.sh);
+        if (&p != &pieces[8] || !m_frameCentreClear)
+            frame.Draw(dc, p.dx, p.dy, p.dw, p.dh, p.sx, p.sy, p.sw, p.sh);
 
     const int p = state.markerPhase, m = y + d / 2;
     const CPoint left[3] = { { x - p - 12, m }, { x - p - 22, m + 10 }, { x - p - 22, m - 10 } };

@@ -57,6 +57,8 @@ private:
     const CFont& m_font;
     CCaptionCache m_captions;
     CPictureCache m_pictures;
+    // Whether the strip frame's centre is transparent throughout (-1: not looked at yet).
+    int m_frameCentreClear = -1;
     // The background scaled once to the client size; each frame copies the parts it needs.
     CImage m_backScaled;
     // Where the last frame drew over the background, on the canvas it drew on.

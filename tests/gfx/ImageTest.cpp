@@ -22,6 +22,20 @@ TEST(SkinBlending, PremultipliesWithTruncationThenBlends)
     EXPECT_EQ(dc.GetPixel(0, 0), RGB(127, 227, 127));
 }
 
+TEST(ImageIsClear, OnlyWhenNoPixelOfTheRectangleShows)
+{
+    // The strip frame's centre is left out when it holds nothing: a single faint pixel must count.
+    CImage frame;
+    frame.Create(10, 10, 32, CImage::createAlphaChannel);
+    EXPECT_TRUE(frame.IsClear({ 2, 2, 8, 8 }));
+    frame.GetPixelAddress(7, 7)[3] = 1;
+    EXPECT_FALSE(frame.IsClear({ 2, 2, 8, 8 }));
+    EXPECT_TRUE(frame.IsClear({ 2, 2, 7, 7 }));
+    CImage opaque;
+    opaque.Create(10, 10, 24);
+    EXPECT_FALSE(opaque.IsClear({ 0, 0, 10, 10 }));
+}
+
 TEST(PremultiplyAlpha, TruncatesEachChannel)
 {
     const struct {
