@@ -25,9 +25,11 @@ struct Scene {
         dlg->OnInitDialog();
         const int w = dlg->stripWidth;
         auto shape = [w](int k) { return CSize { k % 3 ? w : w * 3 / 4, k % 3 ? w * 3 / 4 : w }; };
+        // At capacity, as the loader makes them: fitted into the strip's cell.
+        auto fitted = [&](int k) { return FitIntoCell(shape(k).cx, shape(k).cy, w, dlg->StripCellHeight()); };
         std::vector<CThumbnail> looks;
         for (int k = 0; capacity && k < 64; ++k)
-            looks.push_back(CThumbnail::Compress(PhotoLikeImage(shape(k).cx, shape(k).cy, unsigned(k))));
+            looks.push_back(CThumbnail::Compress(PhotoLikeImage(fitted(k).cx, fitted(k).cy, unsigned(k))));
         for (int k = 0; k < (capacity ? MaxPhotos : 200); ++k) {
             const CString name = "参与者" + std::to_string(k);
             if (capacity) { // the same bytes, but to the painter a thumbnail of its own
