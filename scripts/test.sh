@@ -39,7 +39,8 @@ echo "== ThreadSanitizer: the loader and its stop"
 tsan="-fsanitize=thread"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS="$tsan" -DCMAKE_EXE_LINKER_FLAGS="$tsan"
-cmake --build build-tsan --target vantor_tests
+# The tests need the default skins, whose generator runs instrumented too, among the same libraries.
+TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" cmake --build build-tsan --target vantor_tests
 (cd tests/data && TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/../tsan.supp" \
   ../../build-tsan/vantor_tests --gtest_filter='LoadThumbnails.*:TheStop.*:ComposeFrame.AWholeDraw*')
 
