@@ -16,9 +16,8 @@ CImage CVantorDlg::DecodeEnlarged(const CString& path, CSize client)
 void CVantorDlg::ComposeFrame()
 {
     const CSize client = ClientSize();
+    ResumeIfDue();
     const int s = stage.load(std::memory_order_acquire);
-    if (s == StageBoard && m_resumePending)
-        ResumeRecord(client); // the loader is done: the earlier winners go back before the board shows
     if (m_painter.PaintFrame(m_memDC, *this, s, client))
         m_host.Invalidate();
     if (s == StageLoad) {
@@ -32,6 +31,7 @@ void CVantorDlg::ComposeFrame()
     if (s == StageDecelerate && stage == StageReveal)
         RecordWinner();
     PrefetchWinner(client);
+    RetryRecord();
 }
 
 EnlargePhoto CVantorDlg::Enlarger(CSize client)

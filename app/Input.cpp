@@ -3,6 +3,7 @@
 
 void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned)
 {
+    ResumeIfDue();
     if (key == VK_SPACE)
         PressSpace(ClientSize(), PlaceholderSize());
 }
@@ -15,12 +16,14 @@ void CVantorDlg::OnMouseMove(unsigned, CPoint point)
 
 void CVantorDlg::OnLButtonDown(unsigned, CPoint point)
 {
+    ResumeIfDue();
     if (PressButton(point))
         m_host.SetCursor(IDC_HAND);
 }
 
 void CVantorDlg::OnLButtonUp(unsigned flags, CPoint point)
 {
+    ResumeIfDue();
     const CSize client = ClientSize();
     if (ReleaseButton(point, client))
         OnMouseMove(flags, point); // the button shows its hover look at once

@@ -4,6 +4,7 @@
 
 #include "assets/EventFolder.h"
 #include "assets/PhotoCatalogue.h"
+#include "assets/ResultsRecord.h"
 #include "assets/Settings.h"
 #include "gfx/PhotoDecoder.h"
 #include "render/Caption.h"
@@ -217,6 +218,19 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
         report.Line("Skins: cannot load " + failure);
         report.problems.push_back("a skin does not load: the draw shows \"无法加载皮肤资源\"");
     }
+
+    // The results of earlier runs.
+    const CString results = dir + "results/";
+    const CString newest = NewestRecord(results);
+    if (!newest.empty())
+        report.Line("Results: --resume would continue results/" + newest.substr(results.size()));
+    const std::vector<CString> foreign = ForeignRecords(results);
+    for (const CString& name : foreign)
+        report.Line("  not read: results/" + name + ": not a record of the program's own");
+    if (!foreign.empty())
+        report.warnings.push_back(Plural(foreign.size(), "file", "files")
+            + " in results/ named .csv are not the program's records (named by their start, as "
+              "2026-12-31_193005.csv): --resume leaves them alone");
 
     report.Line(CString("Screen: ") + std::to_string(screen.size.cx) + " x " + std::to_string(screen.size.cy)
         + (screen.measured ? "" : " (assumed: no display here)"));

@@ -1,20 +1,39 @@
-// The window's results record: each winner written the moment the strip stops, and the winners of
-// an earlier run put back on the board when asked to resume.
+// The window's results record: each winner written the moment the strip stops, kept and written
+// again while the disk refuses it, and the winners of an earlier run put back on the board when
+// asked to resume.
 #include "app/VantorDlg.h"
 #include "platform/TextEncoding.h"
 
 #include <cstdio>
 #include <map>
-#include <unistd.h>
+#include <utility>
+
+namespace {
+
+// How often a line the disk refused is tried again, in frame ticks (about a second).
+constexpr int FlushRetryTicks = 30;
+
+} // namespace
 
 void CVantorDlg::OpenRecord()
 {
     const CString folder = EventDir() + "results/";
     if (m_options.resume) {
         const CString path = m_options.resumeFile.empty() ? NewestRecord(folder) : m_options.resumeFile;
-        if (!path.empty() && access(path.c_str(), F_OK) == 0) {
-            m_record.Continue(path);
+        std::vector<uint8_t> bytes;
+        if (!path.empty() && ReadFileBytes(path, bytes)) {
+            m_resumed = ParseResults(std::string(bytes.begin(), bytes.end()));
             m_resumePending = true;
+            if (m_resumed.utf8) {
+                m_record.Continue(path);
+                return;
+            }
+            // A spreadsheet saved it again in another encoding: this run's record starts with its
+            // lines, written as the program writes them, and the file itself stays as it is.
+            m_record.Start(folder + RecordFileName(m_startTime), m_resumed.lines);
+            std::fprintf(stderr, "vantor: %s is not in UTF-8 (a spreadsheet saved it again); its winners and "
+                "this run's go into a new record in %s\n", path.c_str(), folder.c_str());
+            m_resumeSource = path;
             return;
         }
         std::fprintf(stderr, "vantor: no record %s to resume; this run starts a new one\n",
@@ -26,7 +45,7 @@ void CVantorDlg::OpenRecord()
 CString CVantorDlg::PhotoFileName(int photo) const
 {
     const CString& path = thumbPaths[photo];
-    return FileNameToUtf8(path.substr(path.rfind('/') + 1));
+    return path.substr(path.rfind('/') + 1);
 }
 
 void CVantorDlg::RecordWinner()
@@ -38,50 +57,114 @@ void CVantorDlg::RecordWinner()
     const ResultLine line { FormatTime(std::time(nullptr)), slot >= 0 ? prizeNames[currentPrize] : CString(),
         slot + 1, photoNames[winner], PhotoFileName(winner) };
     CString error;
-    if (m_record.Append(line, error) || m_recordFailed)
+    ShowRecordState(m_record.Append(line, error), error);
+}
+
+void CVantorDlg::RetryRecord()
+{
+    if (m_record.Pending() == 0 || ++m_recordRetryTicks < FlushRetryTicks)
         return;
-    // Told once, where it does not stop the room: on the board's foot and on standard error.
-    m_recordFailed = true;
-    std::fprintf(stderr, "vantor: the results cannot be written to %s: %s; the draw goes on\n",
-        m_record.Path().c_str(), error.c_str());
-    notice = "抽奖结果无法保存 (" + error + ")";
+    m_recordRetryTicks = 0;
+    CString error;
+    ShowRecordState(m_record.Flush(error), error);
+}
+
+void CVantorDlg::ShowRecordState(bool written, const CString& error)
+{
+    if (written && m_recordFailed) {
+        m_recordFailed = false;
+        notice.clear();
+        std::fprintf(stderr, "vantor: the results are written again to %s; nothing was lost\n",
+            m_record.Path().c_str());
+    } else if (!written && !m_recordFailed) {
+        // Told where it does not stop the room: at the board's foot and on standard error. The
+        // lines wait in memory and go in as soon as the disk takes them.
+        m_recordFailed = true;
+        m_recordRetryTicks = 0;
+        std::fprintf(stderr, "vantor: the results cannot be written to %s: %s; the draw goes on and the "
+            "results are kept until they can be\n", m_record.Path().c_str(), error.c_str());
+        notice = "抽奖结果无法保存 (" + error + ")";
+    }
+}
+
+void CVantorDlg::ResumeIfDue()
+{
+    // The board is the loader's from StageBoard on; every handler and tick that may see it asks
+    // here first, so that nothing is drawn from a board without the recorded winners.
+    if (m_resumePending && stage.load(std::memory_order_acquire) == StageBoard)
+        ResumeRecord(ClientSize());
 }
 
 void CVantorDlg::ResumeRecord(CSize client)
 {
     m_resumePending = false;
-    const CString& path = m_record.Path();
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes)) {
-        std::fprintf(stderr, "vantor: cannot read the record %s to resume\n", path.c_str());
-        return;
+    const ParsedRecord record = std::exchange(m_resumed, {});
+    const CString& path = m_resumeSource.empty() ? m_record.Path() : m_resumeSource;
+    const auto say = [&](int line, const CString& what) {
+        std::fprintf(stderr, "vantor: %s, line %d: %s\n", path.c_str(), line, what.c_str());
+    };
+    for (const RecordFault& fault : record.faults)
+        say(fault.line, "damaged (" + fault.why + "); skipped, the line stays in the file");
+    if (record.cutLine > 0)
+        say(record.cutLine, "cut short while it was written; skipped, the line stays in the file");
+
+    // Each photo by its file name as the folder holds it; a record written before names were kept
+    // byte for byte holds the name as shown, which counts when it names one photo only.
+    std::map<std::string, int> byFile;
+    std::map<CString, int> byShownName;
+    for (int k = 0; k < thumbCount; ++k) {
+        byFile.emplace(PhotoFileName(k), k);
+        const auto [at, added] = byShownName.emplace(FileNameToUtf8(PhotoFileName(k)), k);
+        if (!added)
+            at->second = -1;
     }
-    const ParsedRecord record = ParseResults(std::string(bytes.begin(), bytes.end()));
-    std::map<CString, int> byFile;
-    for (int k = thumbCount - 1; k >= 0; --k)
-        byFile[PhotoFileName(k)] = k;
-    int restored = 0;
-    for (const ResultLine& line : record.lines) {
+    int skipped = static_cast<int>(record.faults.size()) + (record.cutLine > 0 ? 1 : 0);
+    std::vector<RecordedWin> wins;
+    std::vector<size_t> lineOfWin;
+    for (size_t n = 0; n < record.lines.size(); ++n) {
+        const ResultLine& line = record.lines[n];
+        const int at = record.lineNumbers[n];
+        int photo = -1;
+        if (const auto exact = byFile.find(line.file); exact != byFile.end())
+            photo = exact->second;
+        else if (const auto shown = byShownName.find(line.file); shown != byShownName.end())
+            photo = shown->second;
+        if (photo < 0) {
+            ++skipped;
+            say(at, "the photo " + FileNameToUtf8(line.file) + " of " + line.name + " is not in imgs/; skipped");
+            continue;
+        }
         int prize = -1;
         if (!line.prize.empty()) {
             while (++prize < prizeCount && prizeNames[prize] != line.prize) { }
             if (prize == prizeCount) {
-                std::fprintf(stderr, "vantor: %s: the prize \"%s\" of %s is not in setting.txt; skipped\n",
-                    path.c_str(), line.prize.c_str(), line.name.c_str());
-                continue;
+                prize = -1;
+                say(at, "the prize \"" + line.prize + "\" is not in setting.txt: " + line.name
+                        + (allowRepeat ? " is not on the board" : " stays out of the pool, not on the board"));
             }
         }
-        const auto photo = byFile.find(line.file);
-        if (photo == byFile.end()) {
-            std::fprintf(stderr, "vantor: %s: the photo %s of %s is not in imgs/; skipped\n", path.c_str(),
-                line.file.c_str(), line.name.c_str());
-            continue;
-        }
-        RestoreWinner(prize, line.slot - 1, photo->second);
-        ++restored;
+        wins.push_back({ prize, line.slot - 1, photo });
+        lineOfWin.push_back(n);
     }
-    if (record.skipped > 0)
-        std::fprintf(stderr, "vantor: %s: %d lines are not results; skipped\n", path.c_str(), record.skipped);
+    const std::vector<RestoreFate> fates = RestoreWinners(wins);
+    int onBoard = 0, withoutSlot = 0;
+    for (size_t k = 0; k < fates.size(); ++k) {
+        const ResultLine& line = record.lines[lineOfWin[k]];
+        const int at = record.lineNumbers[lineOfWin[k]];
+        if (fates[k] == RestoreFate::InSlot) {
+            ++onBoard;
+        } else if (fates[k] == RestoreFate::Repeat) {
+            ++skipped;
+            say(at, line.name + " is restored already (a line written twice, or a second win while a winner "
+                    "cannot win again); set aside");
+        } else {
+            ++withoutSlot;
+            if (wins[k].prize >= 0)
+                say(at, "\"" + line.prize + "\" has no slot " + std::to_string(line.slot) + " left for " + line.name
+                        + (allowRepeat ? "; not on the board" : "; out of the pool, not on the board"));
+        }
+    }
     LayoutBoard(client, PlaceholderSize());
-    std::fprintf(stderr, "vantor: %d winners restored from %s\n", restored, path.c_str());
+    std::fprintf(stderr, "vantor: %d winners restored from %s: %d on the board, %d without a slot; %d lines "
+        "skipped (named above)\n", onBoard + withoutSlot, path.c_str(), onBoard, withoutSlot, skipped);
 }

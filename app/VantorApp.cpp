@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/Rehearsal.h"
 #include "app/VantorDlg.h"
+#include "assets/EventFolder.h"
 #include "assets/ThumbnailStore.h"
 #include "platform/ExeDir.h"
 #include "platform/SdlHost.h"
@@ -50,6 +51,12 @@ public:
                 screen.measured = true;
             }
             return RunRehearsal(m_line.options, screen, stdout);
+        }
+        CEventLock lock;
+        if (!lock.Take(m_line.options.eventDir)) {
+            std::fprintf(stderr, "vantor: the event in %s is already open in another copy of the program\n",
+                m_line.options.eventDir.c_str());
+            return 1;
         }
         CSdlHost host;
         if (!host.IsReady()) {

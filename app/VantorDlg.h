@@ -82,6 +82,9 @@ private:
     // The record: which file this run writes, each winner as decided, and an earlier run's winners.
     void OpenRecord();
     void RecordWinner();
+    void RetryRecord();
+    void ShowRecordState(bool written, const CString& error);
+    void ResumeIfDue();
     void ResumeRecord(CSize client);
     CString PhotoFileName(int photo) const;
 
@@ -90,7 +93,11 @@ private:
     std::time_t m_startTime;
     CResultsRecord m_record;
     bool m_recordFailed = false;
+    int m_recordRetryTicks = 0;
+    // The record to resume, read at start-up and put on the board once the loader is done.
     bool m_resumePending = false;
+    ParsedRecord m_resumed;
+    CString m_resumeSource; // when its lines go into a new record: the file they came from
     // The loader: joined only when the window object goes, after asking it to stop.
     std::thread m_loader;
     std::atomic<bool> m_stopLoading { false };

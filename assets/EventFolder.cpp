@@ -1,7 +1,10 @@
 // The event folder and the skins' folder, chosen from what is on the disk.
 #include "assets/EventFolder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool IsFolder(const CString& path)
 {
@@ -34,4 +37,27 @@ CString ChooseSkinsDir(const CString& eventDir, const CString& exeDir, const CSt
         if (IsFolder(dir))
             return dir;
     return eventDir + "skins/";
+}
+
+CEventLock::~CEventLock()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+bool CEventLock::Take(const CString& dir)
+{
+    const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    // A lock on the folder itself: nothing is written into it, and a copy reaching it by another
+    // path (a link, a relative name) still meets the same folder.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = fd;
+    return true;
 }

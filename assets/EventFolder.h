@@ -17,3 +17,19 @@ CString ChooseSkinsDir(const CString& eventDir, const CString& exeDir, const CSt
 bool IsFolder(const CString& path);
 // `path` with a trailing "/".
 CString WithSlash(CString path);
+
+// Holds an event folder for one copy of the program: a second copy on the same folder would draw
+// the same slots into a record of its own. The system lets go when the copy ends, however it ends.
+class CEventLock {
+public:
+    CEventLock() = default;
+    CEventLock(const CEventLock&) = delete;
+    CEventLock& operator=(const CEventLock&) = delete;
+    ~CEventLock();
+    // False when another copy holds the folder. A folder that cannot be opened is not held and not
+    // refused: the draw finds out on its own what is wrong with it.
+    bool Take(const CString& dir);
+
+private:
+    int m_fd = -1;
+};

@@ -1,7 +1,9 @@
-// The results record: CSV lines as spreadsheets read them, written through and synced.
+// The results record: CSV lines as spreadsheets read them, written whole and synced, read back
+// line by line so that a damaged line costs only itself.
 #include "assets/ResultsRecord.h"
 
 #include "gfx/Image.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +27,85 @@ CString Quoted(const CString& field)
         out += c;
     }
     return out + "\"";
+}
+
+// What a spreadsheet evaluates when a cell begins with it, quoted or not.
+bool StartsFormula(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }
+
+// A leading ' shows the rest as text; a text that begins with ' and then what the reader would take
+// off gets one more, so that every text reads back as it was.
+CString GuardText(const CString& text)
+{
+    if (text.empty())
+        return text;
+    const bool guard = StartsFormula(text[0])
+        || (text[0] == '\'' && text.size() > 1 && (StartsFormula(text[1]) || text[1] == '\''));
+    return guard ? "'" + text : text;
+}
+
+CString UnguardText(const CString& text)
+{
+    if (text.size() > 1 && text[0] == '\'' && (StartsFormula(text[1]) || text[1] == '\''))
+        return text.substr(1);
+    return text;
+}
+
+// Length of the UTF-8 character at `pos`, or 0 when the bytes there are not one.
+size_t Utf8CharLength(const std::string& s, size_t pos)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(pos);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || pos + n > s.size())
+        return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((byte(pos + k) & 0xC0) != 0x80)
+            return 0;
+    return IsValidUtf8(s.substr(pos, n)) ? n : 0;
+}
+
+CString EscapeFileName(const std::string& name)
+{
+    CString out;
+    for (size_t pos = 0; pos < name.size();) {
+        const size_t n = Utf8CharLength(name, pos);
+        if (n == 0) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(name[pos]));
+            out += hex;
+            ++pos;
+        } else {
+            if (name[pos] == '\\')
+                out += '\\';
+            out.append(name, pos, n);
+            pos += n;
+        }
+    }
+    return out;
+}
+
+int HexDigit(char c)
+{
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// The bytes an escaped file name stands for; a backslash that starts no escape stays as it is.
+std::string UnescapeFileName(const CString& text)
+{
+    std::string out;
+    for (size_t pos = 0; pos < text.size(); ++pos) {
+        if (text[pos] == '\\' && pos + 1 < text.size() && text[pos + 1] == '\\') {
+            out += '\\';
+            ++pos;
+        } else if (text[pos] == '\\' && pos + 3 < text.size() && text[pos + 1] == 'x'
+            && HexDigit(text[pos + 2]) >= 0 && HexDigit(text[pos + 3]) >= 0) {
+            out += static_cast<char>(HexDigit(text[pos + 2]) * 16 + HexDigit(text[pos + 3]));
+            pos += 3;
+        } else {
+            out += text[pos];
+        }
+    }
+    return out;
 }
 
 CString Folder(const CString& path) { return path.substr(0, path.rfind('/') + 1); }
@@ -54,10 +135,6 @@ bool SyncFolder(const CString& folder)
     return synced;
 }
 
-} // namespace
-
-namespace {
-
 CString LocalTime(std::time_t t, const char* format)
 {
     std::tm local {};
@@ -67,163 +144,320 @@ CString LocalTime(std::time_t t, const char* format)
     return text;
 }
 
+// The record as UTF-8 text: UTF-16 by its byte-order mark; otherwise line by line, each line UTF-8
+// when it is and GBK when it is not (a spreadsheet's save, or lines of both kinds).
+CString RecordText(const std::string& bytes, bool& utf8)
+{
+    utf8 = true;
+    const auto starts = [&](const char* mark) { return bytes.compare(0, 2, mark) == 0; };
+    if (bytes.size() >= 2 && (starts("\xFF\xFE") || starts("\xFE\xFF"))) {
+        utf8 = false;
+        return Utf16ToUtf8(bytes.substr(2), starts("\xFE\xFF"));
+    }
+    const size_t begin = bytes.compare(0, 3, Bom) == 0 ? 3 : 0;
+    CString text;
+    for (size_t pos = begin; pos < bytes.size();) {
+        size_t end = bytes.find('\n', pos);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        const std::string line = bytes.substr(pos, end - pos);
+        if (IsValidUtf8(line, end == bytes.size())) {
+            text += line;
+        } else {
+            text += GbkToUtf8(line);
+            utf8 = false;
+        }
+        pos = end;
+    }
+    return text;
+}
+
+// One CSV record from `pos`: its fields, whether its line end came (outside quotes), whether it
+// ends outside quotes, and how many line ends lie inside it.
+struct CsvRecord {
+    std::vector<CString> fields { CString() };
+    size_t end = 0; // just past its line end, or the text's end
+    bool ended = false;
+    bool quoted = false;
+    int innerLines = 0;
+};
+
+CsvRecord ReadCsvRecord(const CString& text, size_t pos, size_t limit)
+{
+    CsvRecord r;
+    for (; pos < limit; ++pos) {
+        const char c = text[pos];
+        if (r.quoted) {
+            if (c == '"' && pos + 1 < limit && text[pos + 1] == '"') {
+                r.fields.back() += text[++pos];
+            } else if (c == '"') {
+                r.quoted = false;
+            } else {
+                r.innerLines += c == '\n';
+                r.fields.back() += c;
+            }
+        } else if (c == '"') {
+            r.quoted = true;
+        } else if (c == ',') {
+            r.fields.emplace_back();
+        } else if (c == '\n') {
+            r.ended = true;
+            ++pos;
+            break;
+        } else if (c != '\r') {
+            r.fields.back() += c;
+        }
+    }
+    r.end = pos;
+    return r;
+}
+
+bool IsResult(const CsvRecord& r)
+{
+    if (r.fields.size() != 5 || r.fields[4].empty())
+        return false;
+    const CString& slot = r.fields[2];
+    return slot.size() < 6 && std::all_of(slot.begin(), slot.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsBlank(const CsvRecord& r)
+{
+    return std::all_of(r.fields.begin(), r.fields.end(), [](const CString& f) {
+        return f.find_first_not_of(" \t") == CString::npos;
+    });
+}
+
+ResultLine ToResult(const CsvRecord& r)
+{
+    ResultLine line;
+    line.time = r.fields[0];
+    line.prize = UnguardText(r.fields[1]);
+    line.slot = r.fields[2].empty() ? 0 : std::stoi(r.fields[2]);
+    line.name = UnguardText(r.fields[3]);
+    line.file = UnescapeFileName(UnguardText(r.fields[4]));
+    return line;
+}
+
 } // namespace
 
 CString FormatTime(std::time_t t) { return LocalTime(t, "%Y-%m-%d %H:%M:%S"); }
 
 CString RecordFileName(std::time_t start) { return LocalTime(start, "%Y-%m-%d_%H%M%S.csv"); }
 
+bool IsRecordFileName(const CString& name)
+{
+    // "2026-12-31_193005" then ".csv", or "_" and a number and ".csv".
+    const char* pattern = "dddd-dd-dd_dddddd";
+    const size_t stem = std::strlen(pattern);
+    if (name.size() < stem + 4 || name.compare(name.size() - 4, 4, ".csv") != 0)
+        return false;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t k = 0; k < stem; ++k)
+        if (pattern[k] == 'd' ? !digit(name[k]) : name[k] != pattern[k])
+            return false;
+    const CString rest = name.substr(stem, name.size() - 4 - stem);
+    return rest.empty()
+        || (rest.size() >= 2 && rest.size() <= 4 && rest[0] == '_' && std::all_of(rest.begin() + 1, rest.end(), digit));
+}
+
 std::string RecordHeader() { return std::string(Bom) + "时间,奖项,名次,姓名,照片\r\n"; }
 
 std::string FormatResultLine(const ResultLine& line)
 {
-    return Quoted(line.time) + "," + Quoted(line.prize) + ","
-        + (line.slot > 0 ? std::to_string(line.slot) : "") + "," + Quoted(line.name) + "," + Quoted(line.file)
-        + "\r\n";
+    return Quoted(line.time) + "," + Quoted(GuardText(line.prize)) + ","
+        + (line.slot > 0 ? std::to_string(line.slot) : "") + "," + Quoted(GuardText(line.name)) + ","
+        + Quoted(GuardText(EscapeFileName(line.file))) + "\r\n";
 }
 
 ParsedRecord ParseResults(const std::string& bytes)
 {
     ParsedRecord record;
-    size_t pos = bytes.compare(0, 3, Bom) == 0 ? 3 : 0;
-    bool header = true;
-    while (pos < bytes.size()) {
-        // One record: fields until a line end outside quotes.
-        std::vector<CString> fields(1);
-        bool quoted = false, ended = false;
-        for (; pos < bytes.size(); ++pos) {
-            const char c = bytes[pos];
-            if (quoted) {
-                if (c == '"' && pos + 1 < bytes.size() && bytes[pos + 1] == '"')
-                    fields.back() += bytes[++pos];
-                else if (c == '"')
-                    quoted = false;
-                else
-                    fields.back() += c;
-            } else if (c == '"') {
-                quoted = true;
-            } else if (c == ',') {
-                fields.emplace_back();
-            } else if (c == '\n') {
-                ended = true;
-                ++pos;
-                break;
-            } else if (c != '\r') {
-                fields.back() += c;
-            }
-        }
-        if (!ended)
-            break; // cut off while it was written
-        if (std::exchange(header, false) && fields.size() == 5 && fields[0] == "时间")
-            continue;
-        if (fields.size() == 1 && fields[0].empty())
-            continue; // an empty line
-        ResultLine line;
-        const bool slotValid = fields.size() == 5
-            && std::all_of(fields[2].begin(), fields[2].end(), [](char c) { return c >= '0' && c <= '9'; })
-            && fields[2].size() < 6;
-        if (!slotValid) {
-            ++record.skipped;
+    const CString text = RecordText(bytes, record.utf8);
+    const auto lineEnd = [&](size_t pos) {
+        const size_t end = text.find('\n', pos);
+        return end == CString::npos ? text.size() : end + 1;
+    };
+    // Whether a line, read on its own, is a result: a record that runs over it has swallowed it.
+    const auto standsAlone = [&](size_t pos) { return IsResult(ReadCsvRecord(text, pos, lineEnd(pos))); };
+    bool first = true;
+    int number = 1;
+    for (size_t pos = 0; pos < text.size();) {
+        const CsvRecord r = ReadCsvRecord(text, pos, text.size());
+        // A name may hold a line end inside its quotes; a stray quote makes the rest of the file
+        // look like one. A record over several lines counts only when whole and when none of the
+        // lines it runs over is a result of its own; otherwise its first line alone is damaged.
+        bool swallows = r.innerLines > 0 && (!r.ended || !IsResult(r));
+        for (size_t at = lineEnd(pos); !swallows && at < r.end; at = lineEnd(at))
+            swallows = standsAlone(at);
+        if (swallows) {
+            record.faults.push_back({ number, "a quote (\") without its pair" });
+            pos = lineEnd(pos);
+            ++number;
+            first = false;
             continue;
         }
-        line.time = fields[0];
-        line.prize = fields[1];
-        line.slot = fields[2].empty() ? 0 : std::stoi(fields[2]);
-        line.name = fields[3];
-        line.file = fields[4];
-        record.lines.push_back(std::move(line));
+        const int at = number;
+        number += r.innerLines + (r.ended ? 1 : 0);
+        pos = r.end;
+        if (std::exchange(first, false) && r.fields.size() == 5 && r.fields[0] == "时间")
+            continue;
+        if (IsBlank(r))
+            continue;
+        if (!r.ended && (r.quoted || !IsResult(r))) {
+            record.cutLine = at; // the line being written when the program was stopped
+            continue;
+        }
+        if (!IsResult(r)) {
+            record.faults.push_back({ at,
+                r.fields.size() != 5 ? std::to_string(r.fields.size()) + " fields where a result has 5"
+                                     : CString("not a result (its place is not a number, or it names no photo)") });
+            continue;
+        }
+        record.lines.push_back(ToResult(r));
+        record.lineNumbers.push_back(at);
     }
     return record;
 }
 
 CString NewestRecord(const CString& dir)
 {
+    // Records of runs started in the same second end in _2, _3 ...: the higher number is the later.
+    const auto later = [](const CString& a, const CString& b) {
+        const CString sa = a.substr(0, 17), sb = b.substr(0, 17);
+        if (sa != sb)
+            return sa > sb;
+        const auto n = [](const CString& s) { return s.size() > 21 ? std::stoi(s.substr(18, s.size() - 22)) : 1; };
+        return n(a) > n(b);
+    };
     CString newest;
     if (std::unique_ptr<DIR, Deleter<closedir>> folder(opendir(dir.c_str())); folder) {
         while (const dirent* entry = readdir(folder.get())) {
             const CString name = entry->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".csv") == 0 && name > newest)
+            if (IsRecordFileName(name) && (newest.empty() || later(name, newest)))
                 newest = name;
         }
     }
     return newest.empty() ? newest : dir + newest;
 }
 
-CResultsRecord::~CResultsRecord()
+std::vector<CString> ForeignRecords(const CString& dir)
 {
-    if (m_fd >= 0)
-        close(m_fd);
+    std::vector<CString> names;
+    if (std::unique_ptr<DIR, Deleter<closedir>> folder(opendir(dir.c_str())); folder) {
+        while (const dirent* entry = readdir(folder.get())) {
+            CString name = entry->d_name;
+            CString lower = name;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return std::tolower(c); });
+            if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".csv") == 0 && !IsRecordFileName(name))
+                names.push_back(std::move(name));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
-void CResultsRecord::Start(const CString& path)
+CResultsRecord::~CResultsRecord() { Close(true); }
+
+void CResultsRecord::Start(const CString& path, std::vector<ResultLine> carried)
 {
-    m_path = path;
+    Close(true);
+    m_base = m_path = path;
     m_continue = false;
+    m_pending.assign(carried.begin(), carried.end());
 }
 
 void CResultsRecord::Continue(const CString& path)
 {
-    m_path = path;
+    Close(true);
+    m_base = m_path = path;
     m_continue = true;
+    m_pending.clear();
+}
+
+void CResultsRecord::Close(bool removeEmpty)
+{
+    if (m_fd < 0)
+        return;
+    close(m_fd);
+    m_fd = -1;
+    // A record this run made holds a result or is not there at all.
+    if (removeEmpty && m_created) {
+        unlink(m_path.c_str());
+        SyncFolder(Folder(m_path));
+    }
+    m_created = false;
 }
 
 bool CResultsRecord::Open(CString& error)
 {
-    const CString folder = Folder(m_path);
-    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+    const auto fail = [&] {
         error = std::strerror(errno);
+        Close(true);
         return false;
-    }
-    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | (m_continue ? 0 : O_CREAT | O_EXCL);
-    // Two runs started in the same second each keep a record of their own.
-    const CString stem = m_path.substr(0, m_path.size() - std::min<size_t>(m_path.size(), 4));
-    for (int n = 2;
-         (m_fd = open(m_path.c_str(), flags, 0644)) < 0 && !m_continue && errno == EEXIST && n < 100; ++n)
-        m_path = stem + "_" + std::to_string(n) + ".csv";
-    if (m_fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat info;
-    if (fstat(m_fd, &info) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (m_continue && info.st_size > 0) {
-        // A line cut off by a crash is dropped, so that the next one starts on a line of its own.
-        std::vector<uint8_t> bytes;
-        ReadFileBytes(m_path, bytes);
-        const auto end = std::find(bytes.rbegin(), bytes.rend(), '\n');
-        const off_t whole = static_cast<off_t>(bytes.rend() - end);
-        if (whole != info.st_size && ftruncate(m_fd, whole) != 0) {
-            error = std::strerror(errno);
-            return false;
-        }
-        if (whole > 0)
+    };
+    const CString folder = Folder(m_base);
+    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+        return fail();
+    if (m_continue) {
+        m_fd = open(m_path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+        if (m_fd < 0)
+            return fail();
+        const off_t size = lseek(m_fd, 0, SEEK_END);
+        char last = '\n';
+        if (size < 0 || (size > 0 && pread(m_fd, &last, 1, size - 1) != 1))
+            return fail();
+        // A last line without its end stays as it is; the next result starts on a line of its own.
+        m_needsLineEnd = last != '\n';
+        if (size > 0)
             return true;
+    } else {
+        // Two runs started in the same second each keep a record of their own.
+        const CString stem = m_base.substr(0, m_base.size() - std::min<size_t>(m_base.size(), 4));
+        m_path = m_base;
+        for (int n = 2; (m_fd = open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644)) < 0
+             && errno == EEXIST && n < 100;
+             ++n)
+            m_path = stem + "_" + std::to_string(n) + ".csv";
+        if (m_fd < 0)
+            return fail();
+        m_created = true;
     }
-    if (!WriteAll(m_fd, RecordHeader()) || fsync(m_fd) != 0 || !SyncFolder(folder)) {
-        error = std::strerror(errno);
-        return false;
-    }
+    if (!WriteAll(m_fd, RecordHeader()) || fsync(m_fd) != 0 || !SyncFolder(folder))
+        return fail();
     return true;
 }
 
 bool CResultsRecord::Append(const ResultLine& line, CString& error)
 {
-    if (m_path.empty()) {
+    m_pending.push_back(line);
+    return Flush(error);
+}
+
+bool CResultsRecord::Flush(CString& error)
+{
+    if (m_pending.empty())
+        return true;
+    if (m_base.empty()) {
         error = "no record";
         return false;
     }
-    if (m_fd < 0 && !Open(error)) {
-        if (m_fd >= 0)
-            close(m_fd);
-        m_fd = -1;
+    if (m_fd < 0 && !Open(error))
         return false;
-    }
-    if (!WriteAll(m_fd, FormatResultLine(line)) || fsync(m_fd) != 0) {
-        error = std::strerror(errno);
-        return false;
+    while (!m_pending.empty()) {
+        const off_t before = lseek(m_fd, 0, SEEK_END);
+        const std::string bytes = (m_needsLineEnd ? "\r\n" : "") + FormatResultLine(m_pending.front());
+        if (before < 0 || !WriteAll(m_fd, bytes) || fsync(m_fd) != 0) {
+            // A full disk takes part of a line: what it took goes, and the line waits whole.
+            error = std::strerror(errno);
+            if (before >= 0 && ftruncate(m_fd, before) != 0)
+                m_needsLineEnd = true; // what stays of it is a line of its own, read as damaged
+            if (m_created)
+                Close(true);
+            return false;
+        }
+        m_pending.pop_front();
+        m_needsLineEnd = false;
+        m_created = false;
+        m_continue = true; // from now on this file is the run's record, whatever happens
     }
     return true;
 }

@@ -1,10 +1,12 @@
 // The evening's results on disk: one CSV record per run in results/, a line per winner, each line
-// written whole and synced before the draw goes on.
+// on disk whole or not at all and synced before the draw goes on; and reading one back, whatever a
+// spreadsheet or a hand edit did to it.
 #pragma once
 
 #include "gfx/Types.h"
 
 #include <ctime>
+#include <deque>
 #include <vector>
 
 struct ResultLine {
@@ -12,7 +14,7 @@ struct ResultLine {
     CString prize; // empty for a draw made after every slot was filled
     int slot = 0; // 1-based within the prize; 0 when the winner took no slot
     CString name; // as shown
-    CString file; // the photo's file name
+    CString file; // the photo's file name, its bytes as the folder holds them
     friend bool operator==(const ResultLine&, const ResultLine&) = default;
 };
 
@@ -20,21 +22,37 @@ struct ResultLine {
 CString FormatTime(std::time_t t);
 // A run's record is named by its start: "2026-12-31_193005.csv".
 CString RecordFileName(std::time_t start);
+// Whether a file name is one the program gives its records ("2026-12-31_193005.csv", or with "_2"
+// and on for runs started in the same second).
+bool IsRecordFileName(const CString& name);
 // What a new record begins with: a byte-order mark, so that spreadsheets read the names as UTF-8,
 // and the header line.
 std::string RecordHeader();
-// One line, every text field quoted as RFC 4180 says, ending in CR LF.
+// One line, every text field quoted as RFC 4180 says, ending in CR LF. A text that a spreadsheet
+// would take for a formula (=, +, -, @, tab, CR first) gets a leading ' so that it shows as text; a
+// file name that is not UTF-8 is written with \xHH for the bytes that are not, and \\ for \.
 std::string FormatResultLine(const ResultLine& line);
+
+// A line of a record that is not a result, by its line number in the file (the header is line 1).
+struct RecordFault {
+    int line = 0;
+    CString why;
+};
 
 struct ParsedRecord {
     std::vector<ResultLine> lines;
-    int skipped = 0; // whole lines that are not a result
+    std::vector<int> lineNumbers; // where each of `lines` begins in the file
+    std::vector<RecordFault> faults; // damaged lines, each costing only itself
+    int cutLine = 0; // the last line, cut short while it was written; 0 when there is none
+    bool utf8 = true; // false when the file is UTF-16 or holds GBK: a spreadsheet saved it again
 };
-// The lines of a record. A last line without its line end (the one being written when the program
-// was stopped) is left out.
+// The results of a record: UTF-8 with or without its byte-order mark, UTF-16 with one, or GBK; its
+// fields quoted or not. A last line without its line end that holds all its fields is whole.
 ParsedRecord ParseResults(const std::string& bytes);
-// The newest record in `dir` (with its trailing "/"): the latest name; empty when there is none.
+// The newest of the program's own records in `dir` (with its trailing "/"); empty when there is none.
 CString NewestRecord(const CString& dir);
+// The other .csv files in `dir`, which --resume leaves alone: copies saved there, say.
+std::vector<CString> ForeignRecords(const CString& dir);
 
 class CResultsRecord {
 public:
@@ -43,18 +61,29 @@ public:
     CResultsRecord& operator=(const CResultsRecord&) = delete;
     ~CResultsRecord();
 
-    // A new record at `path`, its folder and file made by the first Append.
-    void Start(const CString& path);
-    // An existing record, continued after its last whole line.
+    // A new record at `path`, its folder and file made by the first line written; `carried` lines
+    // (an earlier record's, read back) go in before it.
+    void Start(const CString& path, std::vector<ResultLine> carried = {});
+    // An existing record, continued on a line of its own after whatever it ends with.
     void Continue(const CString& path);
     const CString& Path() const { return m_path; }
-    // Writes the line whole and syncs it to the disk; false, with the reason, when it cannot.
+    // Keeps the line and writes every line kept so far, each whole and synced, in order; false,
+    // with the reason, while any is not on the disk. A line that could not be written leaves no
+    // trace in the file and goes in with the next call that succeeds.
     bool Append(const ResultLine& line, CString& error);
+    // Tries again to write the lines kept.
+    bool Flush(CString& error);
+    size_t Pending() const { return m_pending.size(); }
 
 private:
     bool Open(CString& error);
+    void Close(bool removeEmpty);
 
+    CString m_base; // the name asked for; a second run in the same second takes "_2" after it
     CString m_path;
     bool m_continue = false;
+    bool m_needsLineEnd = false; // the continued file ends in a line without its end
+    bool m_created = false; // this run made the file and has written no result into it yet
     int m_fd = -1;
+    std::deque<ResultLine> m_pending;
 };

@@ -103,6 +103,21 @@ struct StripWalk {
 // longer decodes.
 using EnlargePhoto = std::function<CImage(int photo)>;
 
+// One winner of an earlier run, as its record names it.
+struct RecordedWin {
+    int prize = -1; // -1: drawn after every slot was filled, or a prize no longer drawn
+    int slot = -1; // 0-based; -1 for none
+    int photo = 0; // thumbnail index
+};
+
+// What a recorded winner became on the board.
+enum class RestoreFate {
+    InSlot, // in a slot of its prize: the one it won, or the first empty one when that is gone
+    NoSlot, // won, so out of the pool, but its prize has no slot for it (fewer slots now, or the
+            // slot it names is another winner's)
+    Repeat, // the same person restored already while a winner cannot win again, or the same line twice
+};
+
 struct DrawState {
     // The draw's fields, in their order of declaration.
     std::array<std::unique_ptr<CThumbnail>, MaxPhotos> thumbs; // compressed; the painter decodes them
@@ -186,9 +201,10 @@ struct DrawState {
     // The slot the winner of this draw takes: the first empty one of the current prize, or -1.
     int WinnerSlot() const;
     void PlaceWinner(CSize client, CSize placeholder);
-    // A winner of an earlier run back in the slot it won (or the prize's first empty one; prize -1
-    // for none), out of the pool unless repeated wins are allowed. Lay the board out afterwards.
-    void RestoreWinner(int prize, int slot, int photo);
+    // The winners of an earlier run back on the board, in the order they were drawn: each in the
+    // slot it won, out of the pool unless repeated wins are allowed. What each became, line by line.
+    // Lay the board out afterwards.
+    std::vector<RestoreFate> RestoreWinners(const std::vector<RecordedWin>& wins);
     void ToggleBoardZoom(CPoint point, CSize client, const EnlargePhoto& enlarge);
     // Where animRect heads on the board: the open view, else the slot.
     const CRect& BoardTarget() const { return boardZoomActive == 1 ? boardZoomRect : slotTargetRect; }

@@ -44,19 +44,44 @@ void DrawState::PlaceWinner(CSize client, CSize placeholder)
     slotTargetRect = prizeSlotRects[p][j];
 }
 
-void DrawState::RestoreWinner(int prize, int slot, int photo)
+std::vector<RestoreFate> DrawState::RestoreWinners(const std::vector<RecordedWin>& wins)
 {
-    if (prize >= 0 && prize < prizeCount) {
-        if (slot < 0 || slot >= prizeSlots[prize] || prizeWinners[prize][slot] >= 0)
-            slot = FirstEmptySlot(*this, prize);
-        if (slot >= 0)
-            prizeWinners[prize][slot] = photo;
+    // Every winner first in the slot it names, so that a line naming a slot it cannot have (gone,
+    // or another's) never pushes the rightful winner of a later line off the board.
+    std::vector<RestoreFate> fates(wins.size(), RestoreFate::NoSlot);
+    std::vector<char> seen(static_cast<size_t>(thumbCount), 0), waiting(wins.size(), 0);
+    for (size_t n = 0; n < wins.size(); ++n) {
+        const RecordedWin& w = wins[n];
+        if (w.photo < 0 || w.photo >= thumbCount)
+            continue;
+        const bool known = w.prize >= 0 && w.prize < prizeCount;
+        const bool slotHere = known && w.slot >= 0 && w.slot < prizeSlots[w.prize];
+        if ((seen[w.photo] && !allowRepeat) || (slotHere && prizeWinners[w.prize][w.slot] == w.photo)) {
+            fates[n] = RestoreFate::Repeat;
+            continue;
+        }
+        seen[w.photo] = 1;
+        if (!allowRepeat)
+            photoStatus[w.photo] = PhotoWon;
+        if (slotHere && prizeWinners[w.prize][w.slot] < 0) {
+            prizeWinners[w.prize][w.slot] = w.photo;
+            fates[n] = RestoreFate::InSlot;
+        } else {
+            waiting[n] = known && !slotHere;
+        }
     }
-    if (!allowRepeat)
-        photoStatus[photo] = PhotoWon;
+    // A slot the prize no longer has: its first empty one, if any is left.
+    for (size_t n = 0; n < wins.size(); ++n) {
+        const int j = waiting[n] ? FirstEmptySlot(*this, wins[n].prize) : -1;
+        if (j >= 0) {
+            prizeWinners[wins[n].prize][j] = wins[n].photo;
+            fates[n] = RestoreFate::InSlot;
+        }
+    }
     stripTotal = ComputeStripTotal();
     if (stripTotal > 0)
         stripOffset %= stripTotal;
+    return fates;
 }
 
 void DrawState::ToggleBoardZoom(CPoint point, CSize client, const EnlargePhoto& enlarge)

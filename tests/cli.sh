@@ -38,5 +38,12 @@ export -n DISPLAY WAYLAND_DISPLAY
 SDL_VIDEODRIVER=x11 expect 1 "" 1 -- "$demo"
 grep -q "no display" "$err" || { echo "FAIL: the no-display line does not say so"; failures=$((failures + 1)); }
 
+# A second copy on an event folder another copy holds: one line, status 1, before any window.
+exec 9< "$demo"
+flock 9
+expect 1 "" 1 -- "$demo"
+grep -q "already open in another copy" "$err" || { echo "FAIL: the second copy does not say why"; failures=$((failures + 1)); }
+exec 9<&-
+
 [ $failures -eq 0 ] && echo "all command-line checks passed"
 exit $((failures > 0))

@@ -91,6 +91,17 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
                 std::remove((e.Dir().Path() + "skins/pad.png").c_str());
             },
             1, { "skins/pad.png: No such file or directory", "\"无法加载皮肤资源\"" }, {} },
+        { "copies of the record saved beside it",
+            [&](const CTestEvent& e) {
+                e.AddPhoto("a.jpg", photo);
+                e.Dir().MakeDir("results");
+                for (const char* name : { "2026-12-31_193005.csv", "winners.csv", "中奖名单.csv" })
+                    e.Dir().Write(CString("results/") + name, RecordHeader());
+            },
+            0,
+            { "--resume would continue results/2026-12-31_193005.csv", "not read: results/winners.csv",
+                "not read: results/中奖名单.csv", "2 files in results/ named .csv are not the program's records" },
+            { "not read: results/2026" } },
         { "names too long for the board",
             [&](const CTestEvent& e) {
                 e.WriteSettings("奖项=一等奖:20;\n允许重复中奖=是\n");

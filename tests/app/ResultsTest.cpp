@@ -2,19 +2,25 @@
 // a resumed evening, and an empty pool that no longer hangs the ready screen.
 #include "tests/support/Fixtures.h"
 
+#include "platform/TextEncoding.h"
+
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr COLORREF Pad = RGB(0, 0, 128);
 
-ParsedRecord ReadRecord(const CString& path)
+std::string FileText(const CString& path)
 {
     std::vector<uint8_t> bytes;
     ReadFileBytes(path, bytes);
-    return ParseResults(std::string(bytes.begin(), bytes.end()));
+    return std::string(bytes.begin(), bytes.end());
 }
+
+ParsedRecord ReadRecord(const CString& path) { return ParseResults(FileText(path)); }
 
 bool Exists(const CString& path)
 {
@@ -107,6 +113,18 @@ TEST(ResultsRecord, ThatCannotBeWrittenIsToldOnTheBoardAndTheDrawGoesOn)
     EXPECT_EQ(dlg.prizeWinners[1][0] >= 0, true);
     // The notice's line at the foot of the board, above the hint.
     EXPECT_GT(ColourBounds(dlg.m_memDC, { 0, 350, 640, 400 }, Pad).Width(), 0);
+
+    // The folder mended: within a second both winners are on disk, in the order drawn, and the
+    // notice goes.
+    unlink(e.Results().substr(0, e.Results().size() - 1).c_str());
+    for (int i = 0; i < 40; ++i)
+        dlg.OnTimer(TimerFrame);
+    EXPECT_TRUE(dlg.notice.empty());
+    const ParsedRecord record = ReadRecord(dlg.Record().Path());
+    ASSERT_EQ(record.lines.size(), 2u);
+    EXPECT_EQ(record.lines[0].name, dlg.photoNames[dlg.prizeWinners[0][0]]);
+    EXPECT_EQ(record.lines[1].name, dlg.photoNames[dlg.prizeWinners[1][0]]);
+    EXPECT_LE(ColourBounds(dlg.m_memDC, { 0, 350, 640, 400 }, Pad).Width(), 0);
 }
 
 TEST(ResumeRecord, PutsTheWinnersBackAndContinuesTheRecord)
@@ -118,10 +136,11 @@ TEST(ResumeRecord, PutsTheWinnersBackAndContinuesTheRecord)
     const std::string recorded = RecordHeader()
         + FormatResultLine({ "2026-12-31 19:30:05", "Grand", 1, "王小明", "王小明.jpg" })
         + FormatResultLine({ "2026-12-31 19:33:00", "Second", 2, "李 雷", "李 雷.jpg" })
-        + FormatResultLine({ "2026-12-31 19:35:00", "Consolation", 1, "韩梅梅", "韩梅梅.jpg" }) // prize gone
+        + FormatResultLine({ "2026-12-31 19:35:00", "Consolation", 1, "韩梅梅", "韩梅梅.jpg" }) // prize renamed
         + FormatResultLine({ "2026-12-31 19:36:00", "Second", 1, "Zoe", "Zoe.jpg" }); // photo gone
     e.event.Dir().Write("results/2026-12-31_193005.csv", recorded + cut.substr(0, 25));
     e.event.Dir().Write("results/2026-12-30_100000.csv", RecordHeader()); // an older rehearsal
+    e.event.Dir().Write("results/winners.csv", recorded); // the organiser's copy, sorting after both
 
     RunOptions resume;
     resume.resume = true;
@@ -137,26 +156,155 @@ TEST(ResumeRecord, PutsTheWinnersBackAndContinuesTheRecord)
     EXPECT_EQ(dlg.prizeWinners[1][1], 1);
     EXPECT_EQ(dlg.photoStatus[2], PhotoWon);
     EXPECT_EQ(dlg.photoStatus[1], PhotoWon);
-    EXPECT_EQ(dlg.photoStatus[3], PhotoInPool); // its only whole line names a prize that is gone
-    EXPECT_EQ(dlg.stripTotal, 2 * dlg.StripCellHeight());
+    EXPECT_EQ(dlg.photoStatus[3], PhotoWon); // she won, whatever her prize is called now
+    EXPECT_EQ(dlg.stripTotal, dlg.StripCellHeight());
     EXPECT_EQ(dlg.currentPrize, 1);
 
     DrawToTheStop(dlg);
     ASSERT_EQ(dlg.stage.load(), StageReveal);
-    const int winner = dlg.selectedPhoto;
-    EXPECT_TRUE(winner == 0 || winner == 3);
-    std::vector<uint8_t> bytes;
-    ReadFileBytes(path, bytes);
-    const std::string text(bytes.begin(), bytes.end());
-    // The lines that could not be restored stay; the cut one is gone; the new winner follows.
-    EXPECT_EQ(text.substr(0, recorded.size()), recorded);
+    EXPECT_EQ(dlg.selectedPhoto, 0);
+    // Every line stays, the cut one too; the new winner follows on a line of its own.
+    const std::string text = FileText(path);
+    EXPECT_EQ(text.substr(0, recorded.size() + 25), recorded + cut.substr(0, 25));
     const ParsedRecord record = ParseResults(text);
     ASSERT_EQ(record.lines.size(), 5u);
     EXPECT_EQ(record.lines.back().prize, "Second");
     EXPECT_EQ(record.lines.back().slot, 1);
-    EXPECT_EQ(record.lines.back().name, dlg.photoNames[winner]);
+    EXPECT_EQ(record.lines.back().name, dlg.photoNames[0]);
     BackToTheBoard(dlg);
-    EXPECT_EQ(dlg.prizeWinners[1][0], winner);
+    EXPECT_EQ(dlg.prizeWinners[1][0], 0);
+}
+
+TEST(ResumeRecord, ASpacePressBeforeTheFirstFrameDrawsFromTheRestoredBoard)
+{
+    Evening e;
+    e.event.Dir().MakeDir("results");
+    e.event.Dir().Write("results/2026-12-31_193005.csv",
+        RecordHeader() + FormatResultLine({ "2026-12-31 19:30:05", "Grand", 1, "王小明", "王小明.jpg" }));
+    RunOptions resume;
+    resume.resume = true;
+    CLoadedDlg loaded(e.event, 640, 480, resume);
+    CVantorDlg& dlg = *loaded.dlg;
+    ASSERT_EQ(dlg.stage.load(), StageBoard);
+    dlg.OnKeyDown(VK_SPACE, 1, 0); // held down while the loader finished
+    EXPECT_EQ(dlg.stage.load(), StageReady);
+    EXPECT_EQ(dlg.currentPrize, 1);
+    EXPECT_EQ(dlg.prizeWinners[0][0], 2);
+    EXPECT_EQ(dlg.photoStatus[2], PhotoWon);
+}
+
+// Records a careless evening leaves: each row is the settings, the record's lines and what the board
+// and the pool hold after the resume. Photos: 0 Smith, 1 李 雷, 2 王小明, 3 韩梅梅.
+TEST(ResumeRecord, EveryWinnerOnceInOneSlotAndOutOfThePoolWhateverTheRecordSays)
+{
+    const auto line = [](const char* prize, int slot, const char* name) {
+        return FormatResultLine({ "2026-12-31 19:30:05", prize, slot, name, CString(name) + ".jpg" });
+    };
+    const struct {
+        const char* what;
+        const char* settings;
+        std::string record;
+        std::vector<std::vector<int>> board;
+        std::vector<int> won;
+        const char* said;
+    } cases[] = {
+        { "a line written twice", "奖项=Grand:1;Second:2;\n",
+            line("Grand", 1, "王小明") + line("Second", 1, "韩梅梅") + line("Second", 1, "韩梅梅") + line("Second", 2, "李 雷"),
+            { { 2 }, { 3, 1 } }, { 1, 2, 3 }, "line 4: 韩梅梅 is restored already" },
+        { "two people named for one slot", "奖项=Grand:1;Second:2;\n",
+            line("Second", 1, "韩梅梅") + line("Second", 1, "李 雷") + line("Second", 2, "王小明"),
+            { { -1 }, { 3, 2 } }, { 1, 2, 3 }, "line 3: \"Second\" has no slot 1 left for 李 雷" },
+        { "a prize renamed after the crash", "奖项=Grand prize:1;Second:2;\n",
+            line("Grand", 1, "王小明") + line("Second", 1, "韩梅梅"), { { -1 }, { 3, -1 } }, { 2, 3 },
+            "the prize \"Grand\" is not in setting.txt: 王小明 stays out of the pool" },
+        { "a prize with fewer slots now", "奖项=Grand:1;Second:1;\n",
+            line("Grand", 1, "王小明") + line("Second", 1, "韩梅梅") + line("Second", 2, "李 雷"), { { 2 }, { 3 } },
+            { 1, 2, 3 }, "line 4: \"Second\" has no slot 2 left for 李 雷" },
+        { "a slot gone while an earlier one is empty", "奖项=Grand:1;Second:2;\n",
+            line("Second", 3, "李 雷"), { { -1 }, { 1, -1 } }, { 1 }, "1 on the board" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestEvent event;
+        event.WriteSettings(c.settings);
+        for (const char* name : { "Smith.jpg", "李 雷.jpg", "王小明.jpg", "韩梅梅.jpg" })
+            event.AddPhoto(name, SolidJpeg(40, 30, RGB(0, 150, 0)));
+        event.Dir().MakeDir("results");
+        event.Dir().Write("results/2026-12-31_193005.csv", RecordHeader() + c.record);
+        RunOptions resume;
+        resume.resume = true;
+        testing::internal::CaptureStderr();
+        CLoadedDlg loaded(event, 640, 480, resume);
+        CVantorDlg& dlg = *loaded.dlg;
+        dlg.OnTimer(TimerFrame);
+        const std::string said = testing::internal::GetCapturedStderr();
+        for (size_t i = 0; i < c.board.size(); ++i)
+            for (size_t j = 0; j < c.board[i].size(); ++j)
+                EXPECT_EQ(dlg.prizeWinners[i][j], c.board[i][j]) << i << ", " << j;
+        std::vector<int> won;
+        for (int k = 0; k < dlg.thumbCount; ++k)
+            if (dlg.photoStatus[k] == PhotoWon)
+                won.push_back(k);
+        EXPECT_EQ(won, c.won);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+}
+
+// Two files whose names read the same (one in UTF-8, one in GBK bytes; two with different bytes
+// that are neither) are four people, drawn and restored as four.
+TEST(ResumeRecord, FileNamesThatReadTheSameAreDifferentPeople)
+{
+    CTestEvent event;
+    event.WriteSettings("奖项=Grand:4;\n");
+    const std::vector<std::string> names = { "张三.jpg", Utf8ToGbk("张三") + ".jpg", "\xFF.jpg", "\xFE.jpg" };
+    for (const std::string& name : names)
+        event.AddPhoto(name, SolidJpeg(40, 30, RGB(0, 150, 0)));
+    std::vector<int> drawn;
+    {
+        CLoadedDlg loaded(event, 640, 480);
+        CVantorDlg& dlg = *loaded.dlg;
+        ASSERT_EQ(dlg.thumbCount, 4);
+        dlg.OnTimer(TimerFrame);
+        for (int draw = 0; draw < 4; ++draw) {
+            DrawToTheStop(dlg);
+            BackToTheBoard(dlg);
+        }
+        for (int j = 0; j < 4; ++j)
+            drawn.push_back(dlg.prizeWinners[0][j]);
+    }
+    ASSERT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), 4u);
+    RunOptions resume;
+    resume.resume = true;
+    CLoadedDlg loaded(event, 640, 480, resume);
+    loaded.dlg->OnTimer(TimerFrame);
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(loaded.dlg->prizeWinners[0][j], drawn[j]) << j;
+}
+
+TEST(ResumeRecord, ARecordASpreadsheetSavedAgainGoesOnInANewRecordOfThisRun)
+{
+    Evening e;
+    const std::string gbk = Utf8ToGbk(
+        "时间,奖项,名次,姓名,照片\r\n2026-12-31 19:30,Grand,1,王小明,王小明.jpg\r\n2026-12-31 19:31,Second,1,李 雷,李 雷.jpg\r\n");
+    const CString saved = e.Results() + "2026-12-31_193005.csv";
+    e.event.Dir().MakeDir("results");
+    e.event.Dir().Write("results/2026-12-31_193005.csv", gbk);
+    RunOptions resume;
+    resume.resume = true;
+    CLoadedDlg loaded(e.event, 640, 480, resume);
+    CVantorDlg& dlg = *loaded.dlg;
+    dlg.OnTimer(TimerFrame);
+    EXPECT_EQ(dlg.prizeWinners[0][0], 2);
+    EXPECT_EQ(dlg.prizeWinners[1][0], 1);
+    DrawToTheStop(dlg);
+    ASSERT_EQ(dlg.stage.load(), StageReveal);
+    EXPECT_EQ(FileText(saved), gbk);
+    ASSERT_NE(dlg.Record().Path(), saved);
+    const ParsedRecord record = ParseResults(FileText(dlg.Record().Path()));
+    ASSERT_EQ(record.lines.size(), 3u);
+    EXPECT_EQ(record.lines[0].name, "王小明");
+    EXPECT_EQ(record.lines[1].name, "李 雷");
+    EXPECT_EQ(record.lines[2].slot, 2);
 }
 
 TEST(ResumeRecord, ARecordThatIsNotThereStartsANewOne)

@@ -1,10 +1,16 @@
-// The results record on disk: lines as spreadsheets read them, read back, continued after a crash.
+// The results record on disk: lines as spreadsheets read them, read back whatever was done to the
+// file, continued after a crash, and whole or absent when the disk is full.
 #include "assets/ResultsRecord.h"
 
+#include "assets/EventFolder.h"
+#include "platform/TextEncoding.h"
 #include "tests/support/Fixtures.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -16,11 +22,54 @@ std::string FileText(const CString& path)
     return std::string(bytes.begin(), bytes.end());
 }
 
+std::vector<CString> Names(const std::vector<ResultLine>& lines)
+{
+    std::vector<CString> names;
+    for (const ResultLine& line : lines)
+        names.push_back(line.name);
+    return names;
+}
+
+std::vector<CString> FilesIn(const CString& dir)
+{
+    std::vector<CString> names;
+    if (DIR* folder = opendir(dir.c_str())) {
+        while (const dirent* entry = readdir(folder))
+            if (entry->d_name[0] != '.')
+                names.push_back(entry->d_name);
+        closedir(folder);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 const std::vector<ResultLine> Evening = {
     { "2026-12-31 19:30:05", "特等奖", 1, "王小明", "王小明.jpg" },
     { "2026-12-31 19:31:40", "一等奖", 1, "Smith, \"Jo\" Ann", "Smith, \"Jo\" Ann.JPG" },
     { "2026-12-31 19:33:02", "一等奖", 2, " 李 雷 ", " 李 雷 .jpeg" },
     { "2026-12-31 19:35:59", "", 0, "韩梅梅", "韩梅梅.jpg" }, // drawn after every slot was filled
+};
+
+// A file that grows past `bytes` is refused part-way, as a full disk refuses it.
+class CDiskLimit {
+public:
+    explicit CDiskLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        Set(bytes);
+    }
+    ~CDiskLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+    void Set(rlim_t bytes) const
+    {
+        rlimit limit = m_old;
+        limit.rlim_cur = std::min(bytes, m_old.rlim_max);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    void Lift() const { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old {};
 };
 
 } // namespace
@@ -42,30 +91,174 @@ TEST(ResultsRecord, AWholeEveningWrittenAndReadBack)
     EXPECT_NE(text.find("\"\",,\"韩梅梅\""), std::string::npos);
     const ParsedRecord read = ParseResults(text);
     EXPECT_EQ(read.lines, Evening);
-    EXPECT_EQ(read.skipped, 0);
+    EXPECT_TRUE(read.faults.empty());
+    EXPECT_EQ(read.cutLine, 0);
+    EXPECT_EQ(read.lineNumbers, (std::vector<int> { 2, 3, 4, 5 }));
 }
 
-TEST(ResultsRecord, ALineCutOffByACrashIsLeftOutAndWrittenOver)
+TEST(ResultsRecord, TextsASpreadsheetWouldEvaluateAreWrittenAsTextAndReadBackAsTheyWere)
+{
+    const struct {
+        const char* text;
+        const char* written; // how the field starts in the file, after its opening quote
+    } cases[] = {
+        { "=HYPERLINK(\"http://example.com\",\"x\")", "'=HYPERLINK(" },
+        { "+86 王", "'+86" },
+        { "-小明", "'-小明" },
+        { "@SUM(A1)", "'@SUM" },
+        { "\tTab", "'\t" },
+        { "\rCR", "'\r" },
+        { "'=already quoted", "''=" },
+        { "''", "'''" },
+        { "'Tis", "'Tis" }, // nothing a spreadsheet evaluates: as it is
+        { "a=b", "a=b" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ResultLine line { "2026-12-31 19:30:05", c.text, 1, c.text, CString(c.text) + ".jpg" };
+        const std::string text = RecordHeader() + FormatResultLine(line);
+        EXPECT_NE(text.find(CString(",\"") + c.written), std::string::npos) << text;
+        const ParsedRecord read = ParseResults(text);
+        ASSERT_EQ(read.lines.size(), 1u);
+        EXPECT_EQ(read.lines[0], line);
+    }
+}
+
+TEST(ResultsRecord, FileNamesAreKeptByteForByte)
+{
+    const std::string gbk = Utf8ToGbk("张三") + ".jpg";
+    for (const std::string& file : { std::string("张三.jpg"), gbk, std::string("\xFF.jpg"), std::string("\xFE.jpg"),
+             std::string("a\\xFF\\b.jpg"), std::string("\xE5\xBC.jpg") }) {
+        SCOPED_TRACE(file);
+        const std::string text = RecordHeader() + FormatResultLine({ "t", "P", 1, "n", file });
+        EXPECT_TRUE(IsValidUtf8(text));
+        const ParsedRecord read = ParseResults(text);
+        ASSERT_EQ(read.lines.size(), 1u);
+        EXPECT_EQ(read.lines[0].file, file);
+    }
+}
+
+// Records as crashes, editors and spreadsheets leave them: what is read, and which lines are named.
+TEST(ParseResults, EachLineCostsOnlyItselfAndEveryEncodingASpreadsheetWrites)
+{
+    const std::string a = FormatResultLine(Evening[0]), b = FormatResultLine(Evening[1]),
+                      c = FormatResultLine(Evening[2]), d = FormatResultLine(Evening[3]);
+    const std::string h = RecordHeader();
+    const CString plain = "时间,奖项,名次,姓名,照片\r\n2026-12-31 19:30,特等奖,1,王小明,王小明.jpg\r\n"
+                          "2026-12-31 19:31,一等奖,1,韩梅梅,韩梅梅.jpg\r\n";
+    // The same as UTF-16 LE with its mark: every character of `plain` lies in the basic plane.
+    std::string utf16 = "\xFF\xFE";
+    for (size_t i = 0; i < plain.size();) {
+        const auto byte = [&](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(plain[k])); };
+        const bool wide = byte(i) >= 0xE0;
+        const unsigned cp = wide ? ((byte(i) & 0x0F) << 12) | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F) : byte(i);
+        utf16 += static_cast<char>(cp & 0xFF);
+        utf16 += static_cast<char>(cp >> 8);
+        i += wide ? 3 : 1;
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<CString> names;
+        std::vector<int> faults;
+        int cut;
+    } cases[] = {
+        { "a stray quote from a hand edit", h + a + "\"2026-12-31 19:31:00\",\"一等奖\",1,\"张\"三\",\"张三.jpg\"\r\n" + b + c + d,
+            { "王小明", "Smith, \"Jo\" Ann", " 李 雷 ", "韩梅梅" }, { 3 }, 0 },
+        { "a quote opened and never closed", h + a + "\"2026-12-31,\"一等奖,1\r\n" + b + c,
+            { "王小明", "Smith, \"Jo\" Ann", " 李 雷 " }, { 3 }, 0 },
+        { "a line of too few fields", h + a + "\"2026\",\"一等奖\",1\r\n" + b, { "王小明", "Smith, \"Jo\" Ann" }, { 3 }, 0 },
+        { "a last line without its line end", h + a + b.substr(0, b.size() - 2), { "王小明", "Smith, \"Jo\" Ann" }, {}, 0 },
+        { "a last line cut short", h + a + b.substr(0, 40), { "王小明" }, {}, 3 },
+        { "a last line cut after its fourth field", h + a + b.substr(0, b.rfind(',') + 1), { "王小明" }, {}, 3 },
+        { "without the byte-order mark, LF only", "时间,奖项,名次,姓名,照片\n\"t\",\"P\",1,\"王小明\",\"王小明.jpg\"\n",
+            { "王小明" }, {}, 0 },
+        { "unquoted, as a spreadsheet saves it", plain, { "王小明", "韩梅梅" }, {}, 0 },
+        { "saved as GBK", Utf8ToGbk(plain), { "王小明", "韩梅梅" }, {}, 0 },
+        { "saved as UTF-16", utf16, { "王小明", "韩梅梅" }, {}, 0 },
+        { "a name that holds a line end", h + a + FormatResultLine({ "t", "P", 2, "Ann\r\nLee", "Ann\r\nLee.jpg" }) + b,
+            { "王小明", "Ann\r\nLee", "Smith, \"Jo\" Ann" }, {}, 0 },
+        { "blank lines", h + "\r\n" + a + "\r\n,,,,\r\n" + b, { "王小明", "Smith, \"Jo\" Ann" }, {}, 0 },
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.what);
+        const ParsedRecord read = ParseResults(x.bytes);
+        EXPECT_EQ(Names(read.lines), x.names);
+        std::vector<int> faults;
+        for (const RecordFault& fault : read.faults)
+            faults.push_back(fault.line);
+        EXPECT_EQ(faults, x.faults);
+        EXPECT_EQ(read.cutLine, x.cut);
+    }
+    EXPECT_TRUE(ParseResults(h + a).utf8);
+    EXPECT_FALSE(ParseResults(Utf8ToGbk(plain)).utf8);
+    EXPECT_FALSE(ParseResults(utf16).utf8);
+}
+
+TEST(ResultsRecord, ContinuedAfterALastLineWithoutItsEndOrCutShortErasesNothing)
+{
+    for (const size_t keep : { size_t(2), size_t(30) }) { // the line end missing; the line cut
+        SCOPED_TRACE(keep);
+        CTempDir dir;
+        const CString path = dir.Path() + "results/r.csv";
+        const std::string last = FormatResultLine(Evening[1]);
+        const std::string before = RecordHeader() + FormatResultLine(Evening[0])
+            + (keep == 2 ? last.substr(0, last.size() - 2) : last.substr(0, keep));
+        dir.MakeDir("results");
+        dir.Write("results/r.csv", before);
+        CResultsRecord continued;
+        continued.Continue(path);
+        CString error;
+        ASSERT_TRUE(continued.Append(Evening[3], error)) << error;
+        EXPECT_EQ(FileText(path), before + "\r\n" + FormatResultLine(Evening[3]));
+        const ParsedRecord read = ParseResults(FileText(path));
+        EXPECT_EQ(read.lines.back(), Evening[3]);
+        EXPECT_EQ(read.lines.size(), keep == 2 ? 3u : 2u);
+    }
+}
+
+TEST(ResultsRecord, AFullDiskTakesALineWholeOrNotAtAllAndTheLinesGoInOnceItHasRoom)
 {
     CTempDir dir;
     const CString path = dir.Path() + "results/r.csv";
-    {
-        CResultsRecord record;
-        record.Start(path);
-        CString error;
-        ASSERT_TRUE(record.Append(Evening[0], error));
-        ASSERT_TRUE(record.Append(Evening[1], error));
-    }
-    const std::string whole = FileText(path);
-    const std::string cut = FormatResultLine(Evening[2]).substr(0, 20);
-    dir.Write("results/r.csv", whole + cut);
-    EXPECT_EQ(ParseResults(whole + cut).lines, (std::vector<ResultLine> { Evening[0], Evening[1] }));
-
-    CResultsRecord continued;
-    continued.Continue(path);
+    CResultsRecord record;
+    record.Start(path);
     CString error;
-    ASSERT_TRUE(continued.Append(Evening[3], error)) << error;
-    EXPECT_EQ(FileText(path), whole + FormatResultLine(Evening[3]));
+    ASSERT_TRUE(record.Append(Evening[0], error)) << error;
+    const std::string first = FileText(path);
+    {
+        CDiskLimit full(first.size() + 10);
+        EXPECT_FALSE(record.Append(Evening[1], error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(record.Append(Evening[2], error));
+        EXPECT_EQ(FileText(path), first); // no part of a line
+        full.Lift();
+        ASSERT_TRUE(record.Append(Evening[3], error)) << error;
+    }
+    EXPECT_EQ(ParseResults(FileText(path)).lines, Evening);
+    EXPECT_EQ(FilesIn(dir.Path() + "results/"), std::vector<CString> { "r.csv" });
+}
+
+TEST(ResultsRecord, ARecordTheDiskRefusesFromItsStartLeavesNoFileBehind)
+{
+    CTempDir dir;
+    CResultsRecord record;
+    record.Start(dir.Path() + "results/2026-12-31_193005.csv");
+    CString error;
+    {
+        CDiskLimit full(0);
+        for (const ResultLine& line : { Evening[0], Evening[1], Evening[2] })
+            EXPECT_FALSE(record.Append(line, error));
+        EXPECT_TRUE(FilesIn(dir.Path() + "results/").empty());
+        EXPECT_EQ(record.Pending(), 3u);
+        full.Set(RecordHeader().size() + 5); // room for the header only
+        EXPECT_FALSE(record.Flush(error));
+        EXPECT_TRUE(FilesIn(dir.Path() + "results/").empty());
+    }
+    ASSERT_TRUE(record.Flush(error)) << error;
+    EXPECT_EQ(FilesIn(dir.Path() + "results/"), std::vector<CString> { "2026-12-31_193005.csv" });
+    EXPECT_EQ(ParseResults(FileText(record.Path())).lines,
+        (std::vector<ResultLine> { Evening[0], Evening[1], Evening[2] }));
 }
 
 TEST(ResultsRecord, ARecordThatCannotBeWrittenSaysWhy)
@@ -79,7 +272,7 @@ TEST(ResultsRecord, ARecordThatCannotBeWrittenSaysWhy)
     EXPECT_FALSE(error.empty());
 }
 
-TEST(ResultsRecord, NamesByTheStartTimeAndTheNewestFirst)
+TEST(ResultsRecord, NamesByTheStartTimeAndTheNewestOfItsOwnFirst)
 {
     setenv("TZ", "UTC", 1);
     tzset();
@@ -87,8 +280,24 @@ TEST(ResultsRecord, NamesByTheStartTimeAndTheNewestFirst)
     EXPECT_EQ(FormatTime(1798745405), "2026-12-31 19:30:05");
     CTempDir dir;
     EXPECT_EQ(NewestRecord(dir.Path()), "");
-    for (const char* name :
-        { "2026-12-31_193005.csv", "2027-01-01_090000.csv", "2026-12-30_235959.csv", "x.txt" })
+    for (const char* name : { "2026-12-31_193005.csv", "2027-01-01_090000.csv", "2027-01-01_090000_2.csv",
+             "2027-01-01_090000_10.csv", "2026-12-30_235959.csv", "x.txt", "winners.csv", "中奖名单.csv",
+             "2027-01-01_090000 copy.csv", "2027-01-01_090000.CSV" })
         dir.Write(name, std::string());
-    EXPECT_EQ(NewestRecord(dir.Path()), dir.Path() + "2027-01-01_090000.csv");
+    EXPECT_EQ(NewestRecord(dir.Path()), dir.Path() + "2027-01-01_090000_10.csv");
+    EXPECT_EQ(ForeignRecords(dir.Path()),
+        (std::vector<CString> { "2027-01-01_090000 copy.csv", "2027-01-01_090000.CSV", "winners.csv", "中奖名单.csv" }));
+}
+
+TEST(EventLock, OneCopyOfTheProgramPerEventFolderUntilItEnds)
+{
+    CTempDir dir;
+    auto first = std::make_unique<CEventLock>();
+    ASSERT_TRUE(first->Take(dir.Path()));
+    CEventLock second;
+    EXPECT_FALSE(second.Take(dir.Path()));
+    EXPECT_FALSE(second.Take(dir.Path() + "."));
+    first.reset();
+    EXPECT_TRUE(second.Take(dir.Path()));
+    EXPECT_TRUE(CEventLock().Take(dir.Path() + "no such folder/"));
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -131,8 +132,12 @@ TEST(ThumbnailStore, ADamagedPackKeepsWhatCameBeforeTheDamage)
             EXPECT_EQ(store.Take("a.jpg", StampOf(saved.photos.Path() + "a.jpg")).Jpeg(), saved.thumbs[0].Jpeg());
         }
     }
-    chmod(pack.c_str(), 0); // unreadable (unless the tests run as root)
-    EXPECT_LE(saved.Open().Count(), 3u);
+    // A pack that cannot be read, even by root: a folder where the file should be.
+    WriteFileBytes(pack, bytes);
+    EXPECT_EQ(saved.Open().Count(), 3u);
+    unlink(pack.c_str());
+    mkdir(pack.c_str(), 0755);
+    EXPECT_EQ(saved.Open().Count(), 0u);
 }
 
 TEST(ThumbnailStore, StaysWithinItsBoundDroppingTheLeastRecentlyUsed)
