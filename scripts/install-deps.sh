@@ -18,6 +18,7 @@ else
     xvfb xdotool imagemagick
     clang libclang-rt-14-dev
     dpkg-dev
+    libreoffice-calc-nogui unzip
   )
 fi
 

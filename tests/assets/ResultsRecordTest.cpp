@@ -301,3 +301,56 @@ TEST(EventLock, OneCopyOfTheProgramPerEventFolderUntilItEnds)
     EXPECT_TRUE(second.Take(dir.Path()));
     EXPECT_TRUE(CEventLock().Take(dir.Path() + "no such folder/"));
 }
+
+// The record's one real client: a spreadsheet opens it with the options its import dialog detects
+// for the file (UTF-8, comma, double quote), saves it in its own format, and writes it back as CSV.
+// Every text cell comes back as written and none is evaluated. The spreadsheet itself drops tabs
+// from cells and turns a carriage return into a line end; those cells keep their mark and stay text.
+TEST(Spreadsheet, OpensTheRecordWithEveryTextAsWritten)
+{
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no spreadsheet here (Debian's libreoffice-calc-nogui)";
+    const struct {
+        const char* text;
+        const char* back;
+    } cases[] = {
+        { "王小明", "王小明" },
+        { "Smith, \"Jo\" Ann", "Smith, \"Jo\" Ann" },
+        { "Ann\nLee", "Ann\nLee" },
+        { "=HYPERLINK(\"http://example.com\",\"x\")", "=HYPERLINK(\"http://example.com\",\"x\")" },
+        { "+86 王", "+86 王" },
+        { "-小明", "-小明" },
+        { "@SUM(A1)", "@SUM(A1)" },
+        { "=1+1", "=1+1" },
+        { "\tTab", "'Tab" },
+        { "\rCR", "'\nCR" },
+    };
+    CTempDir dir;
+    CResultsRecord record;
+    record.Start(dir.Path() + "r.csv");
+    CString error;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ASSERT_TRUE(record.Append({ "2026-12-31 19:30:05", cases[i].text, static_cast<int>(i + 1), cases[i].text,
+                                      CString(cases[i].text) + ".jpg" },
+            error));
+    const CString soffice = "cd " + dir.Path() + " && soffice -env:UserInstallation=file://" + dir.Path()
+        + "profile --headless ";
+    ASSERT_EQ(std::system((soffice + "--infilter=CSV:44,34,76,1 --convert-to ods --outdir ods r.csv > log 2>&1").c_str()), 0);
+    ASSERT_EQ(std::system((soffice
+                              + "--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,false' "
+                                "--outdir back ods/r.ods >> log 2>&1")
+                              .c_str()),
+        0)
+        << FileText(dir.Path() + "log");
+    ASSERT_EQ(std::system(("cd " + dir.Path() + " && unzip -p ods/r.ods content.xml > content.xml").c_str()), 0);
+    EXPECT_EQ(FileText(dir.Path() + "content.xml").find("table:formula"), std::string::npos);
+    const ParsedRecord back = ParseResults(FileText(dir.Path() + "back/r.csv"));
+    ASSERT_EQ(back.lines.size(), std::size(cases)) << FileText(dir.Path() + "back/r.csv");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].back);
+        EXPECT_EQ(back.lines[i].prize, cases[i].back);
+        EXPECT_EQ(back.lines[i].slot, static_cast<int>(i + 1));
+        EXPECT_EQ(back.lines[i].name, cases[i].back);
+        EXPECT_EQ(back.lines[i].file, CString(cases[i].back) + ".jpg");
+    }
+}

@@ -15,6 +15,7 @@ Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
 xvfb=$!
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -n "${tmpfs:-}" ] && umount -l "$tmpfs" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -253,6 +254,80 @@ if grep -q '"Grand",1,"p[0-9]","p[0-9].jpg"' "$dir"/results/*.csv 2>/dev/null; t
 else
   fail "SIGKILL during the reveal lost the winner"
 fi
+
+# -- A whole evening of accidents: SIGKILL at random moments with --resume after each, and a disk
+# that fills up in between. At the end the record holds every winner exactly once, in a slot of
+# its own, and the board restores all of them.
+dir=$(stage_event evening)
+make_photos "$dir" 8 800x600 'rgb(0,200,0)'
+printf '奖项=Grand:2;Second:3;\n' > "$dir/setting.txt"
+mkdir -p "$dir/results"
+tmpfs=""
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=256k tmpfs "$dir/results" 2> /dev/null; then
+  tmpfs=$dir/results
+else
+  echo "skip: the full disk of the evening (mounting a small tmpfs needs root)"
+fi
+slot_lines() { cat "$dir"/results/*.csv 2>/dev/null | grep -c '^"[^"]*","\(Grand\|Second\)",[0-9]' || true; }
+presses() {
+  for _ in $(seq "$1"); do
+    xdotool key space
+    sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
+    if [ $((RANDOM % 3)) = 0 ]; then sleep 2.5; fi
+  done
+}
+for round in $(seq 8); do
+  [ "$(slot_lines)" -ge 5 ] && break
+  start "$dir" --resume
+  sleep 1.5
+  if [ "$round" = 1 ] && [ -n "$tmpfs" ]; then
+    # The disk is full from the first winner on: a whole draw is made while nothing can be
+    # written, and no empty record is left; once there is room the waiting line goes in by itself.
+    dd if=/dev/zero of="$tmpfs/filler" bs=4k 2> /dev/null || true
+    draw_one full || fail "evening: no reveal on a full disk"
+    xdotool key space
+    sleep 1
+    [ "$(ls "$tmpfs" | grep -c csv)" = 0 ] || fail "evening: a record was left on a full disk: $(ls "$tmpfs")"
+    rm -f "$tmpfs/filler"
+    sleep 2
+    if [ "$(slot_lines)" = 1 ] && grep -q "written again" "$work/vantor-evening.log"; then
+      pass "evening: the winner drawn on a full disk is on it once there is room"
+    else
+      fail "evening: the winner drawn on a full disk is not on it: $(cat "$dir"/results/*.csv)"
+    fi
+  fi
+  presses $((RANDOM % 7 + 2))
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=""
+done
+# Whatever is left is drawn without accidents.
+start "$dir" --resume
+sleep 1.5
+for _ in $(seq 5); do
+  [ "$(slot_lines)" -ge 5 ] && break
+  draw_one rest > /dev/null || break
+  xdotool key space
+  sleep 1.5
+done
+xdotool key Escape
+wait_exit 3
+start "$dir" --resume
+sleep 1.5
+xdotool key Escape
+wait_exit 3
+records=$(ls "$dir"/results/*.csv | wc -l)
+slots=$(cat "$dir"/results/*.csv | grep -o '^"[^"]*","[A-Za-z]*",[0-9]*' | cut -d, -f2,3 | sort)
+people=$(cat "$dir"/results/*.csv | grep '^"[^"]*","[A-Za-z]*",[0-9]' | grep -o '"p[0-9].jpg"' | sort)
+if [ "$records" = 1 ] && [ "$(echo "$slots" | uniq | wc -l)" = 5 ] && [ "$(echo "$slots" | wc -l)" = 5 ] \
+  && [ "$(echo "$people" | uniq | wc -l)" = 5 ] \
+  && grep -q "5 winners restored from .*: 5 on the board, 0 without a slot; 0 lines skipped" \
+    <(grep "winners restored" "$work/vantor-evening.log" | tail -n 1); then
+  pass "evening: after every accident the record holds each winner once and the board all five"
+else
+  fail "evening: $(cat "$dir"/results/*.csv); $(tail -n 3 "$work/vantor-evening.log")"
+fi
+if [ -n "$tmpfs" ]; then umount -l "$tmpfs"; tmpfs=""; fi
 
 # -- What is on the screen is the frame: only the parts that change are sent, and after any run of
 # frames the screen must equal the frame composed. SIGUSR1 holds the screen still and writes the
