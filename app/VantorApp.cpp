@@ -60,7 +60,7 @@ public:
         }
         CSdlHost host;
         if (!host.IsReady()) {
-            std::fprintf(stderr, "vantor: no display to show the draw on (%s)\n", SDL_GetError());
+            std::fprintf(stderr, "vantor: no display to show the draw on (%s)\n", host.Failure().c_str());
             return 1;
         }
         auto dlg = std::make_unique<CVantorDlg>(host, m_line.options);

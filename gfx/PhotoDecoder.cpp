@@ -4,6 +4,10 @@
 #include "gfx/JpegDecoder.h"
 #include "gfx/PngDecoder.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <new>
+
 namespace {
 
 CImage Fitted(const CImage& upright, const PhotoFit& fit)
@@ -49,17 +53,62 @@ CImage LoadJpegPhoto(const std::vector<uint8_t>& bytes, const PhotoFit& fit, Dec
     return ScaleImage(upright, target.cx, target.cy);
 }
 
+// A photo's file, read only when it can be one: no larger than any camera makes and beginning as
+// a JPEG or a PNG does. Empty, with the reason, otherwise.
+std::vector<uint8_t> ReadPhotoFile(const CString& file, CString& why)
+{
+    std::vector<uint8_t> bytes;
+    std::unique_ptr<FILE, Deleter<fclose>> f(std::fopen(file.c_str(), "rb"));
+    if (!f) {
+        why = "unreadable";
+        return bytes;
+    }
+    const auto tooLarge = [&] {
+        why = "too large a file for a photo (over " + std::to_string(MaxPhotoFileBytes >> 20) + " MB)";
+        bytes.clear();
+        return std::move(bytes);
+    };
+    std::error_code failed;
+    if (const auto size = std::filesystem::file_size(file, failed); !failed && size > MaxPhotoFileBytes)
+        return tooLarge();
+    constexpr size_t HeadBytes = 65536;
+    bytes.resize(HeadBytes);
+    bytes.resize(std::fread(bytes.data(), 1, HeadBytes, f.get()));
+    if (bytes.size() == HeadBytes && !IsJpeg(bytes) && !IsPng(bytes)) {
+        why = "not a JPEG or PNG";
+        bytes.clear();
+        return bytes;
+    }
+    // The rest, up to the bound: a file may grow while it is read, or be no regular file at all.
+    uint8_t chunk[65536];
+    for (size_t n; bytes.size() >= HeadBytes && (n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0;) {
+        if (bytes.size() + n > MaxPhotoFileBytes)
+            return tooLarge();
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    if (std::ferror(f.get())) {
+        why = "unreadable";
+        bytes.clear();
+    }
+    return bytes;
+}
+
 } // namespace
 
 CImage LoadPhoto(const CString& file, const PhotoFit& fit, DecodePath path, CString* why)
 {
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(file, bytes)) {
-        if (why)
-            *why = "unreadable";
-        return {};
+    CString reason;
+    try {
+        const std::vector<uint8_t> bytes = ReadPhotoFile(file, reason);
+        if (reason.empty())
+            return DecodePhoto(bytes, fit, path, why);
+    } catch (const std::bad_alloc&) {
+        // Memory runs out for this photo alone: it is left out, and the draw goes on.
+        reason = "not enough memory to decode it";
     }
-    return DecodePhoto(bytes, fit, path, why);
+    if (why)
+        *why = reason;
+    return {};
 }
 
 CImage DecodePhoto(const std::vector<uint8_t>& bytes, const PhotoFit& fit, DecodePath path, CString* why)

@@ -13,6 +13,9 @@ enum class DecodePath {
     Plain, // full-size decode, then area scaling
 };
 
+// No camera makes a photo file this large: a larger one is refused before it is read.
+constexpr uint64_t MaxPhotoFileBytes = uint64_t(256) << 20;
+
 // A 24-bit image of exactly the size `fit` gives; an empty image when the file does not decode,
 // and then `why` (when given) says why in a few words. A target with a side of 0 gives an image
 // without pixels.

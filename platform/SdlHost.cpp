@@ -27,11 +27,48 @@ volatile std::sig_atomic_t frameDumpAsked = 0;
 
 extern "C" void AskFrameDump(int) { frameDumpAsked = 1; }
 
+bool InitDesktopVideo(CString* why)
+{
+    // SDL falls back on its off-screen driver when no desktop answers, and the draw would then run
+    // where nobody sees it: only a real desktop counts, unless SDL_VIDEODRIVER asks for another.
+    const bool asked = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (!asked) {
+#ifndef _WIN32
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool haveX11 = x11 && *x11, haveWayland = wayland && *wayland;
+        if (!haveX11 && !haveWayland) {
+            if (why)
+                *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, haveWayland ? (haveX11 ? "wayland,x11" : "wayland") : "x11");
+#endif
+    }
+    // A desktop that is starting, or busy, may refuse the first connection: it gets two seconds.
+    for (int attempt = 0; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0; ++attempt) {
+        if (attempt == 8) {
+            if (why)
+                *why = SDL_GetError();
+            return false;
+        }
+        SDL_Delay(250);
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!asked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (why)
+            *why = "no desktop answered";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool PrimaryScreenSize(CSize& size)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!InitDesktopVideo(nullptr))
         return false;
     SDL_DisplayMode mode;
     const bool known = SDL_GetDesktopDisplayMode(0, &mode) == 0;
@@ -44,7 +81,7 @@ bool PrimaryScreenSize(CSize& size)
 CSdlHost::CSdlHost()
 {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (!InitDesktopVideo(&m_failure))
         return;
     // On X11 the window surface is best the desktop's own shared-memory image, which takes each
     // update rectangle as it is. SDL would otherwise go through a renderer's texture, which on

@@ -19,6 +19,8 @@ public:
     ~CSdlHost() override;
 
     bool IsReady() const { return m_window != nullptr; }
+    // Why there is no window: no desktop to show it on.
+    CString Failure() const { return m_failure.empty() ? CString(SDL_GetError()) : m_failure; }
     // Runs the window object until its dialog ends; returns the dialog's result.
     int DoModal(CVantorDlg& dlg);
 
@@ -36,6 +38,7 @@ public:
     void EndDialog(int result) override;
 
 private:
+    CString m_failure;
     // What receives the keyboard and the mouse now.
     enum class Mode { Window, Menu, About, MessageBox };
     struct Timer {

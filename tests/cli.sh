@@ -11,7 +11,7 @@ trap 'rm -f "$out" "$err"' EXIT
 expect() {
   local status=$1 text=$2 lines=$3
   shift 4
-  "$vantor" "$@" > "$out" 2> "$err"
+  timeout 60 "$vantor" "$@" > "$out" 2> "$err"
   local got=$?
   local problem=""
   [ "$got" = "$status" ] || problem="exit status $got, not $status"
@@ -33,10 +33,16 @@ expect 2 "" 1 -- --bogus
 expect 2 "" 1 -- /no/such/event
 expect 2 "" 1 -- "$demo" "$demo"
 expect 0 "The event will run." - -- --check "$demo"
-# No display at all: one line and the end, before any window.
-export -n DISPLAY WAYLAND_DISPLAY
-SDL_VIDEODRIVER=x11 expect 1 "" 1 -- "$demo"
-grep -q "no display" "$err" || { echo "FAIL: the no-display line does not say so"; failures=$((failures + 1)); }
+# No display at all, or one that does not answer: one line and the end, never an invisible draw
+# on SDL's off-screen driver. The rehearsal then judges a 1920 x 1080 screen and says so.
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+for display in "" ":97531"; do
+  if [ -n "$display" ]; then export DISPLAY=$display; fi
+  expect 1 "" 1 -- "$demo"
+  grep -q "no display" "$err" || { echo "FAIL: the no-display line does not say so"; failures=$((failures + 1)); }
+  expect 0 "Screen: 1920 x 1080 (assumed: no display here)" 0 -- --check "$demo"
+done
+unset DISPLAY
 
 # A second copy on an event folder another copy holds: one line, status 1, before any window.
 exec 9< "$demo"

@@ -3,12 +3,11 @@
 #   tools/frame-period.sh [build folder]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
+source "$(dirname "$0")/../tests/support/xvfb.sh"
 for size in 1920x1080 3840x2160; do
-  display=":$((150 + RANDOM % 100))"
-  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp > /dev/null 2>&1 &
-  xvfb=$!
-  sleep 1
-  DISPLAY=$display "$build/vantor_frame_period" "$build/demo" 2> /dev/null || echo "$size: no measurement"
+  start_xvfb "$size" /dev/null
+  xvfb=$xvfb_pid
+  DISPLAY=$xvfb_display "$build/vantor_frame_period" "$build/demo" 2> /dev/null || echo "$size: no measurement"
   kill "$xvfb"
   wait "$xvfb" 2> /dev/null || true
 done

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +63,36 @@ TEST(LoadPhoto, DecodesByContentSoAPngNamedJpgLoads)
     ASSERT_FALSE(thumb.IsNull());
     EXPECT_EQ(thumb.GetHeight(), 285);
     EXPECT_EQ(thumb.GetPixel(100, 100), RGB(10, 200, 30));
+}
+
+// Files no camera makes are refused before they are read: an 8 GB file would otherwise end the
+// draw for want of memory, and a 1 GB one cost seconds and a gigabyte. Each is sparse on disk.
+TEST(LoadPhoto, FilesLargerThanAnyCameraMakesAreRefusedUnread)
+{
+    CTempDir dir;
+    const std::vector<uint8_t> jpeg = SolidJpeg(40, 30, RGB(0, 150, 0));
+    const struct {
+        const char* name;
+        uint64_t size;
+        bool jpegHead;
+    } cases[] = {
+        { "giant.jpg", uint64_t(8) << 30, false },
+        { "video.jpg", uint64_t(1) << 30, true },
+        { "just over.jpg", MaxPhotoFileBytes + 1, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString path = dir.Path() + c.name;
+        dir.Write(c.name, c.jpegHead ? jpeg : std::vector<uint8_t> {});
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(c.size)), 0);
+        CString why;
+        EXPECT_TRUE(LoadPhoto(path, ThumbnailFit, DecodePath::Fast, &why).IsNull());
+        EXPECT_NE(why.find("too large a file"), CString::npos) << why;
+    }
+    // At the bound itself a photo still loads, its tail a camera's padding.
+    dir.Write("padded.jpg", jpeg);
+    ASSERT_EQ(truncate((dir.Path() + "padded.jpg").c_str(), static_cast<off_t>(uint64_t(1) << 20)), 0);
+    EXPECT_FALSE(LoadPhoto(dir.Path() + "padded.jpg", ThumbnailFit).IsNull());
 }
 
 TEST(LoadPhoto, FastPathMatchesThePlainPath)

@@ -4,15 +4,15 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d /tmp/vantor-window-XXXXXX)
-display=":$((90 + RANDOM % 100))"
 failures=0
 pid=""
 # Under AddressSanitizer the program's leaks are checked by the unit tests: here SDL unloads the X
 # libraries it opened before the leak check runs, and what they keep can no longer be attributed.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb 1920x1080 "$work/xvfb.log"
+xvfb=$xvfb_pid display=$xvfb_display
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   [ -n "${tmpfs:-}" ] && umount -l "$tmpfs" 2>/dev/null || true
@@ -21,7 +21,6 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
 
 fail() {
   echo "FAIL: $*"
@@ -50,7 +49,7 @@ make_photos() {
 start() {
   (cd "$1" && exec ./vantor "${@:2}") >> "$work/vantor-$(basename "$1").log" 2>&1 &
   pid=$!
-  xdotool search --sync --onlyvisible --name '^Vantor$' > /dev/null
+  timeout 30 xdotool search --sync --onlyvisible --name '^Vantor$' > /dev/null || fail "no window: $(tail -n 3 "$work/vantor-$(basename "$1").log")"
 }
 
 shot() { import -display "$display" -window root "$work/$1.png"; }
@@ -425,7 +424,7 @@ make_photos "$event" 4 400x300 'rgb(0,0,200)'
 printf '奖项=Grand:1;\n' > "$event/setting.txt"
 (cd / && exec "$prefix/bin/vantor" "$event") > "$work/vantor-installed.log" 2>&1 &
 pid=$!
-xdotool search --sync --onlyvisible --name '^Vantor$' > /dev/null
+timeout 30 xdotool search --sync --onlyvisible --name '^Vantor$' > /dev/null || fail "no window"
 sleep 2
 shot installed
 boxes=0
@@ -466,29 +465,28 @@ fi
 # caption's plate on the board, the strip or the reveal, and the empty slots' corners the card's own.
 # The plate is made solid for this, so that the screenshots show where the plates lie.
 look_at_size() {
-  local W=$1 H=$2 display=":$((200 + RANDOM % 100))"
-  Xvfb "$display" -screen 0 "${W}x${H}x24" -nolisten tcp > "$work/xvfb-$W.log" 2>&1 &
-  local server=$!
+  local W=$1 H=$2
+  start_xvfb "${W}x${H}" "$work/xvfb-$W.log"
+  local server=$xvfb_pid
   local main=$DISPLAY
-  export DISPLAY=$display
-  for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
+  export DISPLAY=$xvfb_display
   local dir=$work/look-$W
   cp -r "$build/demo" "$dir"
   rm -rf "$dir/results"
   convert -size 48x48 'xc:rgb(0,0,128)' "PNG32:$dir/skins/pad.png"
   (cd "$dir" && exec ./vantor --no-cache) >> "$work/vantor-look-$W.log" 2>&1 &
   pid=$!
-  xdotool search --sync --onlyvisible --name '^Vantor$' > /dev/null
+  timeout 30 xdotool search --sync --onlyvisible --name '^Vantor$' > /dev/null || fail "no window: $(tail -n 3 "$work/vantor-look-$W.log")"
   sleep 3
-  import -display "$display" -window root "$work/look-$W-board.png"
+  import -display "$DISPLAY" -window root "$work/look-$W-board.png"
   xdotool key space
   sleep 1.5
-  import -display "$display" -window root "$work/look-$W-strip.png"
+  import -display "$DISPLAY" -window root "$work/look-$W-strip.png"
   xdotool key space
   sleep 2
   xdotool key space
   sleep 8
-  import -display "$display" -window root "$work/look-$W-reveal.png"
+  import -display "$DISPLAY" -window root "$work/look-$W-reveal.png"
   xdotool key Escape
   wait_exit 5
   kill "$server" 2>/dev/null || true
