@@ -3,6 +3,8 @@
 #include "assets/ThumbnailStore.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +16,7 @@
 
 namespace {
 
-constexpr char Magic[] = "VANTOR THUMBNAILS 1\n";
+constexpr char Magic[] = "VANTOR THUMBNAILS 2\n";
 // Bounds that no real entry reaches: a damaged length is refused before anything is allocated.
 constexpr uint32_t MaxNameBytes = 4096;
 constexpr uint32_t MaxJpegBytes = 64u << 20;
@@ -53,9 +55,31 @@ uint64_t EntrySum(const std::string& name, const FileStamp& stamp, int w, int h,
     uint64_t hash = Fnv1a(name.data(), name.size());
     hash = Fnv1a(&stamp.size, sizeof stamp.size, hash);
     hash = Fnv1a(&stamp.modifiedNs, sizeof stamp.modifiedNs, hash);
+    hash = Fnv1a(&stamp.changedNs, sizeof stamp.changedNs, hash);
+    hash = Fnv1a(&stamp.inode, sizeof stamp.inode, hash);
     hash = Fnv1a(&w, sizeof w, hash);
     hash = Fnv1a(&h, sizeof h, hash);
     return Fnv1a(jpeg.data(), jpeg.size(), hash);
+}
+
+// A pack being written is "<pack>.tmp<pid>": one whose writer is gone (killed while it wrote) is
+// never finished, and goes.
+void RemoveDeadTemporaries(const CString& dir)
+{
+    std::unique_ptr<DIR, Deleter<closedir>> folder(opendir(dir.c_str()));
+    if (!folder)
+        return;
+    while (const dirent* entry = readdir(folder.get())) {
+        const std::string name = entry->d_name;
+        const size_t mark = name.rfind(".thumbs.tmp");
+        if (mark == std::string::npos)
+            continue;
+        const std::string pid = name.substr(mark + 11);
+        if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
+            std::remove((dir + name).c_str());
+    }
 }
 
 // The least recently used packs go until the rest fit; `keep` stays whatever its size.
@@ -98,7 +122,8 @@ FileStamp StampOf(const CString& path)
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
         return {};
-    return { uint64_t(info.st_size), int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, true };
+    return { uint64_t(info.st_size), int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+        int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec, uint64_t(info.st_ino), true };
 }
 
 CString CThumbnailStore::DefaultFolder()
@@ -144,7 +169,8 @@ void CThumbnailStore::Open(const CString& cacheDir, const CString& photoDir, CSi
         std::vector<uint8_t> jpeg;
         uint32_t length = 0;
         if (!ReadString(f.get(), entryName, MaxNameBytes) || !ReadValue(f.get(), stamp.size)
-            || !ReadValue(f.get(), stamp.modifiedNs) || !ReadValue(f.get(), tw) || !ReadValue(f.get(), th)
+            || !ReadValue(f.get(), stamp.modifiedNs) || !ReadValue(f.get(), stamp.changedNs)
+            || !ReadValue(f.get(), stamp.inode) || !ReadValue(f.get(), tw) || !ReadValue(f.get(), th)
             || !ReadValue(f.get(), length) || length > MaxJpegBytes)
             return;
         jpeg.resize(length);
@@ -173,6 +199,7 @@ bool CThumbnailStore::Save(const std::vector<Item>& items, bool changed, const s
     m_entries.clear(); // what was not taken belongs to no photo now
     if (!IsOpen())
         return false;
+    RemoveDeadTemporaries(m_cacheDir);
     if (!changed && access(m_packPath.c_str(), F_OK) == 0) {
         utime(m_packPath.c_str(), nullptr); // used now: the last to go when the cache is trimmed
         return true;
@@ -195,7 +222,8 @@ bool CThumbnailStore::Save(const std::vector<Item>& items, bool changed, const s
             const std::vector<uint8_t>& jpeg = item.thumb->Jpeg();
             const uint32_t length = static_cast<uint32_t>(jpeg.size());
             ok = WriteString(f.get(), item.name) && WriteValue(f.get(), item.stamp.size)
-                && WriteValue(f.get(), item.stamp.modifiedNs) && WriteValue(f.get(), tw) && WriteValue(f.get(), th)
+                && WriteValue(f.get(), item.stamp.modifiedNs) && WriteValue(f.get(), item.stamp.changedNs)
+                && WriteValue(f.get(), item.stamp.inode) && WriteValue(f.get(), tw) && WriteValue(f.get(), th)
                 && WriteValue(f.get(), length) && std::fwrite(jpeg.data(), 1, length, f.get()) == length
                 && WriteValue(f.get(), EntrySum(item.name, item.stamp, tw, th, jpeg));
         }

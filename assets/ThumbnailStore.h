@@ -8,10 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
-// What identifies a photo file's content without reading it.
+// What identifies a photo file's content without reading it: its size and modification time, which
+// a copy can keep (cp -p, rsync -t, touch -r), and its change time and file number, which the system
+// sets on every write and nobody can set back.
 struct FileStamp {
     uint64_t size = 0;
     int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+    uint64_t inode = 0;
     bool valid = false;
     bool operator==(const FileStamp&) const = default;
 };

@@ -104,14 +104,7 @@ TEST(LoadThumbnails, ASecondStartTakesUnchangedPhotosFromTheCache)
         EXPECT_EQ(told.find("from the thumbnail cache"), std::string::npos) << told;
     } // the cache is written while the board shows, and done when the window goes
 
-    // a.jpg's bytes go bad behind the cache's back (same size, same time): only a thumbnail from
-    // the cache can still show it. b.jpg is replaced: it is decoded again.
-    const CString a = event.Dir().Path() + "imgs/a.jpg";
-    const FileStamp before = StampOf(a);
-    std::vector<uint8_t> garbage(before.size, 0x42);
-    event.AddPhoto("a.jpg", garbage);
-    const timespec times[2] = { { 0, UTIME_OMIT }, { before.modifiedNs / 1000000000, before.modifiedNs % 1000000000 } };
-    utimensat(AT_FDCWD, a.c_str(), times, 0);
+    // b.jpg is replaced: it is decoded again, a.jpg comes from the cache.
     event.AddPhoto("b.jpg", SolidJpeg(600, 800, RGB(250, 0, 0)));
     {
         const auto [second, told] = load(options);
@@ -123,9 +116,17 @@ TEST(LoadThumbnails, ASecondStartTakesUnchangedPhotosFromTheCache)
         EXPECT_EQ(dlg.thumbs[1]->GetWidth(), 213); // the new b.jpg, portrait
         EXPECT_GT(GetRValue(dlg.thumbs[1]->Decode().GetPixel(100, 100)), 240);
     }
-    // Without the cache the bad file is what it is.
-    const auto [uncached, told] = load(RunOptions {});
-    EXPECT_EQ(uncached->dlg->thumbCount, 1);
+    // a.jpg's bytes change behind the cache's back, its size and time kept (cp -p): the cache
+    // does not show the old face; the file is read again and is what it is now.
+    const CString a = event.Dir().Path() + "imgs/a.jpg";
+    const FileStamp before = StampOf(a);
+    std::vector<uint8_t> garbage(before.size, 0x42);
+    event.AddPhoto("a.jpg", garbage);
+    const timespec times[2] = { { 0, UTIME_OMIT }, { before.modifiedNs / 1000000000, before.modifiedNs % 1000000000 } };
+    utimensat(AT_FDCWD, a.c_str(), times, 0);
+    const auto [third, told] = load(options);
+    EXPECT_NE(told.find("1 of 2 photos loaded, 1 skipped, 1 from the thumbnail cache"), std::string::npos) << told;
+    EXPECT_EQ(third->dlg->thumbCount, 1);
 }
 
 TEST(LoadThumbnails, StopsPromptlyWhenTheWindowGoes)

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +73,29 @@ TEST(ThumbnailStore, ServesAnUnchangedFileAndMissesEveryChange)
     touched.modifiedNs += 1;
     EXPECT_TRUE(store.Take("c.jpg", touched).IsNull());
     EXPECT_TRUE(store.Take("c.jpg", FileStamp {}).IsNull()); // a file that cannot be read now
+
+    // Another photo of the same size with its time kept, as cp -p, rsync -t and touch -r leave it:
+    // written in place, or written beside and renamed over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // past the change time's granularity
+    for (const bool renamed : { false, true }) {
+        SCOPED_TRACE(renamed ? "renamed over" : "written in place");
+        const CString name = renamed ? "a.jpg" : "c.jpg", path = saved.photos.Path() + name;
+        struct stat before;
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        std::vector<uint8_t> bytes;
+        ReadFileBytes(path, bytes);
+        bytes[bytes.size() / 2] ^= 0x55;
+        const CString written = renamed ? path + ".part" : path;
+        saved.photos.Write(written.substr(saved.photos.Path().size()), bytes);
+        const timespec times[2] = { before.st_atim, before.st_mtim };
+        utimensat(AT_FDCWD, written.c_str(), times, 0);
+        if (renamed)
+            std::rename(written.c_str(), path.c_str());
+        const FileStamp stamp = StampOf(path);
+        ASSERT_EQ(stamp.size, uint64_t(before.st_size));
+        ASSERT_EQ(stamp.modifiedNs, int64_t(before.st_mtim.tv_sec) * 1000000000 + before.st_mtim.tv_nsec);
+        EXPECT_TRUE(saved.Open().Take(name, stamp).IsNull());
+    }
 
     // Another thumbnail size (another screen) has its own pack.
     EXPECT_EQ(saved.Open({ 860, 645 }).Count(), 0u);
@@ -138,6 +162,19 @@ TEST(ThumbnailStore, ADamagedPackKeepsWhatCameBeforeTheDamage)
     unlink(pack.c_str());
     mkdir(pack.c_str(), 0755);
     EXPECT_EQ(saved.Open().Count(), 0u);
+}
+
+TEST(ThumbnailStore, APackLeftHalfWrittenByAKilledRunGoes)
+{
+    Saved saved;
+    const CString dead = saved.Pack() + ".tmp99999999", live = saved.Pack() + ".tmp" + std::to_string(getpid());
+    for (const CString& path : { dead, live })
+        std::ofstream(path) << "half a pack";
+    CThumbnailStore store = saved.Open();
+    EXPECT_TRUE(store.Save({}, false, keepGoing));
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_TRUE(std::filesystem::exists(live)); // still being written
+    std::filesystem::remove(live);
 }
 
 TEST(ThumbnailStore, StaysWithinItsBoundDroppingTheLeastRecentlyUsed)
