@@ -22,9 +22,12 @@ void DrawState::AdvanceFrame(CSize client, const EnlargePhoto& enlarge)
 {
     switch (stage.load(std::memory_order_acquire)) {
     case StageBoard:
-        if (prizeCount < 1)
+        if (prizeCount < 1) {
+            // Without prizes the strip comes back by itself, from a start of its own: the next
+            // winner is not tied to the last one.
             stage = StageReady;
-        else
+            StartStripAtRandom();
+        } else
             StepBoard();
         break;
     case StageReady:

@@ -7,11 +7,15 @@ namespace {
 
 bool ButtonStage(int s) { return s >= StageReady && s <= StageDecelerate; }
 
-// Every position of the column equally likely: a remainder of one draw would favour the first
-// 32768 % stripTotal positions, and could never reach past 32767 in a long column.
-int RandomStripStart(int stripTotal) { return static_cast<int>(RandomBelow(stripTotal)); }
-
 } // namespace
+
+void DrawState::StartStripAtRandom()
+{
+    // Every position of the column equally likely: a remainder of one draw would favour the first
+    // 32768 % stripTotal positions, and could never reach past 32767 in a long column.
+    if (stripTotal > 0)
+        stripOffset = static_cast<int>(RandomBelow(stripTotal));
+}
 
 void DrawState::PressSpace(CSize client, CSize placeholder)
 {
@@ -23,7 +27,7 @@ void DrawState::PressSpace(CSize client, CSize placeholder)
         boardZoomActive = 0;
         LayoutBoard(client, placeholder);
         stage = StageReady;
-        stripOffset = RandomStripStart(stripTotal);
+        StartStripAtRandom();
         break;
     case StageReady:
         if (stripTotal > 0) // with nobody left the strip could never reach full speed

@@ -48,18 +48,20 @@ std::unique_ptr<DrawState> Pool(CSize client, int participants, const std::vecto
     return state;
 }
 
-// Each participant's wins over `draws` whole draws: space on the board, space to start, a hold of a
-// few random ticks at full speed, space to stop, and space once the winner is known.
-std::vector<int> CountWins(DrawState& state, CSize client, int draws, unsigned seed)
+// The winners of `draws` whole draws, in turn: space on the board (or, as without prizes, the frame
+// tick going on to the strip by itself), space to start, a hold of a few random ticks at full speed,
+// space to stop, and space once the winner is known.
+std::vector<int> DrawWinners(DrawState& state, CSize client, int draws, unsigned seed, bool spaceOnBoard = true)
 {
     const EnlargePhoto enlarge = [](int) { return SolidImage(4, 3, 0); };
     const auto tick = [&] { state.AdvanceFrame(client, enlarge); };
     SeedRandom(seed);
     std::mt19937 operatorsHand(seed);
     std::uniform_int_distribution<int> hold(0, 60);
-    std::vector<int> wins(static_cast<size_t>(state.thumbCount));
+    std::vector<int> winners;
     for (int draw = 0; draw < draws; ++draw) {
-        state.PressSpace(client, {});
+        if (spaceOnBoard)
+            state.PressSpace(client, {});
         tick();
         state.PressSpace(client, {});
         while (state.stage == StageAccelerate)
@@ -70,9 +72,17 @@ std::vector<int> CountWins(DrawState& state, CSize client, int draws, unsigned s
         while (state.stage == StageDecelerate)
             tick();
         EXPECT_EQ(state.stage.load(), StageReveal);
-        ++wins[static_cast<size_t>(state.selectedPhoto)];
+        winners.push_back(state.selectedPhoto);
         state.PressSpace(client, {});
     }
+    return winners;
+}
+
+std::vector<int> CountWins(DrawState& state, CSize client, int draws, unsigned seed)
+{
+    std::vector<int> wins(static_cast<size_t>(state.thumbCount));
+    for (int winner : DrawWinners(state, client, draws, seed))
+        ++wins[static_cast<size_t>(winner)];
     return wins;
 }
 
@@ -120,4 +130,17 @@ TEST(FairOdds, TheStartIsEquallyLikelyAnywhereOnTheColumn)
         ++byTwentieth[static_cast<size_t>(state->stripOffset) * 20 / 22800];
     }
     EXPECT_LT(ChiSquare(byTwentieth), ChiSquareCritical(19));
+}
+
+TEST(FairOdds, DrawsWithoutPrizesAreNotTiedToTheLastWinner)
+{
+    // Without a prize line the strip comes straight back after each reveal: the next winner must not
+    // be the last one plus a run the operator's hold barely changes.
+    const CSize client { 1920, 1080 };
+    auto state = Pool(client, 80, { { 4000, 3000 } });
+    const std::vector<int> winners = DrawWinners(*state, client, 80 * 30, 31, false);
+    std::vector<int> steps(80);
+    for (size_t i = 1; i < winners.size(); ++i)
+        ++steps[static_cast<size_t>((winners[i] - winners[i - 1] + 80) % 80)];
+    EXPECT_LT(ChiSquare(steps), ChiSquareCritical(79));
 }
