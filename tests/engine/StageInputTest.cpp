@@ -187,7 +187,7 @@ TEST(HandCursor, OnlyOverTheButtonWhileItShows)
     EXPECT_EQ(d.dlg.handCursor, 0);
 }
 
-TEST(EmptyPrizeTable, TheBoardIsSkippedAndTheStripGoesOnWhereItStopped)
+TEST(EmptyPrizeTable, TheBoardIsSkippedAndTheStripComesBackStanding)
 {
     Draw d;
     d.dlg.prizeCount = 0;
@@ -201,7 +201,9 @@ TEST(EmptyPrizeTable, TheBoardIsSkippedAndTheStripGoesOnWhereItStopped)
     d.dlg.OnTimer(TimerFrame);
     EXPECT_EQ(d.dlg.stage.load(), StageReady);
     EXPECT_EQ(d.host.invalidations, before);
+    const int start = d.dlg.stripOffset; // a start of its own: see FairOdds
+    EXPECT_LT(start, d.dlg.stripTotal);
     d.dlg.OnTimer(TimerFrame);
-    EXPECT_EQ(d.dlg.stripOffset, 123);
+    EXPECT_EQ(d.dlg.stripOffset, start); // standing until space
     EXPECT_EQ(d.host.invalidations, before + 1);
 }
