@@ -182,7 +182,7 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
 
     // The participants.
     const CString photoDir = dir + "imgs/";
-    const int stripWidth = screen.size.cx / 4 - 100;
+    const int stripWidth = StripWidthFor(screen.size);
     const CSize cell { stripWidth, stripWidth * 3 / 4 };
     std::vector<FoundPhoto> photos = ListPhotos(photoDir, SIZE_MAX);
     if (photos.size() > MaxPhotos) {

@@ -57,7 +57,7 @@ bool CVantorDlg::OnInitDialog()
     photoPattern = EventDir() + "imgs/*.jpg";
     stage = StageScan;
     buttonState = ButtonNormal;
-    stripWidth = sx / 4 - 100;
+    stripWidth = StripWidthFor({ sx, sy });
     stripRect.left = sx / 4 - stripWidth / 2;
     stripRect.top = 100;
     stripRect.right = stripRect.left + stripWidth;

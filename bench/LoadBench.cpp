@@ -175,7 +175,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no photos in %s\n", dir.c_str());
         return 1;
     }
-    const int width = screen.cx / 4 - 100;
+    const int width = StripWidthFor(screen);
     const CSize cell { width, width * 3 / 4 };
     const auto fit = [cell](int w, int h) { return FitIntoCell(w, h, cell.cx, cell.cy); };
     const size_t n = photos.size();

@@ -99,6 +99,11 @@ struct StripWalk {
     CRect markedRect; // that photo in its cell, from the window's top left, clipped to the window
 };
 
+// The strip's width on a screen: a quarter of it less 100 pixels, but never so wide that a cell
+// (three quarters as high as wide) is taller than half the strip's window, which on screens wider
+// than 16:10 (21:9, 32:9) would cut the photo under the marker.
+int StripWidthFor(CSize screen);
+
 // Decodes a photo again, enlarged to fit the client area (FitEnlarged); an empty image when it no
 // longer decodes.
 using EnlargePhoto = std::function<CImage(int photo)>;

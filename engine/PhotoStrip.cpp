@@ -143,6 +143,12 @@ void DrawState::FullSpeedStep()
         = static_cast<int>((static_cast<long long>(stripOffset) + static_cast<int>(stripSpeed)) % stripTotal);
 }
 
+int StripWidthFor(CSize screen)
+{
+    const int windowHeight = screen.cy - 200;
+    return std::max(0, std::min(screen.cx / 4 - 100, windowHeight / 2 * 4 / 3));
+}
+
 void DrawState::DecelerateStep(CSize client, const EnlargePhoto& enlarge)
 {
     if (stripTotal <= 0)

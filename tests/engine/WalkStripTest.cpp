@@ -104,3 +104,33 @@ TEST(WalkStrip, AnEmptyPoolShowsNothingAndKeepsTheSelection)
     EXPECT_EQ(state->selectedPhoto, 0);
     EXPECT_EQ(state->animRect, (CRect { 1, 2, 3, 4 }));
 }
+
+// On every screen shape from 4:3 to 32:9 the photo under the marker shows whole in its own aspect:
+// a 4:3 photo fills its cell at every scroll position, never cut by the strip's window.
+TEST(StripWidthFor, ThePhotoUnderTheMarkerIsNeverCutFromFourThirdsToThirtyTwoNinths)
+{
+    const struct {
+        CSize screen;
+        int width; // the strip's width; at 16:9 and 16:10 as it always was
+    } cases[] = {
+        { { 1024, 768 }, 156 }, { { 1366, 768 }, 241 }, { { 1920, 1080 }, 380 }, { { 1920, 1200 }, 380 },
+        { { 3840, 2160 }, 860 }, { { 2560, 1080 }, 540 }, { { 3440, 1440 }, 760 }, { { 3840, 1080 }, 586 },
+        { { 5120, 1440 }, 826 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.cx) + " x " + std::to_string(c.screen.cy));
+        DrawState state;
+        state.stripWidth = StripWidthFor(c.screen);
+        EXPECT_EQ(state.stripWidth, c.width);
+        const int window = c.screen.cy - 200;
+        EXPECT_LE(2 * state.StripCellHeight(), window);
+        for (int k = 0; k < 3; ++k)
+            state.AddThumbnail(SolidImage(state.stripWidth, state.StripCellHeight(), 0), "", "");
+        state.stripTotal = state.ComputeStripTotal();
+        for (int offset = 0; offset < state.stripTotal; offset += 7) {
+            const StripWalk walk = state.WalkStrip(offset, window);
+            ASSERT_GE(walk.marked, 0);
+            EXPECT_EQ(walk.markedRect.Height(), state.StripCellHeight()) << offset;
+        }
+    }
+}
