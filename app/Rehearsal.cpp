@@ -10,6 +10,7 @@
 #include "render/Caption.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -35,10 +36,28 @@ CString Plural(size_t n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// What a name ending in .jpg or .jpeg stands for when it is no file that can be read: the draw
+// passes over it without a word. Empty for a file.
+CString NotAFile(const CString& path)
+{
+    struct stat link, info;
+    if (lstat(path.c_str(), &link) != 0)
+        return {};
+    if (stat(path.c_str(), &info) != 0)
+        return errno == ELOOP ? "a link that leads round in a circle" : "a link to nothing (its photo is gone)";
+    if (S_ISFIFO(info.st_mode))
+        return "a named pipe, not a photo";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return S_ISLNK(link.st_mode) ? "a link to a device, not a photo" : "a device, not a photo";
+    if (S_ISSOCK(info.st_mode))
+        return "a socket, not a photo";
+    return {};
+}
+
 // What in imgs/ is not a participant but looks as if it was meant to be.
 void ReportStrays(Report& report, const CString& photoDir)
 {
-    std::vector<std::string> pictures, folders;
+    std::vector<std::string> pictures, folders, notFiles;
     if (std::unique_ptr<DIR, Deleter<closedir>> folder(opendir(photoDir.c_str())); folder) {
         while (const dirent* entry = readdir(folder.get())) {
             const std::string name = entry->d_name;
@@ -48,14 +67,23 @@ void ReportStrays(Report& report, const CString& photoDir)
                 folders.push_back(name + "/");
             else if (!IsPhotoName(name) && IsOtherPictureName(name))
                 pictures.push_back(name);
+            else if (const CString why = IsPhotoName(name) ? NotAFile(photoDir + name) : CString(); !why.empty())
+                notFiles.push_back(name + ": " + why);
         }
     }
     std::sort(pictures.begin(), pictures.end());
     std::sort(folders.begin(), folders.end());
+    std::sort(notFiles.begin(), notFiles.end());
     for (const std::string& name : pictures)
         report.Line("  not read: imgs/" + name + ": only .jpg and .jpeg files take part");
     for (const std::string& name : folders)
         report.Line("  not read: imgs/" + name + ": photos in sub-folders do not take part");
+    for (const std::string& line : notFiles)
+        report.Line("  not read: imgs/" + line);
+    if (!notFiles.empty())
+        report.warnings.push_back(Plural(notFiles.size(), "entry", "entries")
+            + " of imgs/ named as photos are no photo files (named above) and do not take part: "
+              "put the photos themselves there");
     if (!pictures.empty())
         report.warnings.push_back(Plural(pictures.size(), "picture", "pictures")
             + " in imgs/ in another format than JPEG do not take part (save them as .jpg)");
@@ -105,6 +133,10 @@ public:
         const CSize box = CTextLayout(m_layoutFont, text).ScaledSize(m_mainFont.CellHeight());
         if (box.cx <= 0 || box.cy <= 0)
             return fontHeight;
+        // Shrunk below one pixel to fit, a caption comes at the desktop's small default height and
+        // runs far past its place: nobody reads it there.
+        if (maxWidth > 0 && static_cast<long long>(box.cy) * maxWidth / box.cx <= 0)
+            return 0;
         return ChooseCaptionFont(box.cx, box.cy, fontHeight, maxWidth).height;
     }
 
@@ -125,11 +157,18 @@ void CheckCaptions(Report& report, const DrawState& board, CSize screen, const s
             report.warnings.push_back("the prize name \"" + name + "\" is drawn " + std::to_string(std::min(onBoard, announced))
                 + " pixels high on this screen: shorten it");
     }
+    // A prize of more slots than fit across the board gets slots of no width: none is drawn.
+    for (int i = 0; i < board.prizeCount; ++i)
+        if (board.prizeSlots[i] > 0 && board.prizeSlotRects[i][0].Width() <= 0)
+            report.warnings.push_back("the prize \"" + board.prizeNames[i] + "\" has "
+                + std::to_string(board.prizeSlots[i]) + " winners: more slots than its row of the board holds on "
+                  "this screen, so none is drawn and its winners do not show: split it into smaller prizes");
     // A winner's name on the board: in the narrowest slot, at the height the rows give it.
     int slotWidth = W;
     for (int i = 0; i < board.prizeCount; ++i)
         for (int j = 0; j < board.prizeSlots[i]; ++j)
-            slotWidth = std::min(slotWidth, board.prizeSlotRects[i][j].Width());
+            if (board.prizeSlotRects[i][j].Width() > 0)
+                slotWidth = std::min(slotWidth, board.prizeSlotRects[i][j].Width());
     if (board.prizeCount == 0 || rh / 5 < LegibleHeight)
         return;
     std::vector<CString> shrunk;

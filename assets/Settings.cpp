@@ -4,6 +4,7 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 
@@ -12,18 +13,42 @@ namespace {
 constexpr size_t MaxTextBytes = 4095;
 constexpr char CtrlZ = 0x1A;
 
-// The C library's text mode: a CR LF pair arrives as one LF, Ctrl-Z ends the text.
-std::string ReadAsText(const std::string& raw)
+// The C library's text mode: a CR LF pair arrives as one LF, Ctrl-Z ends the text. `end` is where
+// the reading stopped in `raw`.
+std::string ReadAsText(const std::string& raw, size_t& end)
 {
     std::string text;
-    for (size_t i = 0; i < raw.size() && text.size() < MaxTextBytes; ++i) {
+    size_t i = 0;
+    for (; i < raw.size() && text.size() < MaxTextBytes; ++i) {
         if (raw[i] == CtrlZ)
             break;
         if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
             continue;
         text += raw[i];
     }
+    end = i;
     return text;
+}
+
+bool HoldsText(const std::string& s)
+{
+    return std::any_of(s.begin(), s.end(), [](char c) { return c != '\0' && c != CtrlZ && !std::isspace(static_cast<unsigned char>(c)); });
+}
+
+// Lines in UTF-8 beside lines that are not: a file pieced together from two editors. Only one of the
+// two is read right.
+bool MixesEncodings(const std::string& text)
+{
+    bool utf8Line = false, otherLine = false;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find('\n', pos);
+        end = end == std::string::npos ? text.size() : end;
+        const std::string line = text.substr(pos, end - pos);
+        if (std::any_of(line.begin(), line.end(), [](char c) { return c & 0x80; }))
+            (IsValidUtf8(line) ? utf8Line : otherLine) = true;
+        pos = end + 1;
+    }
+    return utf8Line && otherLine;
 }
 
 bool IsGbkTrail(char byte)
@@ -148,9 +173,11 @@ void ReadPrizeList(const MbText& list, bool utf8, std::vector<SettingsPrize>& pr
         const std::string countText = list.Str().substr(colon + 1, semicolon - colon - 1);
         const long long count = ReadCount(countText);
         prize.count = static_cast<int>(std::clamp<long long>(count, 1, MaxPrizeSlots));
-        if (count != prize.count)
-            notes.push_back("\"" + prize.name + ":" + shown(Trim(countText)) + "\": the count is read as "
-                + std::to_string(prize.count));
+        const std::string written = Trim(countText);
+        const bool trailing = written.find_first_not_of("+-0123456789") != std::string::npos;
+        if (count != prize.count || trailing)
+            notes.push_back("\"" + prize.name + ":" + shown(written) + "\": the count is read as "
+                + std::to_string(prize.count) + (trailing ? " (only its digits count)" : ""));
         prizes.push_back(std::move(prize));
         pos = semicolon + 1;
     }
@@ -175,20 +202,35 @@ Settings ParseSettings(const std::string& fileBytes)
         raw = Utf16ToUtf8(raw.substr(2), raw[0] == '\xFE');
         utf8 = true;
     }
-    std::string text = ReadAsText(raw);
-    text = text.substr(0, text.find('\0'));
+    size_t readTo = 0;
+    std::string text = ReadAsText(raw, readTo);
+    const size_t nul = text.find('\0');
+    // What the reading never reaches is reported, never read: the file has always been read so.
+    std::vector<CString> unreached;
+    if (nul != std::string::npos && HoldsText(text.substr(nul)))
+        unreached.push_back("setting.txt holds a NUL byte (a zero): nothing after it is read; save the file again as text");
+    if (readTo < raw.size() && HoldsText(raw.substr(readTo)))
+        unreached.push_back(readTo < raw.size() && raw[readTo] == CtrlZ
+                ? CString("setting.txt holds a Ctrl-Z: nothing after it is read")
+                : "setting.txt is longer than the " + std::to_string(MaxTextBytes)
+                    + " characters read: the rest is not read; shorten it");
+    text = text.substr(0, nul);
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         text.erase(0, 3);
         utf8 = true;
     }
     const bool multibyte = std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; });
     utf8 = utf8 || (multibyte && IsValidUtf8(text, true));
+    if (multibyte && !utf8 && MixesEncodings(text))
+        unreached.push_back("setting.txt mixes encodings (some lines UTF-8, some GBK): it is read as GBK, and the "
+                            "UTF-8 lines come out garbled; save the whole file in one encoding");
     text += '\n';
     std::erase(text, '\r');
 
     auto encode = [utf8](const char* s) { return utf8 ? std::string(s) : Utf8ToGbk(s); };
     const MbText mb(text, utf8);
     Settings settings;
+    settings.notes = std::move(unreached);
     std::string value;
     // A key line the reading passes over, and why.
     auto unread = [&](const char* key, const std::string& line) {

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +93,31 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
                 std::remove((e.Dir().Path() + "skins/pad.png").c_str());
             },
             1, { "skins/pad.png: No such file or directory", "\"无法加载皮肤资源\"" }, {} },
+        { "entries named as photos that are no files",
+            [&](const CTestEvent& e) {
+                e.AddPhoto("a.jpg", photo);
+                const CString imgs = e.Dir().Path() + "imgs/";
+                mkfifo((imgs + "pipe.jpg").c_str(), 0644);
+                symlink((imgs + "gone/x.jpg").c_str(), (imgs + "gone.jpg").c_str());
+                symlink((imgs + "loop.jpg").c_str(), (imgs + "loop.jpg").c_str());
+                symlink("/dev/null", (imgs + "device.jpg").c_str());
+            },
+            0,
+            { "not read: imgs/pipe.jpg: a named pipe", "not read: imgs/gone.jpg: a link to nothing",
+                "not read: imgs/loop.jpg: a link that leads round in a circle",
+                "not read: imgs/device.jpg: a link to a device", "4 entries of imgs/ named as photos are no photo files" },
+            {} },
+        { "more slots than a row holds, a count with letters after it, a name too long for any slot",
+            [&](const CTestEvent& e) {
+                e.WriteSettings("奖项=大奖:125;小奖:12x;\n允许重复中奖=是\n");
+                e.AddPhoto("a.jpg", photo);
+                e.AddPhoto(CString(150, 'n') + ".jpg", photo);
+            },
+            0,
+            { "the prize \"大奖\" has 125 winners: more slots than its row of the board holds",
+                "\"小奖:12x\": the count is read as 12 (only its digits count)",
+                "1 participant's name is too long to read", "\"nnnnnnnnnn" },
+            { "\"a\"" } },
         { "copies of the record saved beside it",
             [&](const CTestEvent& e) {
                 e.AddPhoto("a.jpg", photo);

@@ -192,6 +192,7 @@ TEST(ParseSettings, NotesWhatItPassedOver)
         { "奖项=A:0;B:1;\n", 2, "\"A:0\": the count is read as 1" },
         { "奖项=A:x;\n", 1, "\"A:x\": the count is read as 1" },
         { "奖项=A:20000;\n", 1, "the count is read as 10000" },
+        { "奖项=A:12x;\n", 1, "\"A:12x\": the count is read as 12 (only its digits count)" },
         { eleven + "\n", 10, "prizes beyond the tenth are dropped: \"P10:1;\"" },
         { "奖项＝A:1;\n", 0, "\"奖项\" has no \"=\" (its \"＝\" is full-width)" },
         { "奖项 A:1;\n", 0, "\"奖项\" has no \"=\": it is not read" },
@@ -211,4 +212,29 @@ TEST(ParseSettings, NotesWhatItPassedOver)
             EXPECT_NE(s.notes[0].find(c.note), std::string::npos) << c.text << " gbk " << gbk << ": " << s.notes[0];
         }
     }
+}
+
+// Text the reading never reaches is named, and still not read: the file reads as it always has.
+TEST(ParseSettings, NamesTextItNeverReaches)
+{
+    const std::string prize = "奖项=A:1;\n", repeat = "允许重复中奖=是\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* note;
+    } cases[] = {
+        { "after a NUL byte", prize + std::string(1, '\0') + repeat, "holds a NUL byte" },
+        { "after a Ctrl-Z", prize + "\x1A" + repeat, "holds a Ctrl-Z" },
+        { "past the read limit", prize + std::string(4100, ' ') + repeat, "longer than the 4095 characters read" },
+        { "lines of two encodings", Gbk(prize.c_str()) + repeat, "mixes encodings" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Settings settings = ParseSettings(c.bytes);
+        EXPECT_FALSE(settings.allowRepeat);
+        EXPECT_TRUE(std::any_of(settings.notes.begin(), settings.notes.end(),
+            [&](const CString& note) { return note.find(c.note) != CString::npos; }))
+            << (settings.notes.empty() ? CString("no note") : settings.notes[0]);
+    }
+    EXPECT_TRUE(ParseSettings(prize + repeat + std::string(1, '\0') + "\n").notes.empty()); // nothing after it
 }
