@@ -69,6 +69,19 @@ void CVantorDlg::RetryRecord()
     ShowRecordState(m_record.Flush(error), error);
 }
 
+void CVantorDlg::CloseRecord()
+{
+    CString error;
+    if (m_record.Flush(error))
+        return;
+    // The program ends while the disk still refuses them: the lines go where the operator can
+    // still copy them from, exactly as the record would hold them.
+    std::fprintf(stderr, "vantor: %s cannot be written (%s): these winners are not in it; copy them into it:\n",
+        m_record.Path().c_str(), error.c_str());
+    for (const ResultLine& line : m_record.PendingLines())
+        std::fputs(FormatResultLine(line).c_str(), stderr);
+}
+
 void CVantorDlg::ShowRecordState(bool written, const CString& error)
 {
     if (written && m_recordFailed) {

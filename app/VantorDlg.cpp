@@ -26,6 +26,7 @@ CVantorDlg::~CVantorDlg()
     m_stopLoading = true;
     if (m_loader.joinable())
         m_loader.join();
+    CloseRecord();
 }
 
 bool CVantorDlg::OnInitDialog()

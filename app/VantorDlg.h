@@ -83,6 +83,7 @@ private:
     void OpenRecord();
     void RecordWinner();
     void RetryRecord();
+    void CloseRecord();
     void ShowRecordState(bool written, const CString& error);
     void ResumeIfDue();
     void ResumeRecord(CSize client);

@@ -74,6 +74,7 @@ public:
     // Tries again to write the lines kept.
     bool Flush(CString& error);
     size_t Pending() const { return m_pending.size(); }
+    const std::deque<ResultLine>& PendingLines() const { return m_pending; }
 
 private:
     bool Open(CString& error);

@@ -346,3 +346,21 @@ TEST(EmptyPool, WithoutPrizesTheReadyScreenSaysSoAndWaits)
     dlg.OnTimer(TimerFrame);
     EXPECT_EQ(dlg.stage.load(), StageReady);
 }
+
+TEST(ResultsRecord, LinesTheDiskNeverTookAreGivenOnStandardErrorAtTheEnd)
+{
+    Evening e;
+    e.event.Dir().Write("results", std::string("a file where the folder should be"));
+    std::string said;
+    {
+        CLoadedDlg loaded(e.event, 640, 480);
+        CVantorDlg& dlg = *loaded.dlg;
+        dlg.OnTimer(TimerFrame);
+        DrawToTheStop(dlg);
+        ASSERT_EQ(dlg.stage.load(), StageReveal);
+        testing::internal::CaptureStderr();
+    }
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("these winners are not in it"), std::string::npos) << said;
+    EXPECT_NE(said.find(",\"Grand\",1,\""), std::string::npos) << said;
+}
