@@ -190,6 +190,8 @@ struct DrawState {
     CRect PhotoInCell(int k) const;
     int ComputeStripTotal() const;
     StripWalk WalkStrip(int offset, int d) const;
+    // The strip at a position of its column chosen at random, each equally likely.
+    void StartStripAtRandom();
     // selectedPhoto and animRect: the photo under the marker as the strip stands in stripRect.
     void SelectMarkedPhoto();
     void StepMarker();
@@ -206,8 +208,6 @@ struct DrawState {
     // The slot the winner of this draw takes: the first empty one of the current prize, or -1.
     int WinnerSlot() const;
     void PlaceWinner(CSize client, CSize placeholder);
-    // The strip at a position of its column chosen at random, each equally likely.
-    void StartStripAtRandom();
     // The winners of an earlier run back on the board, in the order they were drawn: each in the
     // slot it won, out of the pool unless repeated wins are allowed. What each became, line by line.
     // Lay the board out afterwards.
