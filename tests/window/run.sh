@@ -47,9 +47,22 @@ make_photos() {
 }
 
 start() {
-  (cd "$1" && exec ./vantor "${@:2}") >> "$work/vantor-$(basename "$1").log" 2>&1 &
+  log=$work/vantor-$(basename "$1").log
+  loads_before=$(grep -c "photos loaded" "$log" 2>/dev/null || true)
+  (cd "$1" && exec ./vantor "${@:2}") >> "$log" 2>&1 &
   pid=$!
   timeout 30 xdotool search --sync --onlyvisible --name '^Vantor$' > /dev/null || fail "no window: $(tail -n 3 "$work/vantor-$(basename "$1").log")"
+}
+
+# Waits until the program last started has loaded its photos (its log says so), and then for the
+# board's first frames: a loaded machine, or the sanitizers, may take many seconds.
+loaded() {
+  local file=${1:-$log}
+  for _ in $(seq 240); do
+    [ "$(grep -c "photos loaded" "$file" 2>/dev/null || true)" -gt "${loads_before:-0}" ] && break
+    sleep 0.25
+  done
+  sleep 1
 }
 
 shot() { import -display "$display" -window root "$work/$1.png"; }
@@ -135,7 +148,7 @@ dir=$(stage_event draw)
 make_photos "$dir" 12 800x600 'rgb(0,200,0)'
 printf '奖项=Grand:1;Second:2;\n' > "$dir/setting.txt"
 start "$dir"
-sleep 3
+loaded
 shot board
 if near board 480 540 "0 0 0"; then fail "the board shows the strip"; else pass "the board"; fi
 
@@ -206,7 +219,7 @@ dir=$(stage_event record)
 make_photos "$dir" 6 800x600 'rgb(0,200,0)'
 printf '奖项=Grand:1;Second:2;\n' > "$dir/setting.txt"
 start "$dir"
-sleep 3
+loaded
 draw_one rec1 || fail "record: no first reveal"
 xdotool key space
 sleep 1.5
@@ -243,7 +256,7 @@ dir=$(stage_event killed)
 make_photos "$dir" 3 800x600 'rgb(0,200,0)'
 printf '奖项=Grand:1;\n' > "$dir/setting.txt"
 start "$dir"
-sleep 3
+loaded
 draw_one killed || fail "kill: no reveal"
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
@@ -278,7 +291,7 @@ presses() {
 for round in $(seq 8); do
   [ "$(slot_lines)" -ge 5 ] && break
   start "$dir" --resume
-  sleep 1.5
+  loaded
   if [ "$round" = 1 ] && [ -n "$tmpfs" ]; then
     # The disk is full from the first winner on: a whole draw is made while nothing can be
     # written, and no empty record is left; once there is room the waiting line goes in by itself.
@@ -302,7 +315,7 @@ for round in $(seq 8); do
 done
 # Whatever is left is drawn without accidents.
 start "$dir" --resume
-sleep 1.5
+loaded
 for _ in $(seq 5); do
   [ "$(slot_lines)" -ge 5 ] && break
   draw_one rest > /dev/null || break
@@ -312,7 +325,7 @@ done
 xdotool key Escape
 wait_exit 3
 start "$dir" --resume
-sleep 1.5
+loaded
 xdotool key Escape
 wait_exit 3
 records=$(ls "$dir"/results/*.csv | wc -l)
@@ -345,7 +358,8 @@ cp -r "$build/demo/imgs" "$build/demo/setting.txt" "$dir/"
 export VANTOR_TEST_FRAME_DUMP="$work/frame.png"
 start "$dir"
 unset VANTOR_TEST_FRAME_DUMP
-sleep 3
+loaded
+sleep 1
 exact exact-board "the board, captions sweeping"
 xdotool key space
 sleep 0.5
@@ -474,10 +488,12 @@ look_at_size() {
   cp -r "$build/demo" "$dir"
   rm -rf "$dir/results"
   convert -size 48x48 'xc:rgb(0,0,128)' "PNG32:$dir/skins/pad.png"
+  loads_before=0
   (cd "$dir" && exec ./vantor --no-cache) >> "$work/vantor-look-$W.log" 2>&1 &
   pid=$!
   timeout 30 xdotool search --sync --onlyvisible --name '^Vantor$' > /dev/null || fail "no window: $(tail -n 3 "$work/vantor-look-$W.log")"
-  sleep 3
+  loaded "$work/vantor-look-$W.log"
+  sleep 1
   import -display "$DISPLAY" -window root "$work/look-$W-board.png"
   xdotool key space
   sleep 1.5
