@@ -25,12 +25,14 @@ void CVantorDlg::ComposeFrame()
         AdvanceSweep(client.cx);
         return;
     }
-    AdvanceFrame(client, Enlarger(client));
-    // Written the moment the strip stops, before the reveal's first frame: an Esc during the
-    // fireworks loses nothing.
-    if (s == StageDecelerate && stage == StageReveal)
-        RecordWinner();
+    const TickReport report = AdvanceFrame(
+        client, Enlarger(client), [this](int photo, CSize box) { return TakeRevealPhoto(photo, box); });
+    // Each winner is written the moment their strip stops, before the reveal's first frame: an Esc
+    // during the fireworks loses nothing.
+    for (const DrawnWinner& won : report.stopped)
+        RecordWinner(won);
     PrefetchWinner(client);
+    PrefetchReelWinners(client);
     RetryRecord();
 }
 
@@ -69,4 +71,42 @@ CImage CVantorDlg::TakeEnlarged(int photo, CSize client)
     enlarged = ScaleImage(thumb, fit.cx, fit.cy);
     enlarged.PrepareHalvings();
     return enlarged;
+}
+
+void CVantorDlg::PrefetchReelWinners(CSize client)
+{
+    if (reels.empty()) {
+        m_revealDecodes.clear();
+        return;
+    }
+    const std::vector<CRect> places = RevealPlaces(client, static_cast<int>(reels.size()));
+    for (size_t i = 0; i < reels.size(); ++i) {
+        const int winner = reels[i].winner;
+        if (winner < 0 || m_revealDecodes.contains(winner))
+            continue;
+        const CRect box = RevealPhotoBox(places[i]);
+        m_revealDecodes[winner] = std::async(std::launch::async, [path = thumbPaths[winner], box] {
+            CImage image = LoadPhoto(path, [box](int w, int h) { return FitIntoCell(w, h, box.Width(), box.Height()); });
+            image.PrepareHalvings();
+            return image;
+        });
+    }
+}
+
+CImage CVantorDlg::TakeRevealPhoto(int photo, CSize box)
+{
+    CImage image;
+    if (const auto at = m_revealDecodes.find(photo); at != m_revealDecodes.end() && at->second.valid())
+        image = at->second.get();
+    else
+        image = LoadPhoto(thumbPaths[photo], [box](int w, int h) { return FitIntoCell(w, h, box.cx, box.cy); });
+    if (image.IsNull()) {
+        // The file went or changed since loading: the winner is shown from the thumbnail.
+        const CImage thumb = thumbs[photo]->Decode();
+        const CSize fit = FitIntoCell(thumb.GetWidth(), thumb.GetHeight(), box.cx, box.cy);
+        if (fit.cx > 0 && fit.cy > 0)
+            image = ScaleImage(thumb, fit.cx, fit.cy);
+    }
+    image.PrepareHalvings();
+    return image;
 }

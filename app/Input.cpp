@@ -4,6 +4,12 @@
 void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned)
 {
     ResumeIfDue();
+    if (key == VK_DELETE) {
+        if (const std::optional<DrawnWinner> withdrawn = PressDelete(ClientSize(), PlaceholderSize()))
+            RecordWithdrawal(*withdrawn);
+        return;
+    }
+    CancelWithdraw(); // any other key: the winner stays
     if (key == VK_SPACE)
         PressSpace(ClientSize(), PlaceholderSize());
 }

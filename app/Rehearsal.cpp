@@ -20,6 +20,8 @@ namespace {
 
 // Below this many pixels a caption cannot be read on the screen it is shown on.
 constexpr int LegibleHeight = 12;
+// Pixels a face needs across and down to be recognised on the board.
+constexpr int SmallestFace = 20;
 // How many examples a warning about many files names.
 constexpr size_t ExamplesShown = 5;
 
@@ -157,12 +159,17 @@ void CheckCaptions(Report& report, const DrawState& board, CSize screen, const s
             report.warnings.push_back("the prize name \"" + name + "\" is drawn " + std::to_string(std::min(onBoard, announced))
                 + " pixels high on this screen: shorten it");
     }
-    // A prize of more slots than fit across the board gets slots of no width: none is drawn.
-    for (int i = 0; i < board.prizeCount; ++i)
-        if (board.prizeSlots[i] > 0 && board.prizeSlotRects[i][0].Width() <= 0)
+    // A prize of more slots than the board can show faces in, even wrapped onto several lines.
+    for (int i = 0; i < board.prizeCount; ++i) {
+        if (board.prizeSlots[i] <= 0)
+            continue;
+        const CRect& slot = board.prizeSlotRects[i][0];
+        if (slot.Width() < SmallestFace || slot.Height() < SmallestFace)
             report.warnings.push_back("the prize \"" + board.prizeNames[i] + "\" has "
-                + std::to_string(board.prizeSlots[i]) + " winners: more slots than its row of the board holds on "
-                  "this screen, so none is drawn and its winners do not show: split it into smaller prizes");
+                + std::to_string(board.prizeSlots[i]) + " winners: on this screen its slots are "
+                + std::to_string(std::max(slot.Width(), 0)) + " x " + std::to_string(std::max(slot.Height(), 0))
+                + " pixels, too small to recognise a face: split it into smaller prizes");
+    }
     // A winner's name on the board: in the narrowest slot, at the height the rows give it.
     int slotWidth = W;
     for (int i = 0; i < board.prizeCount; ++i)
@@ -205,10 +212,21 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
         report.warnings.push_back("no setting.txt in the event folder: the draw has no prizes");
     } else {
         report.Line("Prizes, in the order they are drawn:");
+        const int fit = ReelsThatFit(screen.size);
         for (size_t i = 0; i < settings.prizes.size(); ++i) {
             const SettingsPrize& prize = settings.prizes[i];
+            int perPress = 1;
+            for (const SettingsPrize& each : settings.perPress)
+                if (each.name == prize.name)
+                    perPress = each.count;
+            CString pressed;
+            if (perPress > 1)
+                pressed = ", " + std::to_string(std::min({ perPress, prize.count, fit })) + " per press"
+                    + (perPress > fit && prize.count > fit ? " (" + std::to_string(perPress) + " asked; "
+                                  + std::to_string(fit) + " strips fit on this screen)"
+                                                           : CString());
             report.Line("  " + std::to_string(i + 1) + ". " + (prize.name.empty() ? "(no name)" : prize.name) + ": "
-                + Plural(static_cast<size_t>(prize.count), "winner", "winners"));
+                + Plural(static_cast<size_t>(prize.count), "winner", "winners") + pressed);
             board->AddPrize(prize.name, prize.count);
             winners += prize.count;
         }
@@ -216,6 +234,11 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
             report.Line("  none");
         for (const CString& note : settings.notes)
             report.warnings.push_back("setting.txt: " + note);
+        for (const SettingsPrize& each : settings.perPress)
+            if (std::none_of(settings.prizes.begin(), settings.prizes.end(),
+                    [&](const SettingsPrize& prize) { return prize.name == each.name; }))
+                report.warnings.push_back("setting.txt: \"每次抽取\" names \"" + each.name
+                    + "\", which is no prize of \"奖项\": it is not used");
     }
     report.Line(CString("Repeated wins: ") + (settings.allowRepeat ? "allowed (允许重复中奖=是)" : "not allowed"));
 

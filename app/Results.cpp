@@ -48,16 +48,25 @@ CString CVantorDlg::PhotoFileName(int photo) const
     return path.substr(path.rfind('/') + 1);
 }
 
-void CVantorDlg::RecordWinner()
+void CVantorDlg::RecordWinner(const DrawnWinner& won)
 {
-    const int winner = selectedPhoto;
-    if (winner < 0)
+    if (won.photo < 0)
         return;
-    const int slot = WinnerSlot();
-    const ResultLine line { FormatTime(std::time(nullptr)), slot >= 0 ? prizeNames[currentPrize] : CString(),
-        slot + 1, photoNames[winner], PhotoFileName(winner) };
+    const ResultLine line { FormatTime(std::time(nullptr)), won.prize >= 0 ? prizeNames[won.prize] : CString(),
+        won.slot + 1, photoNames[won.photo], PhotoFileName(won.photo) };
     CString error;
     ShowRecordState(m_record.Append(line, error), error);
+}
+
+void CVantorDlg::RecordWithdrawal(const DrawnWinner& withdrawn)
+{
+    ResultLine line { FormatTime(std::time(nullptr)), prizeNames[withdrawn.prize], withdrawn.slot + 1,
+        photoNames[withdrawn.photo], PhotoFileName(withdrawn.photo) };
+    line.withdrawn = true;
+    CString error;
+    ShowRecordState(m_record.Append(line, error), error);
+    std::fprintf(stderr, "vantor: %s withdrawn from \"%s\" slot %d; the slot is drawn again\n", line.name.c_str(),
+        line.prize.c_str(), line.slot);
 }
 
 void CVantorDlg::RetryRecord()
@@ -156,16 +165,19 @@ void CVantorDlg::ResumeRecord(CSize client)
                         + (allowRepeat ? " is not on the board" : " stays out of the pool, not on the board"));
             }
         }
-        wins.push_back({ prize, line.slot - 1, photo });
+        wins.push_back({ prize, line.slot - 1, photo, line.withdrawn });
         lineOfWin.push_back(n);
     }
     const std::vector<RestoreFate> fates = RestoreWinners(wins);
-    int onBoard = 0, withoutSlot = 0;
+    int onBoard = 0, withoutSlot = 0, withdrawn = 0;
     for (size_t k = 0; k < fates.size(); ++k) {
         const ResultLine& line = record.lines[lineOfWin[k]];
         const int at = record.lineNumbers[lineOfWin[k]];
         if (fates[k] == RestoreFate::InSlot) {
             ++onBoard;
+        } else if (fates[k] == RestoreFate::Withdrawn) {
+            // Out of the slot they had won, which is empty again.
+            ++withdrawn;
         } else if (fates[k] == RestoreFate::Repeat) {
             ++skipped;
             say(at, line.name + " is restored already (a line written twice, or a second win while a winner "
@@ -178,6 +190,7 @@ void CVantorDlg::ResumeRecord(CSize client)
         }
     }
     LayoutBoard(client, PlaceholderSize());
-    std::fprintf(stderr, "vantor: %d winners restored from %s: %d on the board, %d without a slot; %d lines "
-        "skipped (named above)\n", onBoard + withoutSlot, path.c_str(), onBoard, withoutSlot, skipped);
+    onBoard -= withdrawn;
+    std::fprintf(stderr, "vantor: %d winners restored from %s: %d on the board, %d without a slot, %d withdrawn; "
+        "%d lines skipped (named above)\n", onBoard + withoutSlot, path.c_str(), onBoard, withoutSlot, withdrawn, skipped);
 }

@@ -92,6 +92,10 @@ void CVantorDlg::ReadSettings()
     const Settings settings = ReadSettingsFile(EventDir() + "setting.txt");
     for (const SettingsPrize& prize : settings.prizes)
         AddPrize(prize.name, prize.count);
+    for (const SettingsPrize& each : settings.perPress)
+        for (int i = 0; i < prizeCount; ++i)
+            if (prizeNames[i] == each.name)
+                prizePerPress[i] = each.count;
     if (settings.prizeLineFound)
         LayoutBoard();
     allowRepeat = settings.allowRepeat;

@@ -9,6 +9,7 @@
 #include "render/Scene.h"
 
 #include <ctime>
+#include <map>
 #include <future>
 #include <thread>
 
@@ -79,9 +80,14 @@ private:
     void PrefetchWinner(CSize client);
     CImage TakeEnlarged(int photo, CSize client);
     static CImage DecodeEnlarged(const CString& path, CSize client);
+    // The winners of a press of several, each decoded for its place in the reveal as soon as its
+    // strip starts to slow.
+    void PrefetchReelWinners(CSize client);
+    CImage TakeRevealPhoto(int photo, CSize box);
     // The record: which file this run writes, each winner as decided, and an earlier run's winners.
     void OpenRecord();
-    void RecordWinner();
+    void RecordWinner(const DrawnWinner& won);
+    void RecordWithdrawal(const DrawnWinner& withdrawn);
     void RetryRecord();
     void CloseRecord();
     void ShowRecordState(bool written, const CString& error);
@@ -107,4 +113,5 @@ private:
         CSize client;
         std::future<CImage> image;
     } m_winnerDecode;
+    std::map<int, std::future<CImage>> m_revealDecodes;
 };

@@ -7,6 +7,7 @@
 constexpr unsigned VK_RETURN = 13;
 constexpr unsigned VK_ESCAPE = 27;
 constexpr unsigned VK_SPACE = 32;
+constexpr unsigned VK_DELETE = 46;
 
 // The window's timers.
 enum TimerId : int {

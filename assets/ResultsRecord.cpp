@@ -213,7 +213,8 @@ CsvRecord ReadCsvRecord(const CString& text, size_t pos, size_t limit)
 
 bool IsResult(const CsvRecord& r)
 {
-    if (r.fields.size() != 5 || r.fields[4].empty())
+    const bool withdrawal = r.fields.size() == 6 && r.fields[5] == WithdrawnMark;
+    if ((r.fields.size() != 5 && !withdrawal) || r.fields[4].empty())
         return false;
     const CString& slot = r.fields[2];
     return slot.size() < 6 && std::all_of(slot.begin(), slot.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -234,6 +235,7 @@ ResultLine ToResult(const CsvRecord& r)
     line.slot = r.fields[2].empty() ? 0 : std::stoi(r.fields[2]);
     line.name = UnguardText(r.fields[3]);
     line.file = UnescapeFileName(UnguardText(r.fields[4]));
+    line.withdrawn = r.fields.size() == 6;
     return line;
 }
 
@@ -265,7 +267,8 @@ std::string FormatResultLine(const ResultLine& line)
 {
     return Quoted(line.time) + "," + Quoted(GuardText(line.prize)) + ","
         + (line.slot > 0 ? std::to_string(line.slot) : "") + "," + Quoted(GuardText(line.name)) + ","
-        + Quoted(GuardText(EscapeFileName(line.file))) + "\r\n";
+        + Quoted(GuardText(EscapeFileName(line.file))) + (line.withdrawn ? "," + Quoted(WithdrawnMark) : "")
+        + "\r\n";
 }
 
 ParsedRecord ParseResults(const std::string& bytes)

@@ -15,11 +15,16 @@ struct ResultLine {
     int slot = 0; // 1-based within the prize; 0 when the winner took no slot
     CString name; // as shown
     CString file; // the photo's file name, its bytes as the folder holds them
+    // The line withdraws this winner from the slot (not in the room): a sixth field says so, and
+    // the slot's next line is who won it in their place.
+    bool withdrawn = false;
     friend bool operator==(const ResultLine&, const ResultLine&) = default;
 };
 
 // "2026-12-31 19:30:05", local time.
 CString FormatTime(std::time_t t);
+// The sixth field of a withdrawal's line.
+constexpr const char* WithdrawnMark = "撤销中奖";
 // A run's record is named by its start: "2026-12-31_193005.csv".
 CString RecordFileName(std::time_t start);
 // Whether a file name is one the program gives its records ("2026-12-31_193005.csv", or with "_2"

@@ -156,8 +156,10 @@ KeyLine KeyValue(const MbText& text, const std::string& key, std::string& value)
     return KeyLine::Found;
 }
 
-// Reads entries while they are well formed; what stopped the reading goes into `notes`.
-void ReadPrizeList(const MbText& list, bool utf8, std::vector<SettingsPrize>& prizes, std::vector<CString>& notes)
+// Reads entries while they are well formed; what stopped the reading goes into `notes`, which name the
+// list as `what`.
+void ReadPrizeList(const MbText& list, bool utf8, std::vector<SettingsPrize>& prizes, std::vector<CString>& notes,
+    const CString& what = "the prize list")
 {
     auto shown = [utf8](const std::string& s) { return utf8 ? s : GbkToUtf8(s); };
     size_t pos = 0;
@@ -187,8 +189,16 @@ void ReadPrizeList(const MbText& list, bool utf8, std::vector<SettingsPrize>& pr
     if (prizes.size() == MaxPrizes)
         notes.push_back("prizes beyond the tenth are dropped: \"" + shown(rest) + "\"");
     else
-        notes.push_back("the prize list is read only up to here: \"" + shown(rest)
+        notes.push_back(what + " is read only up to here: \"" + shown(rest)
             + "\" is not read (each prize is written name:count; and ends with its \";\")");
+}
+
+// A list of name:count; entries with full-width colons and semicolons read as half-width ones.
+MbText HalfWidthList(const std::string& value, bool utf8)
+{
+    auto encode = [utf8](const char* s) { return utf8 ? std::string(s) : Utf8ToGbk(s); };
+    const MbText raw(value, utf8);
+    return MbText(MbText(raw.Replaced(encode("："), ":"), utf8).Replaced(encode("；"), ";"), utf8);
 }
 
 } // namespace
@@ -241,10 +251,7 @@ Settings ParseSettings(const std::string& fileBytes)
     switch (KeyValue(mb, encode("奖项"), value)) {
     case KeyLine::Found: {
         settings.prizeLineFound = true;
-        const MbText rawList(value, utf8);
-        const MbText list(
-            MbText(rawList.Replaced(encode("："), ":"), utf8).Replaced(encode("；"), ";"), utf8);
-        ReadPrizeList(list, utf8, settings.prizes, settings.notes);
+        ReadPrizeList(HalfWidthList(value, utf8), utf8, settings.prizes, settings.notes);
         break;
     }
     case KeyLine::NoEquals:
@@ -252,6 +259,17 @@ Settings ParseSettings(const std::string& fileBytes)
         break;
     case KeyLine::Missing:
         settings.notes.push_back("no line \"奖项=...\": the draw has no prizes");
+        break;
+    }
+    // How many winners one press draws, prize by prize, written as the prize list is.
+    switch (KeyValue(mb, encode("每次抽取"), value)) {
+    case KeyLine::Found:
+        ReadPrizeList(HalfWidthList(value, utf8), utf8, settings.perPress, settings.notes, "the line \"每次抽取\"");
+        break;
+    case KeyLine::NoEquals:
+        unread("每次抽取", value);
+        break;
+    case KeyLine::Missing:
         break;
     }
     switch (KeyValue(mb, encode("允许重复中奖"), value)) {

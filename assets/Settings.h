@@ -13,6 +13,8 @@ struct SettingsPrize {
 struct Settings {
     bool prizeLineFound = false; // the prize key with its "=" on its line
     std::vector<SettingsPrize> prizes; // at most MaxPrizes
+    // Winners one press draws for a prize, by the prize's name (a prize not listed draws one).
+    std::vector<SettingsPrize> perPress;
     bool allowRepeat = false;
     // What the reading passed over that an organiser likely meant otherwise, in plain words (UTF-8):
     // the draw itself reads the file the same either way.

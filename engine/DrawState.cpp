@@ -11,6 +11,7 @@ void DrawState::AddPrize(const CString& name, int slots)
     const int i = prizeCount++;
     prizeNames[i] = name;
     prizeSlots[i] = slots;
+    prizePerPress[i] = 1;
     prizeWinners[i] = std::make_unique<int[]>(static_cast<size_t>(slots));
     std::fill_n(prizeWinners[i].get(), slots, -1);
     prizeSlotRects[i] = std::make_unique<CRect[]>(static_cast<size_t>(slots));

@@ -9,6 +9,8 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 enum Stage : int {
@@ -33,6 +35,7 @@ enum PhotoStatus : int {
     PhotoAbsent = 0, // no thumbnail at this index
     PhotoInPool = 1,
     PhotoWon = 2, // out of the pool: it has won and repeated wins are not allowed
+    PhotoWithdrawn = 3, // out of the pool for the evening: drawn, but not in the room
 };
 
 // The cursors handCursor names.
@@ -113,7 +116,57 @@ struct RecordedWin {
     int prize = -1; // -1: drawn after every slot was filled, or a prize no longer drawn
     int slot = -1; // 0-based; -1 for none
     int photo = 0; // thumbnail index
+    bool withdrawn = false; // the line withdraws this winner from this slot
 };
+
+// One winner a tick's steps decided: the photo under a strip's marker as it stopped, and the slot
+// it takes.
+struct DrawnWinner {
+    int photo = -1;
+    int prize = -1; // -1: drawn after every slot was filled
+    int slot = -1; // 0-based; -1 for none
+    friend bool operator==(const DrawnWinner&, const DrawnWinner&) = default;
+};
+
+// What one frame tick's steps did that the window acts on.
+struct TickReport {
+    std::vector<DrawnWinner> stopped; // strips that stopped this tick, left to right
+};
+
+// One of the strips a press of several winners runs side by side, like the reels of a slot
+// machine. Its column is the pool less `taken`, in cells as wide as its window.
+struct Reel {
+    CRect rect; // its window on the screen
+    int offset = 0; // scroll position in its column, in rows
+    double speed = 0.5; // rows a tick while it slows on its own
+    int total = 0; // its column's height
+    int stopTicks = 0; // ticks standing still before it stops
+    std::vector<int> taken; // the winners of the strips to its left in this press
+    bool slowing = false;
+    bool stopped = false;
+    int winner = -1; // known once it slows: where it will stand still is then fixed
+    int CellWidth() const { return rect.Width(); }
+    int CellHeight() const { return rect.Width() * 3 / 4; }
+};
+
+// A winner of a press of several on the move: growing into the reveal, then flying to its slot.
+struct WinnerView {
+    DrawnWinner won;
+    CRect rect; // where it shows now
+    CRect target; // its place in the reveal, then its slot
+    std::shared_ptr<CImage> image; // the photo enlarged for the reveal; none when it no longer decodes
+};
+
+// The reveal's places for n winners shown together: n rectangles (photo and name under it), row by
+// row, as large as the client area allows.
+std::vector<CRect> RevealPlaces(CSize client, int n);
+
+// In a reveal place: the photo's box, above its name's line.
+CRect RevealPhotoBox(const CRect& place);
+
+// Strips that fit side by side with each photo still large enough to be recognised from the back
+// of the room; at least 1.
+int ReelsThatFit(CSize client);
 
 // What a recorded winner became on the board.
 enum class RestoreFate {
@@ -121,6 +174,7 @@ enum class RestoreFate {
     NoSlot, // won, so out of the pool, but its prize has no slot for it (fewer slots now, or the
             // slot it names is another winner's)
     Repeat, // the same person restored already while a winner cannot win again, or the same line twice
+    Withdrawn, // a withdrawal: the slot empty again, the person out of the pool
 };
 
 struct DrawState {
@@ -134,6 +188,13 @@ struct DrawState {
     std::array<std::unique_ptr<int[]>, MaxPrizes> prizeWinners;
     std::array<std::unique_ptr<CRect[]>, MaxPrizes> prizeSlotRects;
     std::array<int, MaxPrizes> prizeSlots {};
+    // Each row of the board from its top, and its height: the same for every row unless a prize
+    // of many slots needs more room than the others.
+    std::array<int, MaxPrizes> prizeRowTops {};
+    std::array<int, MaxPrizes> prizeRowHeights {};
+    std::array<int, MaxPrizes> prizeLineHeights {}; // a line of slots: the row's height unless it wraps
+    // Winners one press draws, prize by prize (1 unless the settings say more).
+    std::array<int, MaxPrizes> prizePerPress {};
     CString currentPrizeName;
     int currentPrize = -1;
     int prizeCount = 0;
@@ -168,6 +229,18 @@ struct DrawState {
     int markerStep = 1; // +1 or -1
     // A line for the operator at the foot of the board, such as that the results cannot be saved.
     CString notice;
+    // A press of several winners: a strip each, and the ticks since the stop was pressed; empty
+    // while a press draws one, which runs the one strip above.
+    std::vector<Reel> reels;
+    int reelTicks = 0;
+    CRect reelButtonRect; // the start/stop button while the strips run
+    // The winners of a press of several, in the reveal and on their way to their slots.
+    std::vector<WinnerView> winnerViews;
+    // The won slot whose photo is enlarged on the board, and whether its withdrawal waits for the
+    // second Delete.
+    int zoomPrize = -1;
+    int zoomSlot = -1;
+    bool withdrawArmed = false;
 
     // The tables. These are their only writers; each keeps its parallel arrays in step.
     // A prize of `slots` winners (at least 1), every slot empty; past MaxPrizes it is ignored.
@@ -186,10 +259,20 @@ struct DrawState {
     // The strip: every pool photo in a cell of the same height, so that each has the same chance
     // under the marker, whatever its shape; what shows at a scroll position; the motion.
     int StripCellHeight() const { return stripWidth * 3 / 4; }
-    // Photo k fitted into its cell, centred, in the cell's own coordinates.
-    CRect PhotoInCell(int k) const;
+    // Photo k fitted into its cell (of the strip, or `cellWidth` wide), centred, in the cell's own
+    // coordinates.
+    CRect PhotoInCell(int k) const { return PhotoInCell(k, stripWidth); }
+    CRect PhotoInCell(int k, int cellWidth) const;
     int ComputeStripTotal() const;
     StripWalk WalkStrip(int offset, int d) const;
+    // A column of the pool less `taken`, in cells `cellWidth` wide; `total` its height.
+    StripWalk WalkColumn(int offset, int d, int cellWidth, int total, const std::vector<int>& taken) const;
+    StripWalk WalkReel(const Reel& reel) const
+    {
+        return WalkColumn(reel.offset, reel.rect.Height(), reel.CellWidth(), reel.total, reel.taken);
+    }
+    // The button as the stage shows it: with several strips running it moves out of their way.
+    const CRect& ButtonRect() const { return reels.empty() ? buttonRect : reelButtonRect; }
     // The strip at a position of its column chosen at random, each equally likely.
     void StartStripAtRandom();
     // selectedPhoto and animRect: the photo under the marker as the strip stands in stripRect.
@@ -204,6 +287,19 @@ struct DrawState {
     // reveal begins with `enlarged`, or with nothing to show when there is no picture at all.
     void MakeStop(CSize client, CImage enlarged);
 
+    // A press of several winners: how many the next press draws, the strips set out for them, and
+    // their steps. The strips start and speed up together and stop one after another, left to
+    // right; each one's column leaves out the winners of the strips to its left.
+    int WinnersNextPress(CSize client) const;
+    void SetOutReels(CSize client, int n);
+    void StepReels(CSize client, TickReport& report);
+    bool ReelsStopped() const;
+    // The reveal of every winner of the press, each enlarged by `enlarge` for its place.
+    void RevealWinners(CSize client, const std::function<CImage(int photo, CSize box)>& enlarge);
+    void PlaceWinners(CSize client, CSize placeholder);
+    // Whether a photo of a press of several is still on its way to its slot.
+    bool InFlight(int photo) const;
+
     // The board: a winner into its slot, the enlarged view of a won slot, the photo in flight.
     // The slot the winner of this draw takes: the first empty one of the current prize, or -1.
     int WinnerSlot() const;
@@ -216,6 +312,10 @@ struct DrawState {
     // Where animRect heads on the board: the open view, else the slot.
     const CRect& BoardTarget() const { return boardZoomActive == 1 ? boardZoomRect : slotTargetRect; }
     void StepBoard();
+    // The winner in the open view withdrawn: the first Delete asks, the second withdraws; any
+    // other key cancels. What was withdrawn, or nothing.
+    std::optional<DrawnWinner> PressDelete(CSize client, CSize placeholder);
+    void CancelWithdraw() { withdrawArmed = false; }
 
     // The reveal: the winner grows toward revealRect by fifths, the fireworks move, the ticks count.
     static CRect GrowStep(const CRect& rect, const CRect& target);
@@ -232,6 +332,7 @@ struct DrawState {
 
     // One frame tick's steps for the current stage, in the frame's order, without painting; the
     // frame painted for this tick shows the state as it stood before them.
-    void AdvanceFrame(CSize client, const EnlargePhoto& enlarge);
+    TickReport AdvanceFrame(CSize client, const EnlargePhoto& enlarge,
+        const std::function<CImage(int photo, CSize box)>& enlargeTo = {});
     void AdvanceSweep(int W);
 };

@@ -12,15 +12,30 @@ CRect DrawState::GrowStep(const CRect& rect, const CRect& target)
 void DrawState::StepReveal()
 {
     animRect = GrowStep(animRect, revealRect);
+    for (WinnerView& view : winnerViews)
+        view.rect = GrowStep(view.rect, view.target);
     for (Particle& particle : particles)
         particle.Step();
     if (revealTicks < RevealHintTicks)
         ++revealTicks;
 }
 
-void DrawState::AdvanceFrame(CSize client, const EnlargePhoto& enlarge)
+TickReport DrawState::AdvanceFrame(
+    CSize client, const EnlargePhoto& enlarge, const std::function<CImage(int photo, CSize box)>& enlargeTo)
 {
-    switch (stage.load(std::memory_order_acquire)) {
+    TickReport report;
+    const int s = stage.load(std::memory_order_acquire);
+    if (!reels.empty() && s >= StageReady && s <= StageDecelerate) {
+        if (s == StageReady)
+            ReadyStep();
+        StepMarker();
+        StepReels(client, report);
+        if (ReelsStopped())
+            RevealWinners(client, enlargeTo);
+        AdvanceSweep(client.cx);
+        return report;
+    }
+    switch (s) {
     case StageBoard:
         if (prizeCount < 1) {
             // Without prizes the strip comes back by itself, from a start of its own: the next
@@ -50,6 +65,10 @@ void DrawState::AdvanceFrame(CSize client, const EnlargePhoto& enlarge)
         SelectMarkedPhoto();
         StepMarker();
         DecelerateStep(client, enlarge);
+        if (stage == StageReveal && selectedPhoto >= 0) {
+            const int slot = WinnerSlot();
+            report.stopped.push_back({ selectedPhoto, slot >= 0 ? currentPrize : -1, slot });
+        }
         break;
     case StageReveal:
         StepReveal();
@@ -58,6 +77,7 @@ void DrawState::AdvanceFrame(CSize client, const EnlargePhoto& enlarge)
         break;
     }
     AdvanceSweep(client.cx);
+    return report;
 }
 
 void DrawState::AdvanceSweep(int W)

@@ -2,6 +2,7 @@
 // the stop.
 #include "engine/DrawState.h"
 
+#include <algorithm>
 #include <climits>
 
 CSize FitEnlarged(int W, int H, int w, int h)
@@ -21,9 +22,9 @@ CSize FitIntoCell(int w, int h, int cellW, int cellH)
     return { static_cast<int>(std::max(1LL, static_cast<long long>(w) * cellH / h)), cellH };
 }
 
-CRect DrawState::PhotoInCell(int k) const
+CRect DrawState::PhotoInCell(int k, int cellWidth) const
 {
-    const int cellW = stripWidth, cellH = StripCellHeight();
+    const int cellW = cellWidth, cellH = cellWidth * 3 / 4;
     const CSize fit = FitIntoCell(thumbs[k]->GetWidth(), thumbs[k]->GetHeight(), cellW, cellH);
     const int left = (cellW - fit.cx) / 2, top = (cellH - fit.cy) / 2;
     return { left, top, left + fit.cx, top + fit.cy };
@@ -40,17 +41,22 @@ int DrawState::ComputeStripTotal() const
 // The pool stacked into an endless column of cells; the window shows rows f to f + d of it and the
 // marker lies on row g = f + d / 2. The photo under the marker is the one whose cell (top,
 // top + height] holds g: on a boundary, the upper one.
-StripWalk DrawState::WalkStrip(int offset, int d) const
+StripWalk DrawState::WalkStrip(int offset, int d) const { return WalkColumn(offset, d, stripWidth, stripTotal, {}); }
+
+StripWalk DrawState::WalkColumn(int offset, int d, int cellWidth, int total, const std::vector<int>& taken) const
 {
     StripWalk walk;
-    const int h = StripCellHeight();
-    if (stripTotal <= 0 || thumbCount <= 0 || h <= 0)
+    const int h = cellWidth * 3 / 4;
+    if (total <= 0 || thumbCount <= 0 || h <= 0)
         return walk;
     walk.walked = true;
-    const long long f = offset % stripTotal;
+    const auto InPool = [this, &taken](int k) {
+        return DrawState::InPool(k) && std::find(taken.begin(), taken.end(), k) == taken.end();
+    };
+    const long long f = offset % total;
     const long long g = f + d / 2;
-    const auto mark = [this, &walk, h, d](int photo, long long cellTop) {
-        const CRect r = PhotoInCell(photo);
+    const auto mark = [this, &walk, h, d, cellWidth](int photo, long long cellTop) {
+        const CRect r = PhotoInCell(photo, cellWidth);
         walk.marked = photo;
         walk.markedRect = { r.left, static_cast<int>(std::max<long long>(cellTop + r.top, 0)), r.right,
             static_cast<int>(std::min<long long>(cellTop + r.bottom, d)) };
@@ -61,7 +67,7 @@ StripWalk DrawState::WalkStrip(int offset, int d) const
     // index order; while every thumbnail is in the pool, simply thumbnail f / h.
     const long long rank = f / h;
     int i = -1;
-    if (stripTotal / h == thumbCount && rank < thumbCount && InPool(static_cast<int>(rank))) {
+    if (total / h == thumbCount && rank < thumbCount && InPool(static_cast<int>(rank))) {
         i = static_cast<int>(rank);
     } else {
         long long seen = 0;
@@ -70,7 +76,7 @@ StripWalk DrawState::WalkStrip(int offset, int d) const
                 i = k;
     }
     if (i < 0)
-        return walk; // stripTotal is always the pool's height, so f lies within one turn
+        return walk; // the total is always the column's height, so f lies within one turn
     long long s = (rank + 1) * h;
     const int v = static_cast<int>(s - f);
     walk.pieces.push_back({ i, h - v, 0, v });

@@ -56,6 +56,15 @@ std::vector<RestoreFate> DrawState::RestoreWinners(const std::vector<RecordedWin
             continue;
         const bool known = w.prize >= 0 && w.prize < prizeCount;
         const bool slotHere = known && w.slot >= 0 && w.slot < prizeSlots[w.prize];
+        if (w.withdrawn) {
+            // The slot empty again when it holds them, and the person out of the pool for good.
+            if (slotHere && prizeWinners[w.prize][w.slot] == w.photo)
+                prizeWinners[w.prize][w.slot] = -1;
+            photoStatus[w.photo] = PhotoWithdrawn;
+            seen[w.photo] = 1;
+            fates[n] = RestoreFate::Withdrawn;
+            continue;
+        }
         if ((seen[w.photo] && !allowRepeat) || (slotHere && prizeWinners[w.prize][w.slot] == w.photo)) {
             fates[n] = RestoreFate::Repeat;
             continue;
@@ -86,6 +95,7 @@ std::vector<RestoreFate> DrawState::RestoreWinners(const std::vector<RecordedWin
 
 void DrawState::ToggleBoardZoom(CPoint point, CSize client, const EnlargePhoto& enlarge)
 {
+    withdrawArmed = false;
     if (boardZoomActive != 0) {
         boardZoomActive = 0;
         return;
@@ -108,6 +118,8 @@ void DrawState::ToggleBoardZoom(CPoint point, CSize client, const EnlargePhoto& 
         boardZoomRect = { W / 2 - fw / 2, H / 2 - fh / 2, W / 2 - fw / 2 + fw, H / 2 - fh / 2 + fh };
         zoomImage = std::make_unique<CImage>(std::move(enlarged));
         boardZoomActive = 1;
+        zoomPrize = i;
+        zoomSlot = j;
         currentPrizeName = prizeNames[i];
     }
 }
@@ -122,4 +134,36 @@ void DrawState::StepBoard()
         zoomImage.reset();
         selectedPhoto = PhotoBackInSlot;
     }
+    // The winners of a press of several, each on its way to its own slot.
+    for (WinnerView& view : winnerViews)
+        view.rect = { StepEdge(view.rect.left, view.target.left), StepEdge(view.rect.top, view.target.top),
+            StepEdge(view.rect.right, view.target.right), StepEdge(view.rect.bottom, view.target.bottom) };
+    std::erase_if(winnerViews, [](const WinnerView& view) { return view.rect == view.target; });
+}
+
+std::optional<DrawnWinner> DrawState::PressDelete(CSize client, CSize placeholder)
+{
+    const bool open = stage.load(std::memory_order_acquire) == StageBoard && boardZoomActive == 1
+        && zoomPrize >= 0 && zoomPrize < prizeCount && zoomSlot >= 0 && zoomSlot < prizeSlots[zoomPrize]
+        && prizeWinners[zoomPrize][zoomSlot] >= 0;
+    if (!open || !withdrawArmed) {
+        withdrawArmed = open;
+        return std::nullopt;
+    }
+    // Not in the room: the slot is empty again, and the person out of the pool for the evening,
+    // whether or not a winner may win again.
+    withdrawArmed = false;
+    const DrawnWinner withdrawn { prizeWinners[zoomPrize][zoomSlot], zoomPrize, zoomSlot };
+    prizeWinners[zoomPrize][zoomSlot] = -1;
+    photoStatus[withdrawn.photo] = PhotoWithdrawn;
+    boardZoomActive = 0;
+    zoomImage.reset();
+    zoomPrize = zoomSlot = -1;
+    selectedPhoto = PhotoBackInSlot;
+    LayoutBoard(client, placeholder);
+    animRect = slotTargetRect = prizeSlotRects[withdrawn.prize][withdrawn.slot];
+    stripTotal = ComputeStripTotal();
+    if (stripTotal > 0)
+        stripOffset %= stripTotal;
+    return withdrawn;
 }

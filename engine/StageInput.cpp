@@ -25,7 +25,12 @@ void DrawState::PressSpace(CSize client, CSize placeholder)
             return;
         // An enlarged board photo is put away first: the new winner is to fly into their own slot.
         boardZoomActive = 0;
+        withdrawArmed = false;
         LayoutBoard(client, placeholder);
+        if (const int n = WinnersNextPress(client); n > 1)
+            SetOutReels(client, n);
+        else
+            reels.clear();
         stage = StageReady;
         StartStripAtRandom();
         break;
@@ -38,7 +43,10 @@ void DrawState::PressSpace(CSize client, CSize placeholder)
         LaunchFireworks(client);
         break;
     case StageReveal:
-        PlaceWinner(client, placeholder);
+        if (winnerViews.empty())
+            PlaceWinner(client, placeholder);
+        else
+            PlaceWinners(client, placeholder);
         stage = StageBoard;
         break;
     default:
@@ -51,7 +59,7 @@ bool DrawState::MovePointer(CPoint point)
     handCursor = 0;
     if (!ButtonStage(stage) || buttonState >= ButtonPressed)
         return false;
-    if (!buttonRect.PtInRect(point)) {
+    if (!ButtonRect().PtInRect(point)) {
         buttonState = ButtonNormal;
         return false;
     }
@@ -63,7 +71,7 @@ bool DrawState::MovePointer(CPoint point)
 bool DrawState::PressButton(CPoint point)
 {
     handCursor = 0;
-    if (!ButtonStage(stage) || !buttonRect.PtInRect(point))
+    if (!ButtonStage(stage) || !ButtonRect().PtInRect(point))
         return false;
     handCursor = IDC_HAND;
     buttonState = ButtonPressed;
@@ -74,7 +82,7 @@ bool DrawState::ReleaseButton(CPoint point, CSize client)
 {
     handCursor = 0;
     const int s = stage.load(std::memory_order_acquire);
-    if (!ButtonStage(s) || buttonState != ButtonPressed || !buttonRect.PtInRect(point))
+    if (!ButtonStage(s) || buttonState != ButtonPressed || !ButtonRect().PtInRect(point))
         return false;
     buttonState = ButtonNormal;
     handCursor = IDC_HAND;

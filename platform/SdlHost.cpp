@@ -14,6 +14,8 @@ constexpr const char* MenuEntry = "关于 Vantor(&A)...";
 
 unsigned VirtualKey(SDL_Keycode sym)
 {
+    if (sym == SDLK_DELETE || sym == SDLK_BACKSPACE)
+        return VK_DELETE; // a laptop's Backspace withdraws as well: some have no Delete of their own
     if (sym >= 'a' && sym <= 'z')
         return static_cast<unsigned>(sym - 'a' + 'A');
     if (sym >= 0x20 && sym < 0x7F)

@@ -41,7 +41,7 @@ void CScenePainter::DrawButton(CCanvas& dc, const DrawState& state, int row)
 {
     const CImage& buttons = m_skins.m_imgButtons;
     const int cellW = buttons.GetWidth() / 3, cellH = buttons.GetHeight() / 2;
-    const CRect& r = state.buttonRect;
+    const CRect& r = state.ButtonRect();
     buttons.Draw(
         dc, r.left, r.top, r.Width(), r.Height(), state.buttonState * cellW, row * cellH, cellW, cellH);
 }
@@ -88,6 +88,8 @@ uint64_t CScenePainter::BoardLook(const DrawState& state, CSize client, bool ove
     Mix(hash, state.boardRowHeight);
     Mix(hash, state.selectedPhoto);
     Mix(hash, ViewOpen(state));
+    for (const WinnerView& view : state.winnerViews) // their slots stay blank until they arrive
+        Mix(hash, view.won);
     if (overlay) {
         Mix(hash, state.boardZoomActive);
         Mix(hash, state.animRect);
@@ -96,6 +98,9 @@ uint64_t CScenePainter::BoardLook(const DrawState& state, CSize client, bool ove
         Mix(hash, state.currentPrizeName);
         Mix(hash, state.stripTotal > 0);
         Mix(hash, state.notice);
+        Mix(hash, state.withdrawArmed);
+        for (const WinnerView& view : state.winnerViews)
+            Mix(hash, view.rect);
     }
     return hash;
 }
@@ -170,6 +175,10 @@ bool CScenePainter::PaintPieces(CCanvas& dc, const DrawState& state, int stage, 
         const CRect& r = state.stripRect;
         DrawStrip(dc, state, r.left, r.top, state.stripOffset, r.Height());
     };
+    if (!state.reels.empty() && stage >= StageReady && stage <= StageDecelerate) {
+        DrawReels(dc, state, stage, W, H);
+        return true;
+    }
     switch (stage) {
     case StageLoad:
         return DrawLoadProgress(dc, state, W, H);
@@ -207,7 +216,10 @@ bool CScenePainter::PaintPieces(CCanvas& dc, const DrawState& state, int stage, 
         }
         return true;
     case StageReveal:
-        DrawReveal(dc, state, W, H);
+        if (state.winnerViews.empty())
+            DrawReveal(dc, state, W, H);
+        else
+            DrawRevealAll(dc, state, W, H);
         return true;
     default:
         return false;
@@ -231,4 +243,47 @@ void CScenePainter::DrawReveal(CCanvas& dc, const DrawState& state, int W, int H
     if (state.revealTicks >= RevealHintTicks)
         DrawCaption(dc, Trunc(0.5, W), H - 50,
             state.stripTotal >= 1 ? "按下空格重新开始..." : "已经没有照片了...", state.captionSweep, 0, 0);
+}
+
+void CScenePainter::DrawReels(CCanvas& dc, const DrawState& state, int stage, int W, int H)
+{
+    // The strips across the screen; the prize's announcement above them, and the stage's words and
+    // the button beside it.
+    for (const Reel& reel : state.reels)
+        DrawReel(dc, state, reel);
+    DrawButton(dc, state, stage == StageReady || stage == StageAccelerate ? 0 : 1);
+    const int sweep = state.captionSweep;
+    if (!state.currentPrizeName.empty())
+        DrawCaption(dc, W / 2, Trunc(0.09, H), "下面抽取“" + state.currentPrizeName + "”", sweep, W / 2, H / 10);
+    const CString words = stage == StageReady ? CString("请按下按钮开始抽奖")
+        : stage == StageAccelerate            ? CString("抽奖开始,请稍候...")
+        : stage == StageFullSpeed             ? CString("请按下按钮停止...")
+                                              : "“" + state.currentPrizeName + "”马上就要产生了";
+    DrawCaption(dc, W / 2, Trunc(0.2, H), words, sweep, W / 2, H / 14);
+}
+
+void CScenePainter::DrawRevealAll(CCanvas& dc, const DrawState& state, int W, int H)
+{
+    // Every winner of the press together, each growing from their strip to their place, with their
+    // name under them; the congratulation above them all.
+    const std::vector<CRect> places = RevealPlaces({ W, H }, static_cast<int>(state.winnerViews.size()));
+    for (const WinnerView& view : state.winnerViews)
+        if (view.image)
+            view.image->Draw(dc, view.rect);
+    for (const Particle& particle : state.particles)
+        DrawParticle(dc, particle);
+    const int sweep = state.captionSweep;
+    for (size_t i = 0; i < state.winnerViews.size() && i < places.size(); ++i) {
+        const CRect& place = places[i];
+        const int lineHeight = place.Height() / 6;
+        DrawCaption(dc, (place.left + place.right) / 2, place.bottom - lineHeight / 2,
+            state.photoNames[state.winnerViews[i].won.photo], sweep, place.Width(), lineHeight * 4 / 5);
+    }
+    const CString& prize = state.currentPrizeName;
+    const CString count = std::to_string(state.winnerViews.size());
+    DrawCaption(dc, W / 2, Trunc(0.075, H), prize.empty() ? "恭喜以下" + count + "位中奖" : "恭喜以下" + count + "位中“" + prize + "”",
+        sweep, Trunc(0.8, W), H / 10);
+    if (state.revealTicks >= RevealHintTicks)
+        DrawCaption(dc, Trunc(0.5, W), H - 50,
+            state.stripTotal >= 1 ? "按下空格重新开始..." : "已经没有照片了...", sweep, 0, 0);
 }

@@ -13,11 +13,22 @@ constexpr int Corner = 35;
 
 void CScenePainter::DrawStrip(CCanvas& dc, const DrawState& state, int x, int y, int offset, int d)
 {
+    Reel strip;
+    strip.rect = { x, y, x + state.stripWidth, y + d };
+    strip.offset = offset;
+    strip.total = state.stripTotal;
+    strip.stopTicks = state.stopTicks;
+    DrawReel(dc, state, strip);
+}
+
+void CScenePainter::DrawReel(CCanvas& dc, const DrawState& state, const Reel& reel)
+{
     const CImage& frame = m_skins.m_imgFrame;
-    const int sw = state.stripWidth;
+    const int x = reel.rect.left, y = reel.rect.top, d = reel.rect.Height();
+    const int sw = reel.CellWidth();
     const int fw = frame.GetWidth(), fh = frame.GetHeight();
     dc.FillSolidRect(x - 10, y, sw + 20, d, Black);
-    DrawStripPhotos(dc, state, x, y, offset, d);
+    DrawStripPhotos(dc, state, reel);
 
     const struct {
         int sx, sy, sw, sh, dx, dy, dw, dh;
@@ -48,18 +59,23 @@ void CScenePainter::DrawStrip(CCanvas& dc, const DrawState& state, int x, int y,
     dc.Polygon(right, 3, Yellow);
 }
 
-void CScenePainter::DrawStripPhotos(CCanvas& dc, const DrawState& state, int x, int y, int offset, int d)
+void CScenePainter::DrawStripPhotos(CCanvas& dc, const DrawState& state, const Reel& reel)
 {
-    const StripWalk walk = state.WalkStrip(offset, d);
+    const int x = reel.rect.left, y = reel.rect.top;
+    const StripWalk walk = state.WalkReel(reel);
+    // The strips of a press of several are narrower than the thumbnails made for the one strip:
+    // theirs are shrunk once and kept.
+    const bool narrower = reel.CellWidth() != state.stripWidth;
     for (const StripPiece& piece : walk.pieces) {
         // The part of the photo, fitted and centred in its cell, that lies in the cell's rows in view;
         // the rest of the cell keeps the band's black.
-        const CRect photo = state.PhotoInCell(piece.photo);
+        const CRect photo = state.PhotoInCell(piece.photo, reel.CellWidth());
         const int top = std::max(photo.top, piece.sourceTop);
         const int bottom = std::min(photo.bottom, piece.sourceTop + piece.rows);
         if (bottom <= top)
             continue;
-        const CImage* picture = m_pictures.Get(*state.thumbs[piece.photo]);
+        const CImage* picture = narrower ? m_pictures.Get(*state.thumbs[piece.photo], { photo.Width(), photo.Height() })
+                                         : m_pictures.Get(*state.thumbs[piece.photo]);
         if (!picture)
             continue;
         const CImage& thumb = *picture;
@@ -84,6 +100,6 @@ void CScenePainter::DrawStripPhotos(CCanvas& dc, const DrawState& state, int x, 
     dc.FillSolidRect(L - 5, B, w + 10, 5, Red);
     dc.FillSolidRect(L - 5, T - 5, 5, h + 10, Red);
     dc.FillSolidRect(R, T - 5, 5, h + 10, Red);
-    if (state.stopTicks % 6 >= 3)
+    if (reel.stopTicks % 6 >= 3)
         dc.FillSolidRect(L, T, w, h, White);
 }

@@ -9,14 +9,16 @@ bool CScenePainter::ViewOpen(const DrawState& state)
 
 void CScenePainter::DrawBoardBase(CCanvas& dc, const DrawState& state, int W, int /*H*/)
 {
-    const int rh = state.boardRowHeight;
     const int sweep = state.captionSweep;
     const CImage& pad = m_skins.m_imgPad;
     const bool viewOpen = ViewOpen(state);
     for (int i = 0; i < state.prizeCount; ++i) {
-        const int cy = rh / 2 + 50 + i * (rh + 20);
+        // A row taller than the others (a prize of many slots) keeps the others' size of name.
+        const int rh = state.prizeRowHeights[i], lh = state.prizeLineHeights[i];
+        const int cy = state.prizeRowTops[i] + rh / 2;
         if (!viewOpen)
-            DrawCaption(dc, (W - 100) / 8, cy, state.prizeNames[i], sweep, (W - 100) / 4, rh / 2);
+            DrawCaption(dc, (W - 100) / 8, cy, state.prizeNames[i], sweep, (W - 100) / 4,
+                std::min(rh, state.boardRowHeight) / 2);
         if (i != state.prizeCount - 1)
             pad.Draw(dc, 0, cy + rh / 2 + 5, W, 3, 0, 0, pad.GetWidth(), pad.GetHeight());
         for (int j = 0; j < state.prizeSlots[i]; ++j) {
@@ -26,11 +28,11 @@ void CScenePainter::DrawBoardBase(CCanvas& dc, const DrawState& state, int W, in
                 continue; // a board too crowded or too low for this slot
             if (k < 0) {
                 m_skins.m_imgUnknown.Draw(dc, r);
-            } else if (k != state.selectedPhoto) { // the slot stays blank while its photo is out
+            } else if (k != state.selectedPhoto && !state.InFlight(k)) { // blank while its photo is out
                 if (const CImage* picture = m_pictures.Get(*state.thumbs[k], { r.Width(), r.Height() }))
                     picture->Draw(dc, r);
-                DrawCaption(dc, (r.left + r.right) / 2, (r.top + r.bottom) / 2 + 4 * rh / 10,
-                    state.photoNames[k], sweep, r.Width(), rh / 5);
+                DrawCaption(dc, (r.left + r.right) / 2, (r.top + r.bottom) / 2 + 4 * lh / 10,
+                    state.photoNames[k], sweep, r.Width(), lh / 5);
             }
         }
     }
@@ -41,6 +43,12 @@ void CScenePainter::DrawBoardOverlay(CCanvas& dc, const DrawState& state, int W,
     const int sweep = state.captionSweep;
     if (state.zoomImage)
         state.zoomImage->Draw(dc, state.animRect);
+    for (const WinnerView& view : state.winnerViews)
+        if (view.image)
+            view.image->Draw(dc, view.rect);
+    if (state.withdrawArmed && state.selectedPhoto >= 0)
+        DrawCaption(dc, W / 2, 50, "再按 Delete 撤销 " + state.photoNames[state.selectedPhoto] + " 的中奖 (其他键取消)",
+            sweep, W * 9 / 10, 40);
     if (state.boardZoomActive == 1 && state.animRect == state.boardZoomRect && state.selectedPhoto >= 0) {
         const auto [L, T, R, B] = state.animRect;
         DrawCaption(dc, W / 2, B - (B - T) / 10,

@@ -20,6 +20,8 @@ public:
     // The strip's window at (x, y), d rows high, at scroll position `offset`: band, photos,
     // highlight and blink, frame, marker.
     void DrawStrip(CCanvas& dc, const DrawState& state, int x, int y, int offset, int d);
+    // One strip of a press of several (or the one strip): its window, its column, its blink.
+    void DrawReel(CCanvas& dc, const DrawState& state, const Reel& reel);
     // The board: rows, names and slots (their captions' glyphs held back while m_holdGlyphs).
     void DrawBoardBase(CCanvas& dc, const DrawState& state, int W, int H);
     // Over the board: the photo in flight or enlarged with its caption, the hint, the notice.
@@ -35,7 +37,10 @@ private:
     bool PaintPieces(CCanvas& dc, const DrawState& state, int stage, int W, int H);
     // The background back where the last frame's pieces lay: the rest of the canvas still shows it.
     void RestoreBackground(CCanvas& dc, int W, int H);
-    void DrawStripPhotos(CCanvas& dc, const DrawState& state, int x, int y, int offset, int d);
+    void DrawStripPhotos(CCanvas& dc, const DrawState& state, const Reel& reel);
+    // The stages of a press of several: the strips side by side under the prize's announcement.
+    void DrawReels(CCanvas& dc, const DrawState& state, int stage, int W, int H);
+    void DrawRevealAll(CCanvas& dc, const DrawState& state, int W, int H);
     void DrawButton(CCanvas& dc, const DrawState& state, int row);
     void DrawPrizeCaption(CCanvas& dc, const DrawState& state, int W, int H);
     void DrawReveal(CCanvas& dc, const DrawState& state, int W, int H);

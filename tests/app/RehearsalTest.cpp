@@ -109,12 +109,12 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
             {} },
         { "more slots than a row holds, a count with letters after it, a name too long for any slot",
             [&](const CTestEvent& e) {
-                e.WriteSettings("奖项=大奖:125;小奖:12x;\n允许重复中奖=是\n");
+                e.WriteSettings("奖项=大奖:5000;小奖:12x;\n允许重复中奖=是\n");
                 e.AddPhoto("a.jpg", photo);
                 e.AddPhoto(CString(150, 'n') + ".jpg", photo);
             },
             0,
-            { "the prize \"大奖\" has 125 winners: more slots than its row of the board holds",
+            { "the prize \"大奖\" has 5000 winners: on this screen its slots are",
                 "\"小奖:12x\": the count is read as 12 (only its digits count)",
                 "1 participant's name is too long to read", "\"nnnnnnnnnn" },
             { "\"a\"" } },
