@@ -1,7 +1,6 @@
 // The prize board's layout: every slot rectangle, the row height and the prize to draw next.
 #include "engine/DrawState.h"
 
-#include <cmath>
 
 namespace {
 
@@ -27,36 +26,38 @@ CRect FitIntoCell(int x, int top, int cellWidth, int rowHeight, int w, int h)
 
 namespace {
 
-// Between the lines of a row that wraps.
+// Between the lines of a row that wraps, and between its cards: closer than on a line of their own.
 constexpr int LineGap = 6;
+constexpr int WrappedGap = 4;
 
 // How a row holds its slots: on one line, or wrapped onto several within the row.
 struct RowFit {
     int lines = 1;
     int perLine = 1;
     int cellWidth = 0;
+    int gap = 10; // between cells
     int lineHeight = 0;
     long long card = 0; // the area of a card fitted into a cell
     int cardHeight = 0;
 };
 
-RowFit FitRow(int slots, int rowWidth, int rowHeight, CSize card)
+RowFit FitRow(int slots, int rowWidth, int rowHeight, CSize card, int usableHeight)
 {
     const auto fit = [&](int lines) {
         RowFit f;
         f.lines = lines;
         f.perLine = (slots + lines - 1) / lines;
-        f.cellWidth = rowWidth / f.perLine - 10;
+        f.gap = lines == 1 ? 10 : WrappedGap;
+        f.cellWidth = rowWidth / f.perLine - f.gap;
         f.lineHeight = lines == 1 ? rowHeight : (rowHeight - (lines - 1) * LineGap) / lines;
         const CSize fitted = ::FitIntoCell(card.cx, card.cy, f.cellWidth, f.lineHeight);
         f.card = static_cast<long long>(fitted.cx) * fitted.cy;
         f.cardHeight = fitted.cy;
         return f;
     };
-    // One line, as the board has always been, while its cards are of a usable size: at least two
-    // fifths of the row high.
+    // One line, as the board has always been, while its cards are of a usable size.
     const RowFit one = fit(1);
-    if (slots <= 1 || (one.cellWidth > 0 && one.cardHeight * 5 >= rowHeight * 2))
+    if (slots <= 1 || (one.cellWidth > 0 && one.cardHeight >= usableHeight))
         return one;
     RowFit best = one;
     for (int lines = 2; lines <= slots && (rowHeight - (lines - 1) * LineGap) / lines >= 4; ++lines) {
@@ -82,24 +83,44 @@ void DrawState::LayoutBoard(CSize client, CSize placeholder)
     boardRowHeight = (H - 200) / prizeCount - 20;
     const CSize card = placeholder.cx > 0 && placeholder.cy > 0 ? placeholder : CSize { 3, 4 };
     // Every row as high as the others, unless a row of many slots, wrapped, would then show faces
-    // smaller than the room can recognise (a twentieth of the screen high): then each row's height follows
-    // the square root of its slots, so a prize of hundreds gets the room its faces need and every
-    // other row stays on screen.
+    // smaller than the room can recognise: then the rows share the
+    // height so that every card on the board is as large as it can be, and every row stays on screen.
+    const int usable = H / 20; // a card's height a face is still recognised in
     std::array<RowFit, MaxPrizes> fits;
     bool cramped = false;
     for (int i = 0; i < prizeCount; ++i) {
         prizeRowHeights[i] = boardRowHeight;
-        fits[i] = FitRow(prizeSlots[i], rowWidth, boardRowHeight, card);
-        cramped = cramped || (fits[i].lines > 1 && fits[i].cardHeight * 20 < H);
+        fits[i] = FitRow(prizeSlots[i], rowWidth, boardRowHeight, card, usable);
+        cramped = cramped || (fits[i].lines > 1 && fits[i].cardHeight < usable);
     }
     if (cramped && prizeCount > 1) {
-        double weights = 0;
-        for (int i = 0; i < prizeCount; ++i)
-            weights += std::sqrt(static_cast<double>(prizeSlots[i]));
+        // The largest card every row can show at once: each row as high as its lines of such cards
+        // need, what is left shared out evenly.
         const int free = (H - 200) - 20 * prizeCount;
+        const auto need = [&](int i, int cardHeight) {
+            const int cardWidth = std::max(1, static_cast<int>(static_cast<long long>(cardHeight) * card.cx / card.cy));
+            const int perLine = std::max(1, rowWidth / (cardWidth + WrappedGap));
+            const int lines = (prizeSlots[i] + perLine - 1) / perLine;
+            return lines * cardHeight + (lines - 1) * LineGap;
+        };
+        const auto total = [&](int cardHeight) {
+            long long sum = 0;
+            for (int i = 0; i < prizeCount; ++i)
+                sum += need(i, cardHeight);
+            return sum;
+        };
+        int low = 1, high = std::max(1, free);
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (total(mid) <= free)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        const int spare = static_cast<int>(std::max<long long>(0, free - total(low))) / prizeCount;
         for (int i = 0; i < prizeCount; ++i) {
-            prizeRowHeights[i] = std::max(1, static_cast<int>(free * std::sqrt(static_cast<double>(prizeSlots[i])) / weights));
-            fits[i] = FitRow(prizeSlots[i], rowWidth, prizeRowHeights[i], card);
+            prizeRowHeights[i] = need(i, low) + spare;
+            fits[i] = FitRow(prizeSlots[i], rowWidth, prizeRowHeights[i], card, usable);
         }
     }
     currentPrize = -1;
@@ -124,7 +145,7 @@ void DrawState::LayoutBoard(CSize client, CSize placeholder)
                     currentPrizeName = prizeNames[i];
                 }
             }
-            const int line = j / f.perLine, x = x0 + (j % f.perLine) * (f.cellWidth + 10);
+            const int line = j / f.perLine, x = x0 + (j % f.perLine) * (f.cellWidth + f.gap);
             prizeSlotRects[i][j] = FitIntoCell(x, top + line * (lineHeight + LineGap), f.cellWidth, lineHeight, w, h);
         }
         prizeLineHeights[i] = lineHeight;

@@ -49,6 +49,11 @@ const std::vector<ResultLine> Evening = {
     { "2026-12-31 19:33:02", "一等奖", 2, " 李 雷 ", " 李 雷 .jpeg" },
     { "2026-12-31 19:35:59", "", 0, "韩梅梅", "韩梅梅.jpg" }, // drawn after every slot was filled
 };
+// Later that evening: a winner not in the room withdrawn, and who won the slot in their place.
+const std::vector<ResultLine> Redrawn = {
+    { "2026-12-31 19:36:30", "一等奖", 2, " 李 雷 ", " 李 雷 .jpeg", true },
+    { "2026-12-31 19:37:10", "一等奖", 2, "林涛", "林涛.jpg" },
+};
 
 // A file that grows past `bytes` is refused part-way, as a full disk refuses it.
 class CDiskLimit {
@@ -83,17 +88,20 @@ TEST(ResultsRecord, AWholeEveningWrittenAndReadBack)
     struct stat info;
     EXPECT_NE(stat((dir.Path() + "results").c_str(), &info), 0); // nothing until the first winner
     CString error;
-    for (const ResultLine& line : Evening)
+    std::vector<ResultLine> evening = Evening;
+    evening.insert(evening.end(), Redrawn.begin(), Redrawn.end());
+    for (const ResultLine& line : evening)
         ASSERT_TRUE(record.Append(line, error)) << error;
     const std::string text = FileText(path);
     EXPECT_EQ(text.compare(0, RecordHeader().size(), RecordHeader()), 0);
     EXPECT_NE(text.find("\"Smith, \"\"Jo\"\" Ann\""), std::string::npos);
     EXPECT_NE(text.find("\"\",,\"韩梅梅\""), std::string::npos);
+    EXPECT_NE(text.find("\" 李 雷 .jpeg\",\"撤销中奖\"\r\n"), std::string::npos);
     const ParsedRecord read = ParseResults(text);
-    EXPECT_EQ(read.lines, Evening);
+    EXPECT_EQ(read.lines, evening);
     EXPECT_TRUE(read.faults.empty());
     EXPECT_EQ(read.cutLine, 0);
-    EXPECT_EQ(read.lineNumbers, (std::vector<int> { 2, 3, 4, 5 }));
+    EXPECT_EQ(read.lineNumbers, (std::vector<int> { 2, 3, 4, 5, 6, 7 }));
 }
 
 TEST(ResultsRecord, TextsASpreadsheetWouldEvaluateAreWrittenAsTextAndReadBackAsTheyWere)

@@ -142,6 +142,37 @@ TEST(ParseSettings, UnicodeFilesReadByTheSameRules)
     }
 }
 
+TEST(ParseSettings, WinnersAPressAreWrittenAsThePrizeListIs)
+{
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<std::pair<CString, int>> perPress;
+        const char* note; // "" for none
+    } cases[] = {
+        { "GBK, full-width marks", Gbk("奖项=三等奖:30;四等奖:50;\n每次抽取=三等奖：10；四等奖:20;\n"),
+            { { "三等奖", 10 }, { "四等奖", 20 } }, "" },
+        { "UTF-8, before the prize line", "每次抽取=三等奖:5;\n奖项=三等奖:30;\n", { { "三等奖", 5 } }, "" },
+        { "no line: one at a time", Gbk("奖项=三等奖:30;\n"), {}, "" },
+        { "a count below 1 draws one", Gbk("奖项=A:3;\n每次抽取=A:0;\n"), { { "A", 1 } }, "the count is read as 1" },
+        { "a broken entry ends the line", Gbk("奖项=A:3;\n每次抽取=A:2;B 3\n"), { { "A", 2 } },
+            "the line \"每次抽取\" is read only up to here" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Settings s = ParseSettings(c.file);
+        ASSERT_EQ(s.perPress.size(), c.perPress.size());
+        for (size_t i = 0; i < c.perPress.size(); ++i) {
+            EXPECT_EQ(s.perPress[i].name, c.perPress[i].first);
+            EXPECT_EQ(s.perPress[i].count, c.perPress[i].second);
+        }
+        EXPECT_EQ(s.prizes.empty(), false);
+        const bool noted = std::any_of(s.notes.begin(), s.notes.end(),
+            [&](const CString& note) { return *c.note && note.find(c.note) != CString::npos; });
+        EXPECT_EQ(noted, *c.note != 0) << ::testing::PrintToString(s.notes);
+    }
+}
+
 TEST(ReadSettings, FillsThePrizeTableAndLaysOutTheBoard)
 {
     CTestEvent event;

@@ -90,3 +90,58 @@ TEST(LayoutBoard, DegenerateBoardsNeverDivideByZero)
         EXPECT_EQ(dlg.currentPrize, 0);
     }
 }
+
+TEST(LayoutBoard, BigPrizesShowEverySlotWithRoomForAFaceAndEveryRowStaysOnScreen)
+{
+    // A prize of `slots` alone, and beside two small ones, at the two common laptop and projector
+    // sizes: every slot drawn, none overlapping another or leaving its row, every card at least
+    // 20 pixels across and down, every row on the screen.
+    for (const CSize screen : { CSize { 1366, 768 }, CSize { 1920, 1080 } })
+        for (const int slots : { 1, 30, 125, 500 })
+            for (const bool beside : { false, true }) {
+                DrawState board;
+                board.AddPrize("大奖", slots);
+                if (beside) {
+                    board.AddPrize("一等奖", 1);
+                    board.AddPrize("二等奖", 3);
+                }
+                board.LayoutBoard(screen, { 380, 285 });
+                const CString what = std::to_string(screen.cx) + " wide, " + std::to_string(slots) + " slots"
+                    + (beside ? " beside two small prizes" : "");
+                for (int i = 0; i < board.prizeCount; ++i) {
+                    const int top = board.prizeRowTops[i], bottom = top + board.prizeRowHeights[i];
+                    EXPECT_GE(top, 50) << what;
+                    EXPECT_LE(bottom, screen.cy - 150) << what << ": row " << i;
+                    for (int j = 0; j < board.prizeSlots[i]; ++j) {
+                        const CRect& r = board.prizeSlotRects[i][j];
+                        EXPECT_GE(r.Width(), 20) << what << ": row " << i << " slot " << j;
+                        EXPECT_GE(r.Height(), 20) << what << ": row " << i << " slot " << j;
+                        EXPECT_GE(r.top, top) << what;
+                        EXPECT_LE(r.bottom, bottom) << what;
+                        EXPECT_GE(r.left, (screen.cx - 100) / 4) << what;
+                        EXPECT_LE(r.right, screen.cx - 50) << what;
+                        if (j > 0) {
+                            const CRect& before = board.prizeSlotRects[i][j - 1];
+                            EXPECT_TRUE(r.top > before.top || r.left >= before.right) << what << ": slot " << j;
+                        }
+                    }
+                }
+            }
+}
+
+TEST(LayoutBoard, RowsWhoseCardsAreOfAUsableSizeKeepTheirSingleLine)
+{
+    // Five to ten slots in a 1920 x 1080 board of three prizes: one line, cells as wide as the row
+    // divided among them, as the board has always been laid out.
+    for (const int slots : { 5, 10 }) {
+        DrawState board;
+        board.AddPrize("a", 1);
+        board.AddPrize("b", 3);
+        board.AddPrize("c", slots);
+        board.LayoutBoard({ 1920, 1080 }, { 380, 285 });
+        const int cell = 1365 / slots - 10;
+        EXPECT_EQ(board.prizeRowHeights[2], 273);
+        for (int j = 0; j < slots; ++j)
+            EXPECT_EQ(board.prizeSlotRects[2][j].left, 455 + j * (cell + 10) + (cell - std::min(cell, 364)) / 2) << slots;
+    }
+}
