@@ -192,5 +192,5 @@ void CVantorDlg::ResumeRecord(CSize client)
     LayoutBoard(client, PlaceholderSize());
     onBoard -= withdrawn;
     std::fprintf(stderr, "vantor: %d winners restored from %s: %d on the board, %d without a slot, %d withdrawn; "
-        "%d lines skipped (named above)\n", onBoard + withoutSlot, path.c_str(), onBoard, withoutSlot, withdrawn, skipped);
+        "%d lines skipped (named above)\n", onBoard + withoutSlot + withdrawn, path.c_str(), onBoard, withoutSlot, withdrawn, skipped);
 }

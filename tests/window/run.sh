@@ -251,6 +251,84 @@ fi
 xdotool key Escape
 wait_exit 3
 
+# -- Several winners a press: a prize of 12 drawn 5 a press (5, 5, 2), each press's winners in the
+# record as their strips stop and on the board after it; one withdrawn with Delete twice and the
+# slot drawn again; Esc and --resume bring all of it back.
+dir=$(stage_event several)
+make_photos "$dir" 20 800x600 'rgb(0,200,0)'
+printf '奖项=Many:12;\n每次抽取=Many:5;\n' > "$dir/setting.txt"
+start "$dir"
+loaded
+many_lines() { cat "$dir"/results/*.csv 2>/dev/null | grep '^"[^"]*","Many",[0-9]*,' | grep -vc '撤销中奖' || true; }
+# Waits until the record holds `want` winners' lines; false after 60 seconds.
+await_lines() {
+  for _ in $(seq 240); do
+    [ "$(many_lines)" = "$1" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+# The twelve slots on one line: cells 103 wide from x = 455, cards 103 x 77 centred in the row.
+slot_centre() { echo "$((455 + $1 * 113 + 51)) 479"; }
+all_slots=()
+for j in $(seq 0 11); do read -r x y <<< "$(slot_centre "$j")"; all_slots+=("$x" "$y"); done
+press_many() {
+  xdotool key space
+  sleep 0.5
+  xdotool key space
+  sleep 2.5
+  xdotool key space
+  await_lines "$1" || return 1
+  sleep 1.5
+  shot "$2"
+  xdotool key space
+  sleep 1.5
+}
+if press_many 5 many1 && press_many 10 many2 && press_many 12 many3 \
+  && await_all many-board "0 200 0" 10 "${all_slots[@]}"; then
+  pass "several a press: 5, 5 and 2 drawn, every one on the board"
+else
+  fail "several a press: $(many_lines) winners recorded; the board: see many-board.png"
+fi
+record=$(ls "$dir"/results/*.csv 2>/dev/null | head -n 1)
+slots=$(grep -o '"Many",[0-9]*,' "$record" | sort -u | wc -l)
+files=$(grep -o '"p[0-9]*\.jpg"' "$record" | sort -u | wc -l)
+[ "$slots" = 12 ] && [ "$files" = 12 ] && pass "several a press: twelve slots, twelve different people" \
+  || fail "several a press: $slots slots and $files people in $(cat "$record")"
+# The fourth slot opened, Delete asks, Delete withdraws: the slot shows its card again.
+read -r x y <<< "$(slot_centre 3)"
+xdotool mousemove "$x" "$y" click 1
+sleep 1.5
+xdotool key Delete
+sleep 0.5
+shot withdraw-asked
+xdotool key Delete
+sleep 1.5
+shot withdrawn
+if grep -q '"Many",4,.*,"撤销中奖"' "$record" && ! near withdrawn "$x" "$y" "0 200 0"; then
+  pass "withdrawal: the line is in the record and the slot is empty again"
+else
+  fail "withdrawal: $(tail -n 2 "$record")"
+fi
+draw_one redrawn || fail "withdrawal: no reveal of the redraw"
+xdotool key space
+if await redrawn-board "$x" "$y" "0 200 0" 10 && [ "$(grep -c '"Many",4,' "$record")" = 3 ]; then
+  pass "withdrawal: the slot is drawn again"
+else
+  fail "withdrawal: the slot was not drawn again: $(tail -n 2 "$record")"
+fi
+xdotool key Escape
+wait_exit 3
+start "$dir" --resume
+if await_all many-resumed "0 200 0" 15 "${all_slots[@]}" \
+  && grep -q "13 winners restored .*: 12 on the board, 0 without a slot, 1 withdrawn" "$log"; then
+  pass "--resume: every winner of the presses, the withdrawal and the redraw restored"
+else
+  fail "--resume after presses of several: $(grep restored "$log")"
+fi
+xdotool key Escape
+wait_exit 3
+
 # -- Killed the moment a reveal begins: the record already holds that winner.
 dir=$(stage_event killed)
 make_photos "$dir" 3 800x600 'rgb(0,200,0)'
