@@ -87,13 +87,17 @@ The event folder:
   results/       the results record, one CSV file per run, written by the program
 
 setting.txt, prizes drawn in the order written, each entry name:count; ending with its ";":
-  奖项=特等奖:1;一等奖:2;二等奖:3;三等奖:5;
+  奖项=特等奖:1;一等奖:2;二等奖:3;三等奖:30;
+  每次抽取=三等奖:10;
   允许重复中奖=否
-("允许重复中奖=是" lets a winner win again.)
+("每次抽取" draws several winners a press for the prizes it names, on strips side by side;
+"允许重复中奖=是" lets a winner win again.)
 
 Keys during the draw:
   Space          start, stop, go on to the next draw
   mouse          the on-screen button does what Space does; a click on a won slot enlarges it
+  Delete twice   withdraw the winner of the enlarged slot (not in the room): the slot is drawn
+                 again and they stay out of the draw; any other key keeps them
   Alt+Space, F1  the menu with the About box
   Esc            end the program (the results record is already on the disk)
 

@@ -118,6 +118,15 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
                 "\"小奖:12x\": the count is read as 12 (only its digits count)",
                 "1 participant's name is too long to read", "\"nnnnnnnnnn" },
             { "\"a\"" } },
+        { "several winners a press, as many as fit, and a name that is no prize",
+            [&](const CTestEvent& e) {
+                e.WriteSettings("奖项=大奖:30;小奖:3;\n每次抽取=大奖:10;小奖:2;无此奖:2;\n");
+                e.AddPhoto("a.jpg", photo);
+            },
+            0,
+            { "大奖: 30 winners, 7 per press (10 asked; 7 strips fit on this screen)", "小奖: 3 winners, 2 per press",
+                "\"每次抽取\" names \"无此奖\", which is no prize" },
+            {} },
         { "copies of the record saved beside it",
             [&](const CTestEvent& e) {
                 e.AddPhoto("a.jpg", photo);
