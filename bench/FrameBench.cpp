@@ -135,6 +135,21 @@ void BoardOf1000(benchmark::State& state)
     RunStage(state, StageBoard, [](CVantorDlg&, int) {}, true, 100);
 }
 
+// The strips of a press of several at full speed, as many as fit the screen (ten at 3840 x 2160),
+// over 10000 participants: each strip's photos are shrunk to its narrower cells as they come.
+void StripsAtCapacity(benchmark::State& state)
+{
+    RunStage(
+        state, StageFullSpeed,
+        [](CVantorDlg& dlg, int tick) {
+            const CSize client { dlg.m_memDC.Width(), dlg.m_memDC.Height() };
+            if (tick == 0)
+                dlg.SetOutReels(client, ReelsThatFit(client));
+            dlg.stripSpeed = 103.98;
+        },
+        true);
+}
+
 void Accelerate(benchmark::State& state)
 {
     RunStage(state, StageAccelerate,
@@ -219,6 +234,7 @@ BENCHMARK(Accelerate)->Apply(Screens);
 BENCHMARK(FullSpeed)->Apply(Screens);
 BENCHMARK(Decelerate)->Apply(Screens);
 BENCHMARK(FullSpeedAtCapacity)->Apply(Screens);
+BENCHMARK(StripsAtCapacity)->Apply(Screens);
 BENCHMARK(BoardOf1000)->Apply(Screens);
 BENCHMARK(Reveal)->Apply(Screens);
 BENCHMARK(StopTick)

@@ -70,13 +70,18 @@ CImage CThumbnail::Decode() const { return Decode({ m_width, m_height }); }
 
 CImage CThumbnail::Decode(CSize atLeast) const
 {
-    int w = m_width, h = m_height;
-    for (int denominator : { 8, 4, 2 }) {
-        const int sw = (m_width + denominator - 1) / denominator, sh = (m_height + denominator - 1) / denominator;
-        if (sw >= atLeast.cx && sh >= atLeast.cy) {
+    // Every reducing scale the library offers (3/8, 5/8 and the like as well as the halvings): the
+    // fewer pixels decoded, the less the shrinking after it costs too.
+    int w = m_width, h = m_height, count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (f.num >= f.denom)
+            continue;
+        const int sw = TJSCALED(m_width, f), sh = TJSCALED(m_height, f);
+        if (sw >= atLeast.cx && sh >= atLeast.cy && sw < w) {
             w = sw;
             h = sh;
-            break;
         }
     }
     CImage image;

@@ -1,6 +1,8 @@
 // The frame of each stage: the background, then the stage's pieces and captions.
 #include "render/Scene.h"
 
+#include <algorithm>
+
 namespace {
 
 int Trunc(double factor, int size) { return static_cast<int>(factor * size); }
@@ -26,15 +28,36 @@ void CScenePainter::DrawBackground(CCanvas& dc, int W, int H)
     m_overlay.clear();
 }
 
-void CScenePainter::RestoreBackground(CCanvas& dc, int W, int H)
+void CScenePainter::RestoreBackground(CCanvas& dc, int W, int H, const std::vector<CRect>& painted)
 {
     if (m_canvas != &dc || m_backScaled.GetWidth() != W || m_backScaled.GetHeight() != H
         || m_backScaled.IsNull()) {
         DrawBackground(dc, W, H);
         return;
     }
+    const auto within = [&painted](const CRect& r) {
+        return std::any_of(painted.begin(), painted.end(), [&r](const CRect& p) {
+            return r.left >= p.left && r.top >= p.top && r.right <= p.right && r.bottom <= p.bottom;
+        });
+    };
     for (const CRect& r : m_pieces)
-        m_backScaled.Draw(dc, r.left, r.top, r.Width(), r.Height(), r.left, r.top, r.Width(), r.Height());
+        if (!within(r))
+            m_backScaled.Draw(dc, r.left, r.top, r.Width(), r.Height(), r.left, r.top, r.Width(), r.Height());
+}
+
+std::vector<CRect> CScenePainter::StripBands(const DrawState& state, int stage)
+{
+    // The black band behind each strip's photos is painted whole on every tick of these stages.
+    std::vector<CRect> bands;
+    if (stage < StageReady || stage > StageDecelerate)
+        return bands;
+    if (state.reels.empty()) {
+        const CRect& r = state.stripRect;
+        bands.push_back({ r.left - 10, r.top, r.left + state.stripWidth + 10, r.bottom });
+    }
+    for (const Reel& reel : state.reels)
+        bands.push_back({ reel.rect.left - 10, reel.rect.top, reel.rect.right + 10, reel.rect.bottom });
+    return bands;
 }
 
 void CScenePainter::DrawButton(CCanvas& dc, const DrawState& state, int row)
@@ -128,8 +151,9 @@ bool CScenePainter::PaintFrame(CCanvas& dc, const DrawState& state, int stage, C
         return true;
     }
     // Every tick shows the whole picture from the background up; only where the last frame's
-    // pieces lay does the background need drawing again.
-    RestoreBackground(dc, client.cx, client.cy);
+    // pieces lay does the background need drawing again, and not where this frame paints a band
+    // that hides it.
+    RestoreBackground(dc, client.cx, client.cy, StripBands(state, stage));
     m_boardGlyphs.Forget();
     const CCanvas::TouchMark mark = dc.MarkTouched();
     const bool shown = PaintPieces(dc, state, stage, client.cx, client.cy);

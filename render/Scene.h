@@ -36,7 +36,9 @@ public:
 private:
     bool PaintPieces(CCanvas& dc, const DrawState& state, int stage, int W, int H);
     // The background back where the last frame's pieces lay: the rest of the canvas still shows it.
-    void RestoreBackground(CCanvas& dc, int W, int H);
+    // Pieces within `painted` (opaque bands this frame paints again) are left as they are.
+    void RestoreBackground(CCanvas& dc, int W, int H, const std::vector<CRect>& painted = {});
+    static std::vector<CRect> StripBands(const DrawState& state, int stage);
     void DrawStripPhotos(CCanvas& dc, const DrawState& state, const Reel& reel);
     // The stages of a press of several: the strips side by side under the prize's announcement.
     void DrawReels(CCanvas& dc, const DrawState& state, int stage, int W, int H);

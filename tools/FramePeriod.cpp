@@ -1,5 +1,6 @@
 // The real window's frame period on the display it is given: starts Vantor on an event folder,
-// measures the idle board's CPU use and the 56 ticks of acceleration, and prints both.
+// measures the idle board's CPU use and the 56 ticks of acceleration (of as many strips as the
+// event's first press runs), and prints both.
 //   DISPLAY=:1 build/vantor_frame_period build/demo
 // (tools/frame-period.sh runs it under Xvfb at 1920 x 1080 and 3840 x 2160 side by side.)
 #include "app/VantorDlg.h"
@@ -89,9 +90,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const CRect client = host.GetClientRect();
-    std::printf("%d x %d: 56 acceleration ticks in %.0f ms (%.1f ms a tick, %.2f of 33 ms); idle board %.2f "
-                "of a core\n",
-        client.Width(), client.Height(), accelerationMs, accelerationMs / 56,
-        accelerationMs / 56 / FrameIntervalMs, idleCores);
+    const size_t strips = std::max<size_t>(1, dlg->reels.size());
+    std::printf("%d x %d, %zu %s: 56 acceleration ticks in %.0f ms (%.1f ms a tick, %.2f of 33 ms); idle board "
+                "%.2f of a core\n",
+        client.Width(), client.Height(), strips, strips == 1 ? "strip" : "strips", accelerationMs,
+        accelerationMs / 56, accelerationMs / 56 / FrameIntervalMs, idleCores);
     return 0;
 }
