@@ -62,7 +62,8 @@ std::vector<CRect> RevealPlaces(CSize client, int n)
         return places;
     // Below the congratulation, above the restart hint; as many columns as give the largest photos.
     const int W = client.cx, H = client.cy;
-    const int top = H * 15 / 100, bottom = H - 110, left = 50, right = W - 50;
+    // The hint's line at the foot grows with the screen: 110 pixels at 1080 lines, 260 at 2160.
+    const int top = H * 15 / 100, bottom = H - std::max(110, H * 12 / 100), left = 50, right = W - 50;
     int bestCols = 1;
     long long bestSide = -1;
     for (int cols = 1; cols <= n; ++cols) {
