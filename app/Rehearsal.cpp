@@ -9,11 +9,10 @@
 #include "gfx/PhotoDecoder.h"
 #include "render/Caption.h"
 
+#include "platform/Files.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
-#include <dirent.h>
-#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -42,36 +41,34 @@ CString Plural(size_t n, const char* one, const char* many)
 // passes over it without a word. Empty for a file.
 CString NotAFile(const CString& path)
 {
-    struct stat link, info;
-    if (lstat(path.c_str(), &link) != 0)
-        return {};
-    if (stat(path.c_str(), &info) != 0)
-        return errno == ELOOP ? "a link that leads round in a circle" : "a link to nothing (its photo is gone)";
-    if (S_ISFIFO(info.st_mode))
+    const PathInfo info = InspectPath(path);
+    switch (info.kind) {
+    case PathKind::LinkLoop:
+        return "a link that leads round in a circle";
+    case PathKind::BrokenLink:
+        return "a link to nothing (its photo is gone)";
+    case PathKind::Pipe:
         return "a named pipe, not a photo";
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-        return S_ISLNK(link.st_mode) ? "a link to a device, not a photo" : "a device, not a photo";
-    if (S_ISSOCK(info.st_mode))
+    case PathKind::Device:
+        return info.link ? "a link to a device, not a photo" : "a device, not a photo";
+    case PathKind::Socket:
         return "a socket, not a photo";
-    return {};
+    default:
+        return {};
+    }
 }
 
 // What in imgs/ is not a participant but looks as if it was meant to be.
 void ReportStrays(Report& report, const CString& photoDir)
 {
     std::vector<std::string> pictures, folders, notFiles;
-    if (std::unique_ptr<DIR, Deleter<closedir>> folder(opendir(photoDir.c_str())); folder) {
-        while (const dirent* entry = readdir(folder.get())) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..")
-                continue;
-            if (IsFolder(photoDir + name))
-                folders.push_back(name + "/");
-            else if (!IsPhotoName(name) && IsOtherPictureName(name))
-                pictures.push_back(name);
-            else if (const CString why = IsPhotoName(name) ? NotAFile(photoDir + name) : CString(); !why.empty())
-                notFiles.push_back(name + ": " + why);
-        }
+    for (const std::string& name : FolderEntries(photoDir)) {
+        if (IsFolder(photoDir + name))
+            folders.push_back(name + "/");
+        else if (!IsPhotoName(name) && IsOtherPictureName(name))
+            pictures.push_back(name);
+        else if (const CString why = IsPhotoName(name) ? NotAFile(photoDir + name) : CString(); !why.empty())
+            notFiles.push_back(name + ": " + why);
     }
     std::sort(pictures.begin(), pictures.end());
     std::sort(folders.begin(), folders.end());
@@ -201,9 +198,8 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
     report.Line("Event folder: " + dir);
 
     // The settings.
-    struct stat info;
     const CString settingsPath = dir + "setting.txt";
-    const bool haveSettings = stat(settingsPath.c_str(), &info) == 0;
+    const bool haveSettings = PathExists(settingsPath);
     const Settings settings = ReadSettingsFile(settingsPath);
     auto board = std::make_unique<DrawState>();
     int winners = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gfx/Types.h"
+#include "platform/Files.h"
 
 // The event folder, with its trailing "/": the folder named on the command line; without one the
 // executable's folder when it holds an event (its imgs/ or its setting.txt), as a copied event
@@ -13,8 +14,6 @@ CString ChooseEventDir(const CString& argument, const CString& exeDir, const CSt
 // (`installedSkinsDir`). When none is there, the event's skins/, so that a failure names its files.
 CString ChooseSkinsDir(const CString& eventDir, const CString& exeDir, const CString& installedSkinsDir);
 
-// Whether `path` names a folder (following links).
-bool IsFolder(const CString& path);
 // `path` with a trailing "/".
 CString WithSlash(CString path);
 
@@ -22,14 +21,10 @@ CString WithSlash(CString path);
 // the same slots into a record of its own. The system lets go when the copy ends, however it ends.
 class CEventLock {
 public:
-    CEventLock() = default;
-    CEventLock(const CEventLock&) = delete;
-    CEventLock& operator=(const CEventLock&) = delete;
-    ~CEventLock();
     // False when another copy holds the folder. A folder that cannot be opened is not held and not
     // refused: the draw finds out on its own what is wrong with it.
     bool Take(const CString& dir);
 
 private:
-    int m_fd = -1;
+    CFolderLock m_hold;
 };

@@ -1,11 +1,10 @@
 // The participants' photo folder: which files are photos, and the scan.
 #include "assets/PhotoCatalogue.h"
 
+#include "platform/Files.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
-#include <dirent.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -42,17 +41,10 @@ bool IsOtherPictureName(const std::string& name)
 std::vector<FoundPhoto> ListPhotos(const CString& dir, size_t limit)
 {
     std::vector<std::string> names;
-    if (std::unique_ptr<DIR, Deleter<closedir>> folder(opendir(dir.c_str())); folder) {
-        while (const dirent* entry = readdir(folder.get())) {
-            const std::string name = entry->d_name;
-            struct stat info;
-            // Following links: a broken link or a link to a folder is no participant.
-            if (name == "." || name == ".." || !IsPhotoName(name) || stat((dir + name).c_str(), &info) != 0
-                || !S_ISREG(info.st_mode))
-                continue;
-            names.push_back(name);
-        }
-    }
+    for (std::string& name : FolderEntries(dir))
+        // Following links: a broken link or a link to a folder is no participant.
+        if (IsPhotoName(name) && IsFile(dir + name))
+            names.push_back(std::move(name));
     std::sort(names.begin(), names.end());
     if (names.size() > limit)
         names.resize(limit);

@@ -3,15 +3,11 @@
 #include "assets/ResultsRecord.h"
 
 #include "gfx/Image.h"
+#include "platform/Files.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -110,30 +106,6 @@ std::string UnescapeFileName(const CString& text)
 
 CString Folder(const CString& path) { return path.substr(0, path.rfind('/') + 1); }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The folder's entry of a new file survives a power cut only once the folder is synced too.
-bool SyncFolder(const CString& folder)
-{
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = fsync(fd) == 0;
-    close(fd);
-    return synced;
-}
 
 CString LocalTime(std::time_t t, const char* format)
 {
@@ -332,27 +304,20 @@ CString NewestRecord(const CString& dir)
         return n(a) > n(b);
     };
     CString newest;
-    if (std::unique_ptr<DIR, Deleter<closedir>> folder(opendir(dir.c_str())); folder) {
-        while (const dirent* entry = readdir(folder.get())) {
-            const CString name = entry->d_name;
-            if (IsRecordFileName(name) && (newest.empty() || later(name, newest)))
-                newest = name;
-        }
-    }
+    for (const CString& name : FolderEntries(dir))
+        if (IsRecordFileName(name) && (newest.empty() || later(name, newest)))
+            newest = name;
     return newest.empty() ? newest : dir + newest;
 }
 
 std::vector<CString> ForeignRecords(const CString& dir)
 {
     std::vector<CString> names;
-    if (std::unique_ptr<DIR, Deleter<closedir>> folder(opendir(dir.c_str())); folder) {
-        while (const dirent* entry = readdir(folder.get())) {
-            CString name = entry->d_name;
-            CString lower = name;
-            std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return std::tolower(c); });
-            if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".csv") == 0 && !IsRecordFileName(name))
-                names.push_back(std::move(name));
-        }
+    for (CString& name : FolderEntries(dir)) {
+        CString lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return std::tolower(c); });
+        if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".csv") == 0 && !IsRecordFileName(name))
+            names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -378,13 +343,12 @@ void CResultsRecord::Continue(const CString& path)
 
 void CResultsRecord::Close(bool removeEmpty)
 {
-    if (m_fd < 0)
+    if (!m_file.IsOpen())
         return;
-    close(m_fd);
-    m_fd = -1;
+    m_file.Close();
     // A record this run made holds a result or is not there at all.
     if (removeEmpty && m_created) {
-        unlink(m_path.c_str());
+        RemoveFile(m_path);
         SyncFolder(Folder(m_path));
     }
     m_created = false;
@@ -393,20 +357,19 @@ void CResultsRecord::Close(bool removeEmpty)
 bool CResultsRecord::Open(CString& error)
 {
     const auto fail = [&] {
-        error = std::strerror(errno);
+        error = LastErrorText();
         Close(true);
         return false;
     };
     const CString folder = Folder(m_base);
-    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+    if (!MakeFolder(folder))
         return fail();
     if (m_continue) {
-        m_fd = open(m_path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-        if (m_fd < 0)
+        if (m_file.OpenExisting(m_path) != COsFile::Opened::Yes)
             return fail();
-        const off_t size = lseek(m_fd, 0, SEEK_END);
+        const int64_t size = m_file.Size();
         char last = '\n';
-        if (size < 0 || (size > 0 && pread(m_fd, &last, 1, size - 1) != 1))
+        if (size < 0 || (size > 0 && !m_file.ReadByte(size - 1, last)))
             return fail();
         // A last line without its end stays as it is; the next result starts on a line of its own.
         m_needsLineEnd = last != '\n';
@@ -416,15 +379,14 @@ bool CResultsRecord::Open(CString& error)
         // Two runs started in the same second each keep a record of their own.
         const CString stem = m_base.substr(0, m_base.size() - std::min<size_t>(m_base.size(), 4));
         m_path = m_base;
-        for (int n = 2; (m_fd = open(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644)) < 0
-             && errno == EEXIST && n < 100;
-             ++n)
+        COsFile::Opened opened;
+        for (int n = 2; (opened = m_file.CreateNew(m_path)) == COsFile::Opened::Exists && n < 100; ++n)
             m_path = stem + "_" + std::to_string(n) + ".csv";
-        if (m_fd < 0)
+        if (opened != COsFile::Opened::Yes)
             return fail();
         m_created = true;
     }
-    if (!WriteAll(m_fd, RecordHeader()) || fsync(m_fd) != 0 || !SyncFolder(folder))
+    if (!m_file.Append(RecordHeader()) || !m_file.Sync() || !SyncFolder(folder))
         return fail();
     return true;
 }
@@ -443,15 +405,15 @@ bool CResultsRecord::Flush(CString& error)
         error = "no record";
         return false;
     }
-    if (m_fd < 0 && !Open(error))
+    if (!m_file.IsOpen() && !Open(error))
         return false;
     while (!m_pending.empty()) {
-        const off_t before = lseek(m_fd, 0, SEEK_END);
+        const int64_t before = m_file.Size();
         const std::string bytes = (m_needsLineEnd ? "\r\n" : "") + FormatResultLine(m_pending.front());
-        if (before < 0 || !WriteAll(m_fd, bytes) || fsync(m_fd) != 0) {
+        if (before < 0 || !m_file.Append(bytes) || !m_file.Sync()) {
             // A full disk takes part of a line: what it took goes, and the line waits whole.
-            error = std::strerror(errno);
-            if (before >= 0 && ftruncate(m_fd, before) != 0)
+            error = LastErrorText();
+            if (before >= 0 && !m_file.Truncate(before))
                 m_needsLineEnd = true; // what stays of it is a line of its own, read as damaged
             if (m_created)
                 Close(true);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gfx/Types.h"
+#include "platform/Files.h"
 
 #include <ctime>
 #include <deque>
@@ -90,6 +91,6 @@ private:
     bool m_continue = false;
     bool m_needsLineEnd = false; // the continued file ends in a line without its end
     bool m_created = false; // this run made the file and has written no result into it yet
-    int m_fd = -1;
+    COsFile m_file;
     std::deque<ResultLine> m_pending;
 };

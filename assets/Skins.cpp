@@ -1,9 +1,8 @@
 // The skins: loaded in their fixed order at start-up, the first failure ending the sequence.
 #include "assets/Skins.h"
 
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
+#include "platform/Files.h"
+
 
 bool Skins::Load(const CString& dir, CString* failure)
 {
@@ -24,8 +23,8 @@ bool Skins::Load(const CString& dir, CString* failure)
         const CString path = dir + skin.file;
         if (!skin.image->Load(path)) {
             if (failure) {
-                const bool readable = access(path.c_str(), R_OK) == 0;
-                *failure = path + ": " + (readable ? "not a PNG or JPEG picture that decodes" : std::strerror(errno));
+                const bool readable = IsReadable(path);
+                *failure = path + ": " + (readable ? CString("not a PNG or JPEG picture that decodes") : LastErrorText());
             }
             return false;
         }

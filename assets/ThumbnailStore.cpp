@@ -2,17 +2,12 @@
 // written whole through a temporary file.
 #include "assets/ThumbnailStore.h"
 
+#include "platform/Files.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utime.h>
 
 namespace {
 
@@ -66,19 +61,15 @@ uint64_t EntrySum(const std::string& name, const FileStamp& stamp, int w, int h,
 // never finished, and goes.
 void RemoveDeadTemporaries(const CString& dir)
 {
-    std::unique_ptr<DIR, Deleter<closedir>> folder(opendir(dir.c_str()));
-    if (!folder)
-        return;
-    while (const dirent* entry = readdir(folder.get())) {
-        const std::string name = entry->d_name;
+    for (const std::string& name : FolderEntries(dir)) {
         const size_t mark = name.rfind(".thumbs.tmp");
         if (mark == std::string::npos)
             continue;
         const std::string pid = name.substr(mark + 11);
         if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        if (kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH)
-            std::remove((dir + name).c_str());
+        if (ProcessGone(std::stol(pid)))
+            RemoveFile(dir + name);
     }
 }
 
@@ -92,17 +83,14 @@ void TrimFolder(const CString& dir, const CString& keep, uint64_t maxBytes)
     };
     std::vector<Pack> packs;
     uint64_t total = 0;
-    if (std::unique_ptr<DIR, Deleter<closedir>> folder(opendir(dir.c_str())); folder) {
-        while (const dirent* entry = readdir(folder.get())) {
-            const std::string name = entry->d_name;
-            struct stat info;
-            if (name.size() < 7 || name.compare(name.size() - 7, 7, ".thumbs") != 0
-                || stat((dir + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-                continue;
-            packs.push_back({ dir + name, uint64_t(info.st_size),
-                int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec });
-            total += uint64_t(info.st_size);
-        }
+    for (const std::string& name : FolderEntries(dir)) {
+        if (name.size() < 7 || name.compare(name.size() - 7, 7, ".thumbs") != 0)
+            continue;
+        const PathInfo info = InspectPath(dir + name);
+        if (info.kind != PathKind::File)
+            continue;
+        packs.push_back({ dir + name, info.size, info.modifiedNs });
+        total += info.size;
     }
     std::sort(packs.begin(), packs.end(), [](const Pack& a, const Pack& b) { return a.used < b.used; });
     for (const Pack& pack : packs) {
@@ -110,7 +98,7 @@ void TrimFolder(const CString& dir, const CString& keep, uint64_t maxBytes)
             break;
         if (pack.path == keep)
             continue;
-        if (std::remove(pack.path.c_str()) == 0)
+        if (RemoveFile(pack.path))
             total -= pack.size;
     }
 }
@@ -119,31 +107,26 @@ void TrimFolder(const CString& dir, const CString& keep, uint64_t maxBytes)
 
 FileStamp StampOf(const CString& path)
 {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0)
+    const PathInfo info = InspectPath(path);
+    if (info.kind == PathKind::Missing || info.kind == PathKind::BrokenLink || info.kind == PathKind::LinkLoop)
         return {};
-    return { uint64_t(info.st_size), int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-        int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec, uint64_t(info.st_ino), true };
+    return { info.size, info.modifiedNs, info.changedNs, info.fileId, true };
 }
 
 CString CThumbnailStore::DefaultFolder()
 {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
-        return CString(xdg) + "/vantor/";
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return CString(home) + "/.cache/vantor/";
-    return {};
+    const CString caches = UserCacheFolder();
+    return caches.empty() ? caches : caches + "vantor/";
 }
 
 void CThumbnailStore::Open(const CString& cacheDir, const CString& photoDir, CSize thumbSize)
 {
     m_entries.clear();
     m_packPath.clear();
-    char* real = realpath(photoDir.c_str(), nullptr);
-    if (cacheDir.empty() || !real)
-        return (void)std::free(real);
+    const CString real = RealPath(photoDir);
+    if (cacheDir.empty() || real.empty())
+        return;
     m_folder = real;
-    std::free(real);
     m_cacheDir = cacheDir.back() == '/' ? cacheDir : cacheDir + "/";
     m_thumbSize = thumbSize;
     const std::string key = m_folder + '\n' + std::to_string(thumbSize.cx) + 'x' + std::to_string(thumbSize.cy);
@@ -200,13 +183,13 @@ bool CThumbnailStore::Save(const std::vector<Item>& items, bool changed, const s
     if (!IsOpen())
         return false;
     RemoveDeadTemporaries(m_cacheDir);
-    if (!changed && access(m_packPath.c_str(), F_OK) == 0) {
-        utime(m_packPath.c_str(), nullptr); // used now: the last to go when the cache is trimmed
+    if (!changed && PathExists(m_packPath)) {
+        TouchFile(m_packPath); // used now: the last to go when the cache is trimmed
         return true;
     }
     std::error_code failed; // ~/.cache itself may not be there yet on a fresh account
     std::filesystem::create_directories(m_cacheDir, failed);
-    const CString temporary = m_packPath + ".tmp" + std::to_string(getpid());
+    const CString temporary = m_packPath + ".tmp" + std::to_string(ProcessId());
     File f(std::fopen(temporary.c_str(), "wb"));
     bool ok = f != nullptr;
     if (ok) {
@@ -230,8 +213,8 @@ bool CThumbnailStore::Save(const std::vector<Item>& items, bool changed, const s
         ok = ok && !stop && std::fflush(f.get()) == 0;
         ok = std::fclose(f.release()) == 0 && ok;
     }
-    if (!ok || std::rename(temporary.c_str(), m_packPath.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!ok || !ReplaceFile(temporary, m_packPath)) {
+        RemoveFile(temporary);
         return false;
     }
     TrimFolder(m_cacheDir, m_packPath, maxBytes);

@@ -8,9 +8,9 @@ failures=0
 allowed=(
   "gfx gfx"
   "engine engine gfx"
-  "assets assets engine gfx platform/ExeDir platform/TextEncoding"
+  "assets assets engine gfx platform/ExeDir platform/Files platform/TextEncoding"
   "render render assets engine gfx"
-  "app app render assets engine gfx platform/ExeDir platform/TextEncoding"
+  "app app render assets engine gfx platform/ExeDir platform/Files platform/TextEncoding"
 )
 for rule in "${allowed[@]}"; do
   read -r layer uses <<< "$rule"

@@ -1,0 +1,171 @@
+// Files and folders on Linux and the other POSIX systems.
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace {
+
+int64_t Nanoseconds(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+} // namespace
+
+PathInfo InspectPath(const CString& path)
+{
+    PathInfo out;
+    struct stat link, info;
+    if (path.empty() || lstat(path.c_str(), &link) != 0)
+        return out;
+    out.link = S_ISLNK(link.st_mode);
+    if (stat(path.c_str(), &info) != 0) {
+        out.kind = errno == ELOOP ? PathKind::LinkLoop : PathKind::BrokenLink;
+        return out;
+    }
+    out.kind = S_ISREG(info.st_mode)                       ? PathKind::File
+        : S_ISDIR(info.st_mode)                            ? PathKind::Folder
+        : S_ISFIFO(info.st_mode)                           ? PathKind::Pipe
+        : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? PathKind::Device
+                                                           : PathKind::Socket;
+    out.size = uint64_t(info.st_size);
+    out.modifiedNs = Nanoseconds(info.st_mtim);
+    out.changedNs = Nanoseconds(info.st_ctim);
+    out.fileId = uint64_t(info.st_ino);
+    return out;
+}
+
+bool IsFolder(const CString& path)
+{
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsReadable(const CString& path) { return access(path.c_str(), R_OK) == 0; }
+
+std::vector<std::string> FolderEntries(const CString& dir)
+{
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, Deleter<closedir>> folder(opendir(dir.c_str()));
+    if (!folder)
+        return names;
+    while (const dirent* entry = readdir(folder.get())) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool MakeFolder(const CString& dir) { return mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST; }
+
+bool RemoveFile(const CString& path) { return unlink(path.c_str()) == 0; }
+
+void TouchFile(const CString& path) { utime(path.c_str(), nullptr); }
+
+bool ReplaceFile(const CString& from, const CString& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+
+bool SyncFolder(const CString& dir)
+{
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
+CString RealPath(const CString& path)
+{
+    std::unique_ptr<char, Deleter<std::free>> real(realpath(path.c_str(), nullptr));
+    return real ? CString(real.get()) : CString();
+}
+
+CString UserCacheFolder()
+{
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+        return CString(xdg) + "/";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return CString(home) + "/.cache/";
+    return {};
+}
+
+long ProcessId() { return static_cast<long>(getpid()); }
+
+bool ProcessGone(long id) { return kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH; }
+
+CString LastErrorText() { return std::strerror(errno); }
+
+COsFile::Opened COsFile::OpenExisting(const CString& path)
+{
+    Close();
+    m_fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    return m_fd >= 0 ? Opened::Yes : Opened::Failed;
+}
+
+COsFile::Opened COsFile::CreateNew(const CString& path)
+{
+    Close();
+    m_fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return m_fd >= 0 ? Opened::Yes : errno == EEXIST ? Opened::Exists : Opened::Failed;
+}
+
+int64_t COsFile::Size() const { return m_fd < 0 ? -1 : int64_t(lseek(m_fd, 0, SEEK_END)); }
+
+bool COsFile::ReadByte(int64_t offset, char& byte) const { return m_fd >= 0 && pread(m_fd, &byte, 1, offset) == 1; }
+
+bool COsFile::Append(const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(m_fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool COsFile::Sync() { return m_fd >= 0 && fsync(m_fd) == 0; }
+
+bool COsFile::Truncate(int64_t size) { return m_fd >= 0 && ftruncate(m_fd, static_cast<off_t>(size)) == 0; }
+
+void COsFile::Close()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+}
+
+CFolderLock::~CFolderLock()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+bool CFolderLock::Take(const CString& dir)
+{
+    const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    // A lock on the folder itself: nothing is written into it, and a copy reaching it by another
+    // path (a link, a relative name) still meets the same folder.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = fd;
+    return true;
+}
