@@ -4,11 +4,11 @@
 
 namespace {
 
-// The picture fitted into a cell, centred; a picture without a size gets an empty rectangle
-// at the cell's centre.
+// The picture fitted into a cell, centred; a picture without a size, or a cell without room (a
+// screen too low for its rows), gets an empty rectangle at the cell's centre.
 CRect FitIntoCell(int x, int top, int cellWidth, int rowHeight, int w, int h)
 {
-    if (w <= 0 || h <= 0) {
+    if (w <= 0 || h <= 0 || cellWidth <= 0 || rowHeight <= 0) {
         const int cx = x + cellWidth / 2, cy = top + rowHeight / 2;
         return { cx, cy, cx, cy };
     }

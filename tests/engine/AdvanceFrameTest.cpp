@@ -1,6 +1,6 @@
 // Whole draws stepped by AdvanceFrame and the input rules alone: no window, canvas or skins.
 #include "engine/Random.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/ModelFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 // The board's layout: rows, cells, slot rectangles and the prize to draw next.
-#include "tests/support/Fixtures.h"
+#include "tests/support/ModelFixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// The worked example: a 1920 x 1080 screen, a 380 x 285 card, prizes of 1, 3 and 5 slots.
 struct Board {
     Board()
     {
-        dlg.m_imgUnknown = SolidImage(380, 285, RGB(1, 1, 1));
         SetThumbnails(dlg, { { 380, 285 } });
         SetPrizes(dlg, { 1, 3, 5 });
     }
-    CFakeHost host { 1920, 1080 };
-    CVantorDlg dlg { host };
+    void LayoutBoard() { dlg.LayoutBoard({ 1920, 1080 }, { 380, 285 }); }
+    DrawState dlg;
 };
 
 } // namespace
@@ -21,7 +21,7 @@ struct Board {
 TEST(LayoutBoard, RowsAndCellsOfTheWorkedExample)
 {
     Board b;
-    b.dlg.LayoutBoard();
+    b.LayoutBoard();
     EXPECT_EQ(b.dlg.boardRowHeight, 273);
     // Cells 1355, 445 and 263 wide from x0 455; rows at 50, 343 and 636. A 380 x 285 picture in a
     // 1355-wide cell is limited by the row height: 364 x 273.
@@ -39,7 +39,7 @@ TEST(LayoutBoard, AWonSlotTakesItsThumbnailsShapeAndTheCurrentPrizeMovesOn)
     Board b;
     SetThumbnails(b.dlg, { { 380, 506 } });
     b.dlg.prizeWinners[0][0] = 0;
-    b.dlg.LayoutBoard();
+    b.LayoutBoard();
     // 380 x 506 fitted to the row height: 205 x 273.
     EXPECT_EQ(
         b.dlg.prizeSlotRects[0][0], (CRect { 455 + (1355 - 205) / 2, 50, 455 + (1355 + 205) / 2, 323 }));
@@ -48,7 +48,7 @@ TEST(LayoutBoard, AWonSlotTakesItsThumbnailsShapeAndTheCurrentPrizeMovesOn)
 
     for (int i = 0; i < 3; ++i)
         std::fill_n(b.dlg.prizeWinners[i].get(), b.dlg.prizeSlots[i], 0);
-    b.dlg.LayoutBoard();
+    b.LayoutBoard();
     EXPECT_EQ(b.dlg.currentPrize, -1);
     EXPECT_TRUE(b.dlg.currentPrizeName.empty());
 }
@@ -60,7 +60,7 @@ TEST(LayoutBoard, NoPrizesLeavesTheRowHeight)
     b.dlg.boardRowHeight = 77;
     b.dlg.currentPrize = 2;
     b.dlg.currentPrizeName = "x";
-    b.dlg.LayoutBoard();
+    b.LayoutBoard();
     EXPECT_EQ(b.dlg.currentPrize, -1);
     EXPECT_TRUE(b.dlg.currentPrizeName.empty());
     EXPECT_EQ(b.dlg.boardRowHeight, 77);
@@ -80,14 +80,19 @@ TEST(LayoutBoard, DegenerateBoardsNeverDivideByZero)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CFakeHost host(c.width, c.height);
-        CVantorDlg dlg(host);
-        dlg.m_imgUnknown = SolidImage(std::max(c.placeholder.cx, 0), c.placeholder.cy, 0);
+        DrawState dlg;
         SetThumbnails(dlg, { c.thumb });
         SetPrizes(dlg, { c.slots, 2 });
         dlg.prizeWinners[1][0] = 0;
-        dlg.LayoutBoard();
+        dlg.LayoutBoard({ c.width, c.height }, c.placeholder);
         EXPECT_EQ(dlg.currentPrize, 0);
+        // Every slot a rectangle, however small: none turned inside out.
+        for (int i = 0; i < dlg.prizeCount; ++i)
+            for (int j = 0; j < dlg.prizeSlots[i]; ++j) {
+                const CRect& r = dlg.prizeSlotRects[i][j];
+                ASSERT_LE(r.left, r.right) << i << ", " << j;
+                ASSERT_LE(r.top, r.bottom) << i << ", " << j;
+            }
     }
 }
 

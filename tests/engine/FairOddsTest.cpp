@@ -2,7 +2,7 @@
 // draws through the draw's rules, as the space bar and the frame tick run them, with a chi-square
 // test of the win counts against equal chance.
 #include "engine/Random.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/ModelFixtures.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

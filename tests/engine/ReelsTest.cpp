@@ -1,7 +1,7 @@
 // Several winners a press: how many each press draws, that none of them is drawn twice, that each
 // participant still has the same chance to be among them, and where they go on the board.
 #include "engine/Random.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/ModelFixtures.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // What lies in the strip's window at a scroll position, and the photo under the marker: no canvas.
-#include "tests/support/Fixtures.h"
+#include "tests/support/ModelFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -32,37 +32,6 @@ void CTempDir::Write(const CString& name, const std::vector<uint8_t>& bytes) con
 
 void CTempDir::MakeDir(const CString& name) const { std::filesystem::create_directories(m_path + name); }
 
-namespace {
-
-void SetPixel(CImage& image, int x, int y, COLORREF colour, uint8_t alpha = 255)
-{
-    uint8_t* p = image.GetPixelAddress(x, y);
-    p[0] = static_cast<uint8_t>(GetBValue(colour));
-    p[1] = static_cast<uint8_t>(GetGValue(colour));
-    p[2] = static_cast<uint8_t>(GetRValue(colour));
-    p[3] = alpha;
-}
-
-CImage Solid(int width, int height, COLORREF colour, bool alpha, uint8_t opacity)
-{
-    CImage image;
-    image.Create(width, height, alpha ? 32 : 24, CImage::createAlphaChannel);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            SetPixel(image, x, y, colour, opacity);
-    image.MarkDirty();
-    return image;
-}
-
-} // namespace
-
-CImage SolidImage(int width, int height, COLORREF colour) { return Solid(width, height, colour, false, 255); }
-
-CImage SolidAlphaImage(int width, int height, COLORREF colour, uint8_t alpha)
-{
-    return Solid(width, height, colour, true, alpha);
-}
-
 CImage PhotoLikeImage(int width, int height, unsigned seed)
 {
     CImage image;
@@ -165,24 +134,6 @@ CLoadedDlg::CLoadedDlg(const CTestEvent&, int width, int height, RunOptions opti
     dlg->OnTimer(TimerStartup);
     if (dlg->stage == StageLoad)
         dlg->LoadThumbnails();
-}
-
-void SetPrizes(DrawState& state, std::initializer_list<int> slots)
-{
-    state.prizeCount = 0;
-    for (int count : slots)
-        state.AddPrize("P" + std::to_string(state.prizeCount), count);
-}
-
-void SetThumbnails(DrawState& state, std::initializer_list<CSize> sizes)
-{
-    state.FreeThumbnails();
-    for (CSize size : sizes) {
-        const int k = state.thumbCount;
-        state.AddThumbnail(
-            SolidImage(size.cx, size.cy, RGB(20 * k % 256, 100, 200)), "", "N" + std::to_string(k));
-    }
-    state.stripTotal = state.ComputeStripTotal();
 }
 
 CRect ColourBounds(const CCanvas& dc, const CRect& area, COLORREF colour)

@@ -1,8 +1,10 @@
-// Test fixtures: temporary folders, solid pictures, and an event folder with skins beside the program.
+// Test fixtures of the window: temporary folders, pictures as files, and an event folder with skins
+// beside the program; the model's own fixtures with them.
 #pragma once
 
 #include "app/VantorDlg.h"
 #include "tests/support/FakeHost.h"
+#include "tests/support/ModelFixtures.h"
 
 #include <vector>
 
@@ -23,9 +25,6 @@ private:
     CString m_path;
 };
 
-CImage SolidImage(int width, int height, COLORREF colour);
-// 32 bits, straight alpha.
-CImage SolidAlphaImage(int width, int height, COLORREF colour, uint8_t alpha);
 // A picture with what photos have: smooth light, soft shapes, sharp edges and a little grain.
 CImage PhotoLikeImage(int width, int height, unsigned seed = 1);
 std::vector<uint8_t> SolidJpeg(int width, int height, COLORREF colour, int orientation = 1);
@@ -68,10 +67,6 @@ struct CLoadedDlg {
     std::unique_ptr<CVantorDlg> dlg;
 };
 
-// A prize table of the given slot counts, every slot empty, named P0, P1, ...
-void SetPrizes(DrawState& state, std::initializer_list<int> slots);
-// Thumbnails of the given sizes in the pool, each a solid colour of its own, named N0, N1, ...
-void SetThumbnails(DrawState& state, std::initializer_list<CSize> sizes);
 
 // The bounding box of the pixels of one colour within an area: where a caption's plate landed.
 CRect ColourBounds(const CCanvas& dc, const CRect& area, COLORREF colour);

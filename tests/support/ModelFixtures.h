@@ -1,0 +1,18 @@
+// Fixtures of the draw's model, for the tests of its rules: solid pictures, a prize table and
+// thumbnails in the pool. Nothing of the window.
+#pragma once
+
+#include "engine/DrawState.h"
+
+#include <initializer_list>
+
+// One pixel of a 24- or 32-bit picture (the alpha byte written either way).
+void SetPixel(CImage& image, int x, int y, COLORREF colour, uint8_t alpha = 255);
+CImage SolidImage(int width, int height, COLORREF colour);
+// 32 bits, straight alpha.
+CImage SolidAlphaImage(int width, int height, COLORREF colour, uint8_t alpha);
+
+// A prize table of the given slot counts, every slot empty, named P0, P1, ...
+void SetPrizes(DrawState& state, std::initializer_list<int> slots);
+// Thumbnails of the given sizes in the pool, each a solid colour of its own, named N0, N1, ...
+void SetThumbnails(DrawState& state, std::initializer_list<CSize> sizes);
