@@ -143,3 +143,22 @@ TEST(AdvanceFrame, AWinnerWithoutAnEnlargedPhotoLeavesThePoolAllTheSame)
     // The reveal still has a place to grow to: the thumbnail's shape fitted to the screen.
     EXPECT_EQ(state->revealRect.Height(), 880);
 }
+
+TEST(AdvanceFrame, TheStripIsWalkedBeforeItMovesSoTheWinnerIsThePhotoTheFrameShowed)
+{
+    // At speed the tick's walk and its motion step disagree about who is under the marker whenever
+    // a cell boundary passes it: the selection must be the walk at the offset the frame was painted
+    // at, never the one after the step.
+    auto state = LoadedEvent({ 1, 1 });
+    SeedRandom(9);
+    state->PressSpace(Client, Placeholder);
+    state->PressSpace(Client, Placeholder);
+    int differing = 0;
+    for (int tick = 0; tick < 200; ++tick) {
+        const int shown = state->stripOffset;
+        state->AdvanceFrame(Client, Enlarge);
+        ASSERT_EQ(state->selectedPhoto, state->WalkStrip(shown, 880).marked) << "tick " << tick;
+        differing += state->WalkStrip(state->stripOffset, 880).marked != state->selectedPhoto;
+    }
+    EXPECT_GT(differing, 20); // the check above could tell the two orders apart
+}

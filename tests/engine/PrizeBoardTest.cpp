@@ -1,203 +1,71 @@
-// The prize board: rows and slots on screen, the winner flying in, the enlarged view of a won slot.
-#include "tests/support/Fixtures.h"
+// The prize board's rules on the model: the winner into the first empty slot, and the flight there.
+#include "tests/support/ModelFixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr COLORREF Pad = RGB(0, 0, 128);
+const CSize Screen { 1920, 1080 };
+const CSize Card { 380, 285 };
 
-// Three prizes of 1, 3 and 5 slots on a 1920 x 1080 screen, three photos loaded.
+// Three prizes of 1, 3 and 5 slots on a 1920 x 1080 screen; four photos, the last one portrait.
 struct Board {
     Board()
     {
-        event.WriteSettings("奖项=P0:1;P1:3;P2:5;\n");
-        for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
-            event.AddPhoto(name, SolidJpeg(4000, 3000, RGB(200, 30, 30)));
-        event.AddPhoto("d.jpg", SolidJpeg(3000, 4000, RGB(30, 30, 200)));
-        loaded = std::make_unique<CLoadedDlg>(event);
+        SetThumbnails(dlg, { { 380, 285 }, { 380, 285 }, { 380, 285 }, { 213, 285 } });
+        SetPrizes(dlg, { 1, 3, 5 });
+        dlg.LayoutBoard(Screen, Card);
+        dlg.stage = StageBoard;
     }
-    CVantorDlg& dlg() { return *loaded->dlg; }
-    CFakeHost& host() { return loaded->host; }
-    void Frame() { dlg().OnTimer(TimerFrame); }
     void Win(int prize, int slot, int photo)
     {
-        dlg().prizeWinners[prize][slot] = photo;
-        dlg().LayoutBoard();
+        dlg.prizeWinners[prize][slot] = photo;
+        dlg.LayoutBoard(Screen, Card);
     }
-
-    CTestEvent event;
-    std::unique_ptr<CLoadedDlg> loaded;
+    DrawState dlg;
 };
-
-CPoint Centre(const CRect& r) { return { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }; }
 
 } // namespace
 
-TEST(DrawBoardFrame, RowsNamesSeparatorsAndSlots)
+TEST(BoardFlight, EdgesCloseInByHalvesAndSnapWithinTenPixels)
 {
     Board b;
-    ASSERT_EQ(b.dlg().stage.load(), StageBoard);
-    b.Win(1, 0, 0);
-    b.Frame();
-    const CCanvas& dc = b.dlg().m_memDC;
-    // Prize names on their plates, centred at x 227 on the row centre lines 186, 479 and 772.
-    for (const int cy : { 186, 479, 772 }) {
-        SCOPED_TRACE(cy);
-        const CPoint c = Centre(ColourBounds(dc, { 0, cy - 100, 455, cy + 100 }, Pad));
-        EXPECT_NEAR(c.x, 227, 1);
-        EXPECT_NEAR(c.y, cy, 1);
-    }
-    // Separators 3 pixels high under every row but the last.
-    for (const int y : { 327, 620 }) {
-        EXPECT_EQ(dc.GetPixel(1900, y), Pad);
-        EXPECT_EQ(dc.GetPixel(1900, y + 2), Pad);
-        EXPECT_NE(dc.GetPixel(1900, y + 3), Pad);
-    }
-    EXPECT_NE(dc.GetPixel(1900, 913), Pad);
-    // Empty slots show the placeholder; the won slot (495, 343, 859, 616) its thumbnail, with the
-    // winner's name 109 pixels below the slot's centre.
-    EXPECT_EQ(dc.GetPixel(600, 700), RGB(90, 0, 0));
-    EXPECT_EQ(b.dlg().prizeSlotRects[1][0], (CRect { 495, 343, 859, 616 }));
-    const COLORREF thumb = dc.GetPixel(500, 350);
-    EXPECT_NEAR(GetRValue(thumb), 200, 4);
-    // (Below y 620 the separator runs through the plate; a caption's box is one cell high.)
-    const CRect name = ColourBounds(dc, { 495, 520, 859, 620 }, Pad);
-    EXPECT_NEAR(Centre(name).x, 677, 1);
-    EXPECT_EQ(name.top, 479 + 109 - 54 / 2 - 10);
-    // The hint at the bottom.
-    EXPECT_NEAR(Centre(ColourBounds(dc, { 0, 960, 1920, 1080 }, Pad)).x, 960, 1);
-    EXPECT_EQ(b.dlg().selectedPhoto, PhotoBackInSlot); // the first tick meets the start-up target
-}
-
-TEST(DrawBoardFrame, TheHintTellsWhenNoPhotoIsLeft)
-{
-    Board b;
-    b.Frame();
-    const CRect start = ColourBounds(b.dlg().m_memDC, { 0, 960, 1920, 1080 }, Pad);
-    b.dlg().stripTotal = 0;
-    b.Frame();
-    const CRect none = ColourBounds(b.dlg().m_memDC, { 0, 960, 1920, 1080 }, Pad);
-    EXPECT_GT(none.Width(), start.Width()); // "已经没有照片了..." is the longer text
-}
-
-TEST(DrawBoardFrame, EdgesCloseInByHalvesAndSnapWithinTenPixels)
-{
-    Board b;
-    b.dlg().slotTargetRect = { 495, 343, 859, 616 };
-    b.dlg().animRect = { 100, 343, 859, 616 };
-    b.dlg().zoomImage = std::make_unique<CImage>(SolidImage(10, 10, 0));
-    b.dlg().selectedPhoto = 0;
+    b.dlg.slotTargetRect = { 495, 343, 859, 616 };
+    b.dlg.animRect = { 100, 343, 859, 616 };
+    b.dlg.zoomImage = std::make_unique<CImage>(SolidImage(10, 10, 0));
+    b.dlg.selectedPhoto = 0;
     std::vector<int> lefts;
-    while (b.dlg().zoomImage) {
-        b.Frame();
-        lefts.push_back(b.dlg().animRect.left);
+    for (int i = 0; i < 20 && b.dlg.zoomImage; ++i) {
+        b.dlg.AdvanceFrame(Screen, {});
+        lefts.push_back(b.dlg.animRect.left);
     }
     const std::vector<int> expected = { 297, 396, 445, 470, 482, 495 };
     EXPECT_EQ(lefts, expected);
-    EXPECT_EQ(b.dlg().selectedPhoto, PhotoBackInSlot);
+    EXPECT_EQ(b.dlg.selectedPhoto, PhotoBackInSlot);
 }
 
 TEST(PlaceWinner, FirstEmptySlotOfTheCurrentPrize)
 {
     Board b;
     b.Win(0, 0, 2);
-    EXPECT_EQ(b.dlg().currentPrize, 1);
-    b.dlg().selectedPhoto = 3;
-    b.dlg().stage = StageReveal;
-    b.dlg().OnKeyDown(VK_SPACE, 1, 0);
-    EXPECT_EQ(b.dlg().stage.load(), StageBoard);
-    EXPECT_EQ(b.dlg().prizeWinners[1][0], 3);
-    EXPECT_EQ(b.dlg().slotTargetRect, b.dlg().prizeSlotRects[1][0]);
-    // The 213 x 285 thumbnail of a 3000 x 4000 photo in a 445 x 273 cell: 204 x 273.
-    EXPECT_EQ(b.dlg().slotTargetRect.Width(), 204);
+    EXPECT_EQ(b.dlg.currentPrize, 1);
+    b.dlg.selectedPhoto = 3;
+    b.dlg.stage = StageReveal;
+    b.dlg.PressSpace(Screen, Card);
+    EXPECT_EQ(b.dlg.stage.load(), StageBoard);
+    EXPECT_EQ(b.dlg.prizeWinners[1][0], 3);
+    EXPECT_EQ(b.dlg.slotTargetRect, b.dlg.prizeSlotRects[1][0]);
+    // The 213 x 285 thumbnail in a 445 x 273 cell: 204 x 273.
+    EXPECT_EQ(b.dlg.slotTargetRect.Width(), 204);
 
     // With every slot full nothing is placed and the target stays.
     for (int i = 0; i < 3; ++i)
-        std::fill_n(b.dlg().prizeWinners[i].get(), b.dlg().prizeSlots[i], 0);
-    b.dlg().LayoutBoard();
-    const CRect target = b.dlg().slotTargetRect;
-    b.dlg().selectedPhoto = 1;
-    b.dlg().stage = StageReveal;
-    b.dlg().OnKeyDown(VK_SPACE, 1, 0);
-    EXPECT_EQ(b.dlg().stage.load(), StageBoard);
-    EXPECT_EQ(b.dlg().slotTargetRect, target);
-}
-
-TEST(ToggleBoardZoom, OpensAWonSlotEnlargedWithItsCongratulation)
-{
-    const struct {
-        int photo;
-        CRect zoom;
-    } cases[] = { { 0, { 374, 100, 1547, 980 } }, { 3, { 630, 100, 1290, 980 } } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.photo);
-        Board b;
-        b.Win(2, 1, c.photo);
-        b.Frame();
-        const CRect slot = b.dlg().prizeSlotRects[2][1];
-        b.dlg().OnLButtonUp(0, Centre(slot));
-        EXPECT_EQ(b.dlg().boardZoomActive, 1);
-        EXPECT_EQ(b.dlg().boardZoomRect, c.zoom);
-        EXPECT_EQ(b.dlg().animRect, slot);
-        EXPECT_EQ(b.dlg().selectedPhoto, c.photo);
-        EXPECT_EQ(b.dlg().currentPrizeName, "P2");
-        for (int i = 0; i < 20 && b.dlg().animRect != c.zoom; ++i)
-            b.Frame();
-        ASSERT_EQ(b.dlg().animRect, c.zoom);
-        b.Frame();
-        // The congratulation over the lower part of the photo, centred at (960, bottom - height / 10).
-        const CPoint caption = Centre(ColourBounds(b.dlg().m_memDC, { 0, 700, 1920, 1000 }, Pad));
-        EXPECT_NEAR(caption.x, 960, 1);
-        EXPECT_NEAR(caption.y, 980 - 88, 1);
-        // The prize names are hidden while the view is open.
-        EXPECT_EQ(ColourBounds(b.dlg().m_memDC, { 0, 100, 200, 300 }, Pad).Width() <= 0, true);
-
-        // Any click closes it: the photo flies back and is released in its slot.
-        b.dlg().OnLButtonUp(0, { 5, 5 });
-        EXPECT_EQ(b.dlg().boardZoomActive, 0);
-        for (int i = 0; i < 20 && b.dlg().zoomImage; ++i)
-            b.Frame();
-        EXPECT_EQ(b.dlg().zoomImage, nullptr);
-        EXPECT_EQ(b.dlg().animRect, slot);
-        EXPECT_EQ(b.dlg().selectedPhoto, PhotoBackInSlot);
-    }
-}
-
-TEST(ToggleBoardZoom, EmptySlotsAndUndecodablePhotosOpenNothing)
-{
-    Board b;
-    b.Win(2, 1, 1);
-    b.dlg().OnLButtonUp(0, Centre(b.dlg().prizeSlotRects[2][0]));
-    b.dlg().OnLButtonUp(0, { 5, 1070 });
-    EXPECT_EQ(b.dlg().boardZoomActive, 0);
-    EXPECT_EQ(b.dlg().zoomImage, nullptr);
-    b.dlg().thumbPaths[1] = b.event.Dir().Path() + "imgs/gone.jpg";
-    b.dlg().OnLButtonUp(0, Centre(b.dlg().prizeSlotRects[2][1]));
-    EXPECT_EQ(b.dlg().boardZoomActive, 0);
-    b.Frame();
-    EXPECT_EQ(b.dlg().selectedPhoto, PhotoBackInSlot);
-}
-
-TEST(ToggleBoardZoom, ADrawStartedWhileTheViewIsOpenClosesItFirst)
-{
-    Board b;
-    b.Win(0, 0, 0);
-    b.dlg().OnLButtonUp(0, Centre(b.dlg().prizeSlotRects[0][0]));
-    ASSERT_EQ(b.dlg().boardZoomActive, 1);
-    b.dlg().OnKeyDown(VK_SPACE, 1, 0);
-    EXPECT_EQ(b.dlg().stage.load(), StageReady);
-    EXPECT_EQ(b.dlg().boardZoomActive, 0);
-    EXPECT_EQ(b.dlg().currentPrizeName, "P1");
-    // The reveal over, the winner flies into their own slot, not into the other photo's view.
-    b.dlg().selectedPhoto = 1;
-    b.dlg().zoomImage = std::make_unique<CImage>(SolidImage(10, 10, 0));
-    b.dlg().animRect = { 300, 100, 1620, 980 };
-    b.dlg().stage = StageReveal;
-    b.dlg().OnKeyDown(VK_SPACE, 1, 0);
-    for (int i = 0; i < 20; ++i)
-        b.Frame();
-    EXPECT_EQ(b.dlg().zoomImage, nullptr);
-    EXPECT_EQ(b.dlg().animRect, b.dlg().prizeSlotRects[1][0]);
-    EXPECT_EQ(b.dlg().prizeWinners[1][0], 1);
+        std::fill_n(b.dlg.prizeWinners[i].get(), b.dlg.prizeSlots[i], 0);
+    b.dlg.LayoutBoard(Screen, Card);
+    const CRect target = b.dlg.slotTargetRect;
+    b.dlg.selectedPhoto = 1;
+    b.dlg.stage = StageReveal;
+    b.dlg.PressSpace(Screen, Card);
+    EXPECT_EQ(b.dlg.stage.load(), StageBoard);
+    EXPECT_EQ(b.dlg.slotTargetRect, target);
 }

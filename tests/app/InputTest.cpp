@@ -3,6 +3,7 @@
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -71,8 +72,16 @@ TEST(SpaceBar, StartsADrawAtARandomPlaceAndStopsItWithFireworks)
     d.dlg.OnKeyDown(VK_SPACE, 1, 0);
     EXPECT_EQ(d.dlg.stage.load(), StageReady);
     EXPECT_EQ(d.dlg.currentPrize, 0);
-    SeedRandom(7);
-    EXPECT_EQ(d.dlg.stripOffset, RandomBelow(d.dlg.stripTotal));
+    // Each start somewhere else on the column (how evenly is the fair-odds tests' business).
+    std::set<int> starts;
+    for (int i = 0; i < 20; ++i) {
+        d.dlg.stage = StageBoard;
+        d.dlg.OnKeyDown(VK_SPACE, 1, 0);
+        ASSERT_GE(d.dlg.stripOffset, 0);
+        ASSERT_LT(d.dlg.stripOffset, d.dlg.stripTotal);
+        starts.insert(d.dlg.stripOffset);
+    }
+    EXPECT_GE(starts.size(), 15U);
 
     d.dlg.stage = StageFullSpeed;
     d.dlg.OnKeyDown(VK_SPACE, 1, 0);
@@ -81,16 +90,21 @@ TEST(SpaceBar, StartsADrawAtARandomPlaceAndStopsItWithFireworks)
     EXPECT_EQ(d.dlg.particles[99].x, 960);
 }
 
-TEST(SpaceBar, HeldAutoRepeatCountsEveryRepeat)
+TEST(SpaceBar, EveryKeyDownOfAHeldKeyIsAPress)
 {
+    // A held space bar reaches the window as one key-down per auto-repeat, each a press of its own
+    // in the stage it meets; the repeat count a key-down carries changes nothing.
     Draw d;
     d.dlg.OnKeyDown(VK_SPACE, 1, 0);
-    d.dlg.OnKeyDown(VK_SPACE, 1, 0);
+    d.dlg.OnKeyDown(VK_SPACE, 7, 0);
     EXPECT_EQ(d.dlg.stage.load(), StageAccelerate);
-    d.dlg.OnKeyDown(VK_SPACE, 1, 0); // ignored while speeding up
+    for (unsigned repeat : { 1u, 2u, 30u })
+        d.dlg.OnKeyDown(VK_SPACE, repeat, 0); // nothing while speeding up
     EXPECT_EQ(d.dlg.stage.load(), StageAccelerate);
     d.dlg.stage = StageFullSpeed;
-    d.dlg.OnKeyDown(VK_SPACE, 1, 0); // the first repeat after full speed stops it
+    d.dlg.OnKeyDown(VK_SPACE, 30, 0); // the first key-down at full speed stops it
+    EXPECT_EQ(d.dlg.stage.load(), StageDecelerate);
+    d.dlg.OnKeyDown(VK_SPACE, 31, 0);
     EXPECT_EQ(d.dlg.stage.load(), StageDecelerate);
 }
 
