@@ -8,8 +8,9 @@
 #include "assets/Settings.h"
 #include "gfx/PhotoDecoder.h"
 #include "render/Caption.h"
+#include "render/CaptionPlaces.h"
 
-#include "platform/Files.h"
+#include "os/Files.h"
 
 #include <algorithm>
 #include <atomic>
@@ -146,12 +147,13 @@ private:
 // Captions the board and the prize's announcement shrink below what the room can read.
 void CheckCaptions(Report& report, const DrawState& board, CSize screen, const std::vector<CString>& participants)
 {
-    const int W = screen.cx, H = screen.cy, rh = board.boardRowHeight;
+    const int W = screen.cx;
     const CCaptionMeasure measure(W);
     for (int i = 0; i < board.prizeCount; ++i) {
         const CString& name = board.prizeNames[i];
-        const int onBoard = measure.Height(name, rh / 2, (W - 100) / 4);
-        const int announced = measure.Height("下面抽取“" + name + "”", H / 5, W / 2);
+        const CaptionFit row = PrizeNameFit(board, i, W), announcement = AnnouncementFit(screen);
+        const int onBoard = measure.Height(name, row.fontHeight, row.maxWidth);
+        const int announced = measure.Height("下面抽取“" + name + "”", announcement.fontHeight, announcement.maxWidth);
         if (std::min(onBoard, announced) < LegibleHeight)
             report.warnings.push_back("the prize name \"" + name + "\" is drawn " + std::to_string(std::min(onBoard, announced))
                 + " pixels high on this screen: shorten it");
@@ -167,17 +169,21 @@ void CheckCaptions(Report& report, const DrawState& board, CSize screen, const s
                 + std::to_string(std::max(slot.Width(), 0)) + " x " + std::to_string(std::max(slot.Height(), 0))
                 + " pixels, too small to recognise a face: split it into smaller prizes");
     }
-    // A winner's name on the board: in the narrowest slot, at the height the rows give it.
-    int slotWidth = W;
+    // A winner's name on the board: in the slot that leaves it the least room, of the rows whose
+    // names are drawn legibly at all.
+    CaptionFit tightest { 0, W };
     for (int i = 0; i < board.prizeCount; ++i)
-        for (int j = 0; j < board.prizeSlots[i]; ++j)
-            if (board.prizeSlotRects[i][j].Width() > 0)
-                slotWidth = std::min(slotWidth, board.prizeSlotRects[i][j].Width());
-    if (board.prizeCount == 0 || rh / 5 < LegibleHeight)
+        for (int j = 0; j < board.prizeSlots[i]; ++j) {
+            const CaptionFit fit = WinnerNameFit(board, i, board.prizeSlotRects[i][j]);
+            if (fit.maxWidth > 0 && fit.fontHeight >= LegibleHeight
+                && (tightest.fontHeight == 0 || fit.maxWidth * 1000LL / fit.fontHeight < tightest.maxWidth * 1000LL / tightest.fontHeight))
+                tightest = fit;
+        }
+    if (tightest.fontHeight == 0)
         return;
     std::vector<CString> shrunk;
     for (const CString& name : participants)
-        if (measure.Height(name, rh / 5, slotWidth) < LegibleHeight)
+        if (measure.Height(name, tightest.fontHeight, tightest.maxWidth) < LegibleHeight)
             shrunk.push_back(name);
     if (shrunk.empty())
         return;

@@ -2,7 +2,7 @@
 // again while the disk refuses it, and the winners of an earlier run put back on the board when
 // asked to resume.
 #include "app/VantorDlg.h"
-#include "platform/TextEncoding.h"
+#include "os/TextEncoding.h"
 
 #include <cstdio>
 #include <map>

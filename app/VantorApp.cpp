@@ -4,7 +4,7 @@
 #include "app/VantorDlg.h"
 #include "assets/EventFolder.h"
 #include "assets/ThumbnailStore.h"
-#include "platform/ExeDir.h"
+#include "os/ExeDir.h"
 #include "platform/SdlHost.h"
 
 #include <cstdio>

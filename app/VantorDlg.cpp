@@ -4,7 +4,7 @@
 #include "assets/Settings.h"
 #include "engine/Random.h"
 #include "gfx/AppIcon.h"
-#include "platform/ExeDir.h"
+#include "os/ExeDir.h"
 
 #include <cstdio>
 

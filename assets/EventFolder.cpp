@@ -1,7 +1,7 @@
 // The event folder and the skins' folder, chosen from what is on the disk.
 #include "assets/EventFolder.h"
 
-#include "platform/Files.h"
+#include "os/Files.h"
 
 CString WithSlash(CString path)
 {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "gfx/Types.h"
-#include "platform/Files.h"
+#include "os/Files.h"
 
 // The event folder, with its trailing "/": the folder named on the command line; without one the
 // executable's folder when it holds an event (its imgs/ or its setting.txt), as a copied event

@@ -1,8 +1,8 @@
 // The participants' photo folder: which files are photos, and the scan.
 #include "assets/PhotoCatalogue.h"
 
-#include "platform/Files.h"
-#include "platform/TextEncoding.h"
+#include "os/Files.h"
+#include "os/TextEncoding.h"
 
 #include <algorithm>
 

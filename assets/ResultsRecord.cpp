@@ -3,8 +3,8 @@
 #include "assets/ResultsRecord.h"
 
 #include "gfx/Image.h"
-#include "platform/Files.h"
-#include "platform/TextEncoding.h"
+#include "os/Files.h"
+#include "os/TextEncoding.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "gfx/Types.h"
-#include "platform/Files.h"
+#include "os/Files.h"
 
 #include <ctime>
 #include <deque>

@@ -1,7 +1,7 @@
 // The settings file, byte for byte as operators' GBK files have always been read.
 #include "assets/Settings.h"
 
-#include "platform/TextEncoding.h"
+#include "os/TextEncoding.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // The skins: loaded in their fixed order at start-up, the first failure ending the sequence.
 #include "assets/Skins.h"
 
-#include "platform/Files.h"
+#include "os/Files.h"
 
 
 bool Skins::Load(const CString& dir, CString* failure)

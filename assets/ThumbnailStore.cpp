@@ -2,7 +2,7 @@
 // written whole through a temporary file.
 #include "assets/ThumbnailStore.h"
 
-#include "platform/Files.h"
+#include "os/Files.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "assets/PhotoCatalogue.h"
 #include "engine/Random.h"
 #include "gfx/PhotoDecoder.h"
-#include "platform/ExeDir.h"
+#include "os/ExeDir.h"
 #include "tests/support/Fixtures.h"
 #include "tools/ImageFiles.h"
 

@@ -6,7 +6,7 @@ namespace {
 
 // The picture fitted into a cell, centred; a picture without a size, or a cell without room (a
 // screen too low for its rows), gets an empty rectangle at the cell's centre.
-CRect FitIntoCell(int x, int top, int cellWidth, int rowHeight, int w, int h)
+CRect CentredInCell(int x, int top, int cellWidth, int rowHeight, int w, int h)
 {
     if (w <= 0 || h <= 0 || cellWidth <= 0 || rowHeight <= 0) {
         const int cx = x + cellWidth / 2, cy = top + rowHeight / 2;
@@ -50,7 +50,7 @@ RowFit FitRow(int slots, int rowWidth, int rowHeight, CSize card, int usableHeig
         f.gap = lines == 1 ? 10 : WrappedGap;
         f.cellWidth = rowWidth / f.perLine - f.gap;
         f.lineHeight = lines == 1 ? rowHeight : (rowHeight - (lines - 1) * LineGap) / lines;
-        const CSize fitted = ::FitIntoCell(card.cx, card.cy, f.cellWidth, f.lineHeight);
+        const CSize fitted = FitIntoCell(card.cx, card.cy, f.cellWidth, f.lineHeight);
         f.card = static_cast<long long>(fitted.cx) * fitted.cy;
         f.cardHeight = fitted.cy;
         return f;
@@ -146,7 +146,7 @@ void DrawState::LayoutBoard(CSize client, CSize placeholder)
                 }
             }
             const int line = j / f.perLine, x = x0 + (j % f.perLine) * (f.cellWidth + f.gap);
-            prizeSlotRects[i][j] = FitIntoCell(x, top + line * (lineHeight + LineGap), f.cellWidth, lineHeight, w, h);
+            prizeSlotRects[i][j] = CentredInCell(x, top + line * (lineHeight + LineGap), f.cellWidth, lineHeight, w, h);
         }
         prizeLineHeights[i] = lineHeight;
         top += prizeRowHeights[i] + 20;

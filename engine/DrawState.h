@@ -178,69 +178,64 @@ enum class RestoreFate {
 };
 
 struct DrawState {
-    // The draw's fields, in their order of declaration.
-    std::array<std::unique_ptr<CThumbnail>, MaxPhotos> thumbs; // compressed; the painter decodes them
-    std::array<CString, MaxPhotos> thumbPaths;
-    std::array<CString, MaxPhotos> photoNames;
-    std::array<int, MaxPhotos> photoStatus {};
-    std::array<CString, MaxPrizes> prizeNames;
-    int boardRowHeight = 0;
-    std::array<std::unique_ptr<int[]>, MaxPrizes> prizeWinners;
-    std::array<std::unique_ptr<CRect[]>, MaxPrizes> prizeSlotRects;
-    std::array<int, MaxPrizes> prizeSlots {};
-    // Each row of the board from its top, and its height: the same for every row unless a prize
-    // of many slots needs more room than the others.
-    std::array<int, MaxPrizes> prizeRowTops {};
-    std::array<int, MaxPrizes> prizeRowHeights {};
-    std::array<int, MaxPrizes> prizeLineHeights {}; // a line of slots: the row's height unless it wraps
-    // Winners one press draws, prize by prize (1 unless the settings say more).
-    std::array<int, MaxPrizes> prizePerPress {};
-    CString currentPrizeName;
-    int currentPrize = -1;
-    int prizeCount = 0;
-    int thumbCount = 0;
-    CString photoPattern;
-    std::array<CString, MaxPhotos> photoPaths;
-    int photoCount = 0;
-    std::atomic<int> stage { StageScan };
-    int stripWidth = 0;
-    std::atomic<int> loadIndex { 0 };
-    int buttonState = ButtonNormal;
-    CRect buttonRect;
-    CRect stripRect;
-    std::unique_ptr<CImage> zoomImage;
-    int handCursor = 0;
-    int stripTotal = 0;
-    int stripOffset = 0;
-    double stripSpeed = 0.5;
-    std::array<Particle, MaxParticles> particles {};
-    CRect animRect;
-    CRect revealRect;
-    CRect slotTargetRect;
-    CRect boardZoomRect;
-    int revealTicks = 0;
-    int selectedPhoto = -1;
-    int stopTicks = 0;
-    int boardZoomActive = 0;
-    bool allowRepeat = false;
+    // The draw's fields, in their order of declaration. The UI thread writes them all, except those
+    // marked [loader]: the loader thread writes these while the stage is StageLoad, and stores
+    // StageBoard last (see docs/ARCHITECTURE.md, Threads). Pixels are client-area pixels.
+    std::array<std::unique_ptr<CThumbnail>, MaxPhotos> thumbs; // [loader] each participant's picture, compressed
+    std::array<CString, MaxPhotos> thumbPaths; // [loader] the photo file of each thumbnail
+    std::array<CString, MaxPhotos> photoNames; // [loader] each thumbnail's name as shown (UTF-8); by file at the scan
+    std::array<int, MaxPhotos> photoStatus {}; // [loader] a PhotoStatus for each thumbnail
+    std::array<CString, MaxPrizes> prizeNames; // each prize's name as the settings write it (UTF-8)
+    int boardRowHeight = 0; // pixels: the height every row has when the rows share the board evenly
+    std::array<std::unique_ptr<int[]>, MaxPrizes> prizeWinners; // per prize, per slot: a thumbnail, or -1 for empty
+    std::array<std::unique_ptr<CRect[]>, MaxPrizes> prizeSlotRects; // per prize, per slot: where it shows
+    std::array<int, MaxPrizes> prizeSlots {}; // slots of each prize, at least 1
+    std::array<int, MaxPrizes> prizeRowTops {}; // pixels: each row's top
+    std::array<int, MaxPrizes> prizeRowHeights {}; // pixels: each row's height (taller for a prize of many slots)
+    std::array<int, MaxPrizes> prizeLineHeights {}; // pixels: a line of slots, the row's height unless it wraps
+    std::array<int, MaxPrizes> prizePerPress {}; // winners one press draws for each prize, 1 unless the settings say more
+    CString currentPrizeName; // the prize the next draw is for, or the prize of the slot in view; empty for none
+    int currentPrize = -1; // the prize with the first empty slot; -1 when every slot is filled
+    int prizeCount = 0; // prizes read, 0 to MaxPrizes
+    int thumbCount = 0; // [loader] thumbnails made, 0 to photoCount
+    CString photoPattern; // the photo folder with the pattern of its files ("…/imgs/*.jpg")
+    std::array<CString, MaxPhotos> photoPaths; // the scan's files, in name order
+    int photoCount = 0; // files the scan found, 0 to MaxPhotos
+    std::atomic<int> stage { StageScan }; // [loader stores StageBoard] a Stage
+    int stripWidth = 0; // pixels: the one strip's cell width, which thumbnails are made for
+    std::atomic<int> loadIndex { 0 }; // [loader] files the loader has finished with
+    int buttonState = ButtonNormal; // a ButtonLook
+    CRect buttonRect; // the start/stop button beside the one strip
+    CRect stripRect; // the one strip's window
+    std::unique_ptr<CImage> zoomImage; // the winner's or a board slot's photo, enlarged; none when nothing is out
+    int handCursor = 0; // IDC_HAND over the button, else 0
+    int stripTotal = 0; // [loader] pixels: the pool's column, one cell for each photo in it
+    int stripOffset = 0; // [loader] pixels: the one strip's scroll position in its column
+    double stripSpeed = 0.5; // pixels a tick
+    std::array<Particle, MaxParticles> particles {}; // the fireworks
+    CRect animRect; // where the enlarged photo shows now, on its way to its target
+    CRect revealRect; // where the winner's photo ends its growth in the reveal
+    CRect slotTargetRect; // the slot a photo out of it flies back to
+    CRect boardZoomRect; // where a won slot's photo shows enlarged
+    int revealTicks = 0; // ticks of the reveal, up to RevealHintTicks
+    int selectedPhoto = -1; // the photo under the marker, the winner, or the board photo out of its slot; PhotoBackInSlot once back
+    int stopTicks = 0; // ticks the one strip has stood still before its stop
+    int boardZoomActive = 0; // 1 while a won slot's photo is enlarged (or on its way there)
+    bool allowRepeat = false; // a winner stays in the pool
     // One window a run, so these live here rather than once per process.
-    int captionSweep = 0; // sweep position of every caption of a frame
-    int markerPhase = 0; // how far the marker triangles stand out, 0 to 10
+    int captionSweep = 0; // pixels: where the colour band crosses every caption of a frame
+    int markerPhase = 0; // pixels: how far the marker triangles stand out, 0 to 10
     int markerStep = 1; // +1 or -1
-    // A line for the operator at the foot of the board, such as that the results cannot be saved.
-    CString notice;
+    CString notice; // a line for the operator at the foot of the board (the results cannot be saved); empty for none
     // A press of several winners: a strip each, and the ticks since the stop was pressed; empty
     // while a press draws one, which runs the one strip above.
     std::vector<Reel> reels;
-    int reelTicks = 0;
-    CRect reelButtonRect; // the start/stop button while the strips run
-    // The winners of a press of several, in the reveal and on their way to their slots.
-    std::vector<WinnerView> winnerViews;
-    // The won slot whose photo is enlarged on the board, and whether its withdrawal waits for the
-    // second Delete.
-    int zoomPrize = -1;
-    int zoomSlot = -1;
-    bool withdrawArmed = false;
+    int reelTicks = 0; // ticks since the stop press of a press of several
+    CRect reelButtonRect; // the start/stop button while several strips run
+    std::vector<WinnerView> winnerViews; // the winners of a press of several, in the reveal and on their way to their slots
+    int zoomPrize = -1; // the won slot in view on the board: its prize, or -1
+    int zoomSlot = -1; // and its slot, or -1
+    bool withdrawArmed = false; // Delete was pressed once on the slot in view: the next Delete withdraws its winner
 
     // The tables. These are their only writers; each keeps its parallel arrays in step.
     // A prize of `slots` winners (at least 1), every slot empty; past MaxPrizes it is ignored.
@@ -292,7 +287,7 @@ struct DrawState {
     // right; each one's column leaves out the winners of the strips to its left.
     int WinnersNextPress(CSize client) const;
     void SetOutReels(CSize client, int n);
-    void StepReels(CSize client, TickReport& report);
+    void StepReels(TickReport& report);
     bool ReelsStopped() const;
     // The reveal of every winner of the press, each enlarged by `enlarge` for its place.
     void RevealWinners(CSize client, const std::function<CImage(int photo, CSize box)>& enlarge);

@@ -29,7 +29,7 @@ TickReport DrawState::AdvanceFrame(
         if (s == StageReady)
             ReadyStep();
         StepMarker();
-        StepReels(client, report);
+        StepReels(report);
         if (ReelsStopped())
             RevealWinners(client, enlargeTo);
         AdvanceSweep(client.cx);

@@ -118,7 +118,7 @@ void DrawState::SetOutReels(CSize client, int n)
     reelButtonRect = { W - 60 - bw, H * 20 / 100 - bh / 2, W - 60, H * 20 / 100 - bh / 2 + bh };
 }
 
-void DrawState::StepReels(CSize /*client*/, TickReport& report)
+void DrawState::StepReels(TickReport& report)
 {
     const int s = stage.load(std::memory_order_acquire);
     const auto move = [](Reel& reel, int by) {

@@ -1,4 +1,5 @@
 // The frame of each stage: the background, then the stage's pieces and captions.
+#include "render/CaptionPlaces.h"
 #include "render/Scene.h"
 
 #include <algorithm>
@@ -71,9 +72,11 @@ void CScenePainter::DrawButton(CCanvas& dc, const DrawState& state, int row)
 
 void CScenePainter::DrawPrizeCaption(CCanvas& dc, const DrawState& state, int W, int H)
 {
-    if (!state.currentPrizeName.empty())
-        DrawCaption(dc, Trunc(0.7, W), Trunc(0.1, H), "下面抽取“" + state.currentPrizeName + "”",
-            state.captionSweep, W / 2, H / 5);
+    if (state.currentPrizeName.empty())
+        return;
+    const CaptionFit fit = AnnouncementFit({ W, H });
+    DrawCaption(dc, Trunc(0.7, W), Trunc(0.1, H), "下面抽取“" + state.currentPrizeName + "”", state.captionSweep,
+        fit.maxWidth, fit.fontHeight);
 }
 
 namespace {
@@ -172,7 +175,7 @@ void CScenePainter::PaintBoard(CCanvas& dc, const DrawState& state, CSize client
         RestoreBackground(dc, W, H);
         const CCanvas::TouchMark mark = dc.MarkTouched();
         m_holdGlyphs = true;
-        DrawBoardBase(dc, state, W, H);
+        DrawBoardBase(dc, state, W);
         m_holdGlyphs = false;
         m_basePieces = dc.TouchedSince(mark);
         KeepHeldGlyphs(dc, base, m_basePieces);

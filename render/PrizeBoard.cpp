@@ -1,5 +1,6 @@
 // Drawing the prize board: rows, names and slots; over them the enlarged photo in flight or in
 // view, the hint and the notice.
+#include "render/CaptionPlaces.h"
 #include "render/Scene.h"
 
 bool CScenePainter::ViewOpen(const DrawState& state)
@@ -7,7 +8,7 @@ bool CScenePainter::ViewOpen(const DrawState& state)
     return state.boardZoomActive != 0 && state.animRect == state.boardZoomRect;
 }
 
-void CScenePainter::DrawBoardBase(CCanvas& dc, const DrawState& state, int W, int /*H*/)
+void CScenePainter::DrawBoardBase(CCanvas& dc, const DrawState& state, int W)
 {
     const int sweep = state.captionSweep;
     const CImage& pad = m_skins.m_imgPad;
@@ -16,9 +17,10 @@ void CScenePainter::DrawBoardBase(CCanvas& dc, const DrawState& state, int W, in
         // A row taller than the others (a prize of many slots) keeps the others' size of name.
         const int rh = state.prizeRowHeights[i], lh = state.prizeLineHeights[i];
         const int cy = state.prizeRowTops[i] + rh / 2;
-        if (!viewOpen)
-            DrawCaption(dc, (W - 100) / 8, cy, state.prizeNames[i], sweep, (W - 100) / 4,
-                std::min(rh, state.boardRowHeight) / 2);
+        if (!viewOpen) {
+            const CaptionFit fit = PrizeNameFit(state, i, W);
+            DrawCaption(dc, (W - 100) / 8, cy, state.prizeNames[i], sweep, fit.maxWidth, fit.fontHeight);
+        }
         if (i != state.prizeCount - 1)
             pad.Draw(dc, 0, cy + rh / 2 + 5, W, 3, 0, 0, pad.GetWidth(), pad.GetHeight());
         for (int j = 0; j < state.prizeSlots[i]; ++j) {
@@ -31,8 +33,9 @@ void CScenePainter::DrawBoardBase(CCanvas& dc, const DrawState& state, int W, in
             } else if (k != state.selectedPhoto && !state.InFlight(k)) { // blank while its photo is out
                 if (const CImage* picture = m_pictures.Get(*state.thumbs[k], { r.Width(), r.Height() }))
                     picture->Draw(dc, r);
-                DrawCaption(dc, (r.left + r.right) / 2, (r.top + r.bottom) / 2 + 4 * lh / 10,
-                    state.photoNames[k], sweep, r.Width(), lh / 5);
+                const CaptionFit fit = WinnerNameFit(state, i, r);
+                DrawCaption(dc, (r.left + r.right) / 2, (r.top + r.bottom) / 2 + 4 * lh / 10, state.photoNames[k],
+                    sweep, fit.maxWidth, fit.fontHeight);
             }
         }
     }

@@ -23,7 +23,7 @@ public:
     // One strip of a press of several (or the one strip): its window, its column, its blink.
     void DrawReel(CCanvas& dc, const DrawState& state, const Reel& reel);
     // The board: rows, names and slots (their captions' glyphs held back while m_holdGlyphs).
-    void DrawBoardBase(CCanvas& dc, const DrawState& state, int W, int H);
+    void DrawBoardBase(CCanvas& dc, const DrawState& state, int W);
     // Over the board: the photo in flight or enlarged with its caption, the hint, the notice.
     void DrawBoardOverlay(CCanvas& dc, const DrawState& state, int W, int H);
     // The progress bar while files load; false, and nothing drawn, once the last one is done.

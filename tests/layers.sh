@@ -7,10 +7,11 @@ failures=0
 # layer, then the folders its files may include from
 allowed=(
   "gfx gfx"
+  "os os gfx"
   "engine engine gfx"
-  "assets assets engine gfx platform/ExeDir platform/Files platform/TextEncoding"
+  "assets assets engine gfx os"
   "render render assets engine gfx"
-  "app app render assets engine gfx platform/ExeDir platform/Files platform/TextEncoding"
+  "app app render assets engine gfx os"
 )
 for rule in "${allowed[@]}"; do
   read -r layer uses <<< "$rule"

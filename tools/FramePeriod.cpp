@@ -4,7 +4,7 @@
 //   DISPLAY=:1 build/vantor_frame_period build/demo
 // (tools/frame-period.sh runs it under Xvfb at 1920 x 1080 and 3840 x 2160 side by side.)
 #include "app/VantorDlg.h"
-#include "platform/ExeDir.h"
+#include "os/ExeDir.h"
 #include "platform/SdlHost.h"
 
 #include <chrono>

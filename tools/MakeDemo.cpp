@@ -1,5 +1,5 @@
 // Draws the demo event: cartoon participants and a settings file. vantor_make_demo <folder>
-#include "platform/TextEncoding.h"
+#include "os/TextEncoding.h"
 #include "tools/ImageFiles.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // a resumed evening, and an empty pool that no longer hangs the ready screen.
 #include "tests/support/Fixtures.h"
 
-#include "platform/TextEncoding.h"
+#include "os/TextEncoding.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -2,7 +2,7 @@
 #include "assets/PhotoCatalogue.h"
 #include "assets/ThumbnailStore.h"
 
-#include "platform/TextEncoding.h"
+#include "os/TextEncoding.h"
 #include "tests/support/Fixtures.h"
 
 #include <chrono>

@@ -3,7 +3,7 @@
 #include "assets/ResultsRecord.h"
 
 #include "assets/EventFolder.h"
-#include "platform/TextEncoding.h"
+#include "os/TextEncoding.h"
 #include "tests/support/Fixtures.h"
 
 #include <csignal>

@@ -1,7 +1,7 @@
 // The settings file: every line form operators write, in GBK as always, and in UTF-8 and UTF-16.
 #include "assets/Settings.h"
 
-#include "platform/TextEncoding.h"
+#include "os/TextEncoding.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Test fixtures.
 #include "tests/support/Fixtures.h"
 
-#include "platform/ExeDir.h"
+#include "os/ExeDir.h"
 #include "tools/ImageFiles.h"
 
 #include <cstdlib>

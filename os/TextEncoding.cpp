@@ -1,5 +1,5 @@
 // Text conversions through iconv.
-#include "platform/TextEncoding.h"
+#include "os/TextEncoding.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,5 +1,5 @@
 // The executable's directory, read once from /proc/self/exe and kept.
-#include "platform/ExeDir.h"
+#include "os/ExeDir.h"
 
 #include <mutex>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Files and folders on Linux and the other POSIX systems.
-#include "platform/Files.h"
+#include "os/Files.h"
 
 #include <cerrno>
 #include <csignal>
