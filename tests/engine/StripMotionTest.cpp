@@ -2,6 +2,7 @@
 #include "tests/support/ModelFixtures.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -85,3 +86,36 @@ TEST(FitEnlarged, WiderPhotosFitTheWidthOthersTheHeight)
     EXPECT_EQ(FitEnlarged(1920, 1080, 3000, 4000), (CSize { 660, 880 }));
 }
 
+
+TEST(Marker, StandsOutAndBackByAPixelATick)
+{
+    DrawState dlg;
+    dlg.markerPhase = 0;
+    dlg.markerStep = 1;
+    std::vector<int> phases;
+    for (int i = 0; i < 22; ++i) {
+        phases.push_back(dlg.markerPhase);
+        dlg.StepMarker();
+    }
+    const std::vector<int> expected = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1 };
+    EXPECT_EQ(phases, expected);
+}
+
+TEST(TheReveal, TheWinnerGrowsAFifthOfTheWayATickAndSettlesWithinFourPixels)
+{
+    DrawState dlg;
+    dlg.animRect = { 290, 400, 670, 685 };
+    dlg.revealRect = { 374, 100, 1547, 980 };
+    std::vector<int> rights;
+    for (int tick = 0; tick < 40; ++tick) {
+        dlg.StepReveal();
+        rights.push_back(dlg.animRect.right);
+    }
+    // 670 toward 1547: a fifth of what is left each tick, truncated; an edge 4 pixels short stays.
+    EXPECT_EQ(rights[0], 670 + (1547 - 670) / 5);
+    EXPECT_EQ(rights[1], rights[0] + (1547 - rights[0]) / 5);
+    EXPECT_GE(dlg.animRect.right, 1547 - 4);
+    EXPECT_LE(dlg.animRect.right, 1547);
+    EXPECT_EQ(rights[38], rights[39]); // settled
+    EXPECT_EQ(dlg.revealTicks, RevealHintTicks < 40 ? RevealHintTicks : 40);
+}

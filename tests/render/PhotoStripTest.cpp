@@ -1,5 +1,4 @@
-// The photo strip as painted: its band, border and marker, the photos in the window, the blink; and
-// the stop with the winner's photo decoded by the window.
+// The photo strip as painted: its band, border and marker, the photos in the window, the blink.
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -61,20 +60,6 @@ TEST(DrawStrip, BandBorderAndMarkerOnA1920By1080Screen)
     EXPECT_EQ(s.At(273, 540), RGB(255, 255, 0));
     EXPECT_EQ(s.At(278, 540), RGB(0, 0, 0));
     EXPECT_EQ(s.dlg.markerPhase, 1);
-}
-
-TEST(DrawStrip, MarkerPhaseGoesOutAndBack)
-{
-    Strip s;
-    s.dlg.markerPhase = 0;
-    s.dlg.markerStep = 1;
-    std::vector<int> phases;
-    for (int i = 0; i < 22; ++i) {
-        phases.push_back(s.dlg.markerPhase);
-        s.Draw(0);
-    }
-    const std::vector<int> expected = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1 };
-    EXPECT_EQ(phases, expected);
 }
 
 TEST(DrawStripPhotos, ThePhotoUnderTheMarker)
@@ -180,61 +165,3 @@ TEST(DrawStripPhotos, SkipsPhotosThatHaveWonAndBlinksDuringTheStandstill)
     EXPECT_EQ(white, expected);
 }
 
-TEST(TheStop, EnlargesTheWinnerAndTakesItOutOfThePool)
-{
-    const struct {
-        const char* name;
-        CSize photo;
-        bool allowRepeat, broken;
-        CRect reveal;
-        int status;
-    } cases[] = {
-        { "wide photo", { 4000, 1000 }, false, false, { 100, 325, 1820, 755 }, 2 },
-        { "3:2 photo", { 3000, 2000 }, false, false, { 300, 100, 1620, 980 }, 2 },
-        { "repeats allowed", { 3000, 2000 }, true, false, { 300, 100, 1620, 980 }, 1 },
-        // Gone since loading: the 380 x 200 thumbnail enlarged, and out of the pool all the same.
-        { "file gone", { 3000, 2000 }, false, true, { 124, 100, 1796, 980 }, 2 },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Strip s;
-        SetThumbnails(s.dlg, { { 380, 300 }, { 380, 200 } });
-        s.dlg.allowRepeat = c.allowRepeat;
-        s.event.AddPhoto("w.jpg", SolidJpeg(c.photo.cx, c.photo.cy, RGB(250, 10, 10)));
-        s.dlg.thumbPaths[1] = s.event.Dir().Path() + (c.broken ? "imgs/gone.jpg" : "imgs/w.jpg");
-        s.dlg.stage = StageDecelerate;
-        s.dlg.stripSpeed = 0.9;
-        s.dlg.stopTicks = 17;
-        s.dlg.selectedPhoto = 1;
-        s.Decelerate(); // the 18th still tick
-        EXPECT_EQ(s.dlg.stage.load(), StageDecelerate);
-        s.Decelerate(); // the stop
-        EXPECT_EQ(s.dlg.stage.load(), StageReveal);
-        EXPECT_EQ(s.dlg.revealTicks, 0);
-        EXPECT_EQ(s.dlg.revealRect, c.reveal);
-        ASSERT_NE(s.dlg.zoomImage, nullptr);
-        EXPECT_EQ(s.dlg.zoomImage->GetWidth(), c.reveal.Width());
-        EXPECT_EQ(s.dlg.zoomImage->GetHeight(), c.reveal.Height());
-        const COLORREF shown = s.dlg.zoomImage->GetPixel(50, 50);
-        EXPECT_NEAR(GetRValue(shown), c.broken ? 20 : 250, 8); // the thumbnail's colour, or the file's
-        EXPECT_EQ(s.dlg.photoStatus[1], c.status);
-        EXPECT_EQ(s.dlg.stripTotal, c.status == 2 ? 285 : 570);
-    }
-}
-
-TEST(TheStop, ThePoolEmptiesWhenItsLastPhotoWins)
-{
-    Strip s;
-    SetThumbnails(s.dlg, { { 380, 300 } });
-    s.event.AddPhoto("w.jpg", SolidJpeg(400, 300, RGB(0, 0, 0)));
-    s.dlg.thumbPaths[0] = s.event.Dir().Path() + "imgs/w.jpg";
-    s.dlg.stage = StageDecelerate;
-    s.dlg.stripSpeed = 0.5;
-    s.dlg.stopTicks = 18;
-    s.dlg.selectedPhoto = 0;
-    s.Decelerate();
-    EXPECT_EQ(s.dlg.stripTotal, 0);
-    s.dlg.stage = StageBoard;
-    s.dlg.OnKeyDown(VK_SPACE, 1, 0);
-    EXPECT_EQ(s.dlg.stage.load(), StageBoard);
-}

@@ -1,0 +1,99 @@
+// The stop as the window makes it: the winner's photo decoded again from its file, enlarged, or
+// the thumbnail enlarged when the file is gone; the winner out of the pool either way.
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The strip of a 1920 x 1080 screen, with the test skins.
+struct Strip {
+    Strip()
+    {
+        dlg.OnInitDialog();
+        dlg.stage = StageReady;
+    }
+    // What one tick does to the strip standing at `offset`: its picture, then the photo under the
+    // marker and the marker's step.
+    void Draw(int offset)
+    {
+        dlg.m_painter.DrawStrip(dlg.m_memDC, dlg, 290, 100, offset, 880);
+        dlg.stripOffset = offset;
+        dlg.SelectMarkedPhoto();
+        dlg.StepMarker();
+    }
+    void Decelerate() { dlg.DecelerateStep({ 1920, 1080 }, dlg.Enlarger({ 1920, 1080 })); }
+    COLORREF At(int x, int y) const { return dlg.m_memDC.GetPixel(x, y); }
+    // Thumbnails are held as JPEG: a photo's colour comes back within a level or two.
+    bool Near(int x, int y, COLORREF colour) const
+    {
+        const COLORREF got = At(x, y);
+        return std::abs(GetRValue(got) - GetRValue(colour)) <= 2 && std::abs(GetGValue(got) - GetGValue(colour)) <= 2
+            && std::abs(GetBValue(got) - GetBValue(colour)) <= 2;
+    }
+
+    CTestEvent event;
+    CFakeHost host;
+    CVantorDlg dlg { host };
+};
+
+} // namespace
+
+TEST(TheStop, EnlargesTheWinnerAndTakesItOutOfThePool)
+{
+    const struct {
+        const char* name;
+        CSize photo;
+        bool allowRepeat, broken;
+        CRect reveal;
+        int status;
+    } cases[] = {
+        { "wide photo", { 4000, 1000 }, false, false, { 100, 325, 1820, 755 }, 2 },
+        { "3:2 photo", { 3000, 2000 }, false, false, { 300, 100, 1620, 980 }, 2 },
+        { "repeats allowed", { 3000, 2000 }, true, false, { 300, 100, 1620, 980 }, 1 },
+        // Gone since loading: the 380 x 200 thumbnail enlarged, and out of the pool all the same.
+        { "file gone", { 3000, 2000 }, false, true, { 124, 100, 1796, 980 }, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Strip s;
+        SetThumbnails(s.dlg, { { 380, 300 }, { 380, 200 } });
+        s.dlg.allowRepeat = c.allowRepeat;
+        s.event.AddPhoto("w.jpg", SolidJpeg(c.photo.cx, c.photo.cy, RGB(250, 10, 10)));
+        s.dlg.thumbPaths[1] = s.event.Dir().Path() + (c.broken ? "imgs/gone.jpg" : "imgs/w.jpg");
+        s.dlg.stage = StageDecelerate;
+        s.dlg.stripSpeed = 0.9;
+        s.dlg.stopTicks = 17;
+        s.dlg.selectedPhoto = 1;
+        s.Decelerate(); // the 18th still tick
+        EXPECT_EQ(s.dlg.stage.load(), StageDecelerate);
+        s.Decelerate(); // the stop
+        EXPECT_EQ(s.dlg.stage.load(), StageReveal);
+        EXPECT_EQ(s.dlg.revealTicks, 0);
+        EXPECT_EQ(s.dlg.revealRect, c.reveal);
+        ASSERT_NE(s.dlg.zoomImage, nullptr);
+        EXPECT_EQ(s.dlg.zoomImage->GetWidth(), c.reveal.Width());
+        EXPECT_EQ(s.dlg.zoomImage->GetHeight(), c.reveal.Height());
+        const COLORREF shown = s.dlg.zoomImage->GetPixel(50, 50);
+        EXPECT_NEAR(GetRValue(shown), c.broken ? 20 : 250, 8); // the thumbnail's colour, or the file's
+        EXPECT_EQ(s.dlg.photoStatus[1], c.status);
+        EXPECT_EQ(s.dlg.stripTotal, c.status == 2 ? 285 : 570);
+    }
+}
+
+TEST(TheStop, ThePoolEmptiesWhenItsLastPhotoWins)
+{
+    Strip s;
+    SetThumbnails(s.dlg, { { 380, 300 } });
+    s.event.AddPhoto("w.jpg", SolidJpeg(400, 300, RGB(0, 0, 0)));
+    s.dlg.thumbPaths[0] = s.event.Dir().Path() + "imgs/w.jpg";
+    s.dlg.stage = StageDecelerate;
+    s.dlg.stripSpeed = 0.5;
+    s.dlg.stopTicks = 18;
+    s.dlg.selectedPhoto = 0;
+    s.Decelerate();
+    EXPECT_EQ(s.dlg.stripTotal, 0);
+    s.dlg.stage = StageBoard;
+    s.dlg.OnKeyDown(VK_SPACE, 1, 0);
+    EXPECT_EQ(s.dlg.stage.load(), StageBoard);
+}
