@@ -6,31 +6,15 @@
 
 namespace {
 
-// The strip of a 1920 x 1080 screen, with the test skins.
+// The window of a 1920 x 1080 screen with the test skins, its strip standing ready.
 struct Strip {
     Strip()
     {
         dlg.OnInitDialog();
         dlg.stage = StageReady;
     }
-    // What one tick does to the strip standing at `offset`: its picture, then the photo under the
-    // marker and the marker's step.
-    void Draw(int offset)
-    {
-        dlg.m_painter.DrawStrip(dlg.m_memDC, dlg, 290, 100, offset, 880);
-        dlg.stripOffset = offset;
-        dlg.SelectMarkedPhoto();
-        dlg.StepMarker();
-    }
+    // A slowing tick, with the window's own decode of the winner's photo.
     void Decelerate() { dlg.DecelerateStep({ 1920, 1080 }, dlg.Enlarger({ 1920, 1080 })); }
-    COLORREF At(int x, int y) const { return dlg.m_memDC.GetPixel(x, y); }
-    // Thumbnails are held as JPEG: a photo's colour comes back within a level or two.
-    bool Near(int x, int y, COLORREF colour) const
-    {
-        const COLORREF got = At(x, y);
-        return std::abs(GetRValue(got) - GetRValue(colour)) <= 2 && std::abs(GetGValue(got) - GetGValue(colour)) <= 2
-            && std::abs(GetBValue(got) - GetBValue(colour)) <= 2;
-    }
 
     CTestEvent event;
     CFakeHost host;

@@ -10,25 +10,6 @@
 
 namespace {
 
-// The upper 0.1 % point of the chi-square distribution (Wilson and Hilferty's approximation).
-double ChiSquareCritical(int degrees)
-{
-    const double a = 2.0 / (9.0 * degrees);
-    return degrees * std::pow(1 - a + 3.0902 * std::sqrt(a), 3);
-}
-
-double ChiSquare(const std::vector<int>& counts)
-{
-    double total = 0;
-    for (int n : counts)
-        total += n;
-    const double expected = total / static_cast<double>(counts.size());
-    double sum = 0;
-    for (int n : counts)
-        sum += (n - expected) * (n - expected) / expected;
-    return sum;
-}
-
 // A pool on a screen of `client`: the photos' shapes in turn, thumbnails as the loader makes them.
 std::unique_ptr<DrawState> Pool(CSize client, int participants, const std::vector<CSize>& shapes)
 {

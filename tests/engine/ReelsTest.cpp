@@ -62,18 +62,6 @@ std::vector<DrawnWinner> Press(DrawState& state, int hold = 10)
     return stopped;
 }
 
-double ChiSquare(const std::vector<int>& counts)
-{
-    double total = 0;
-    for (int n : counts)
-        total += n;
-    const double expected = total / static_cast<double>(counts.size());
-    double sum = 0;
-    for (int n : counts)
-        sum += (n - expected) * (n - expected) / expected;
-    return sum;
-}
-
 } // namespace
 
 TEST(SeveralWinners, EachPressDrawsWhatIsAskedWhatIsLeftAndWhatFits)
@@ -134,9 +122,9 @@ TEST(SeveralWinners, EveryoneHasTheSameChanceToBeAmongThem)
         std::fill_n(state->prizeWinners[0].get(), 4, -1);
         state->LayoutBoard(Screen, Card);
     }
-    // 11 degrees of freedom: the 0.1 % point is 31.26. (Drawing without repeats within a press
-    // makes the counts a little more even than independent draws, which this bound allows.)
-    EXPECT_LT(ChiSquare(counts), 31.26) << ::testing::PrintToString(counts);
+    // Drawing without repeats within a press makes the counts a little more even than independent
+    // draws would, which this bound allows.
+    EXPECT_LT(ChiSquare(counts), ChiSquareCritical(11)) << ::testing::PrintToString(counts);
 }
 
 TEST(SeveralWinners, TheStripsFitTheScreenAndTheRevealShowsEveryWinner)

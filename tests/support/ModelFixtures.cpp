@@ -1,6 +1,8 @@
 // Fixtures of the draw's model: prizes, thumbnails and solid pictures, without a window.
 #include "tests/support/ModelFixtures.h"
 
+#include <cmath>
+
 void SetPixel(CImage& image, int x, int y, COLORREF colour, uint8_t alpha)
 {
     uint8_t* p = image.GetPixelAddress(x, y);
@@ -50,3 +52,21 @@ void SetThumbnails(DrawState& state, std::initializer_list<CSize> sizes)
     state.stripTotal = state.ComputeStripTotal();
 }
 
+
+double ChiSquare(const std::vector<int>& counts)
+{
+    double total = 0;
+    for (int n : counts)
+        total += n;
+    const double expected = total / static_cast<double>(counts.size());
+    double sum = 0;
+    for (int n : counts)
+        sum += (n - expected) * (n - expected) / expected;
+    return sum;
+}
+
+double ChiSquareCritical(int degrees)
+{
+    const double a = 2.0 / (9.0 * degrees);
+    return degrees * std::pow(1 - a + 3.0902 * std::sqrt(a), 3);
+}

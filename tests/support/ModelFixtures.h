@@ -5,6 +5,7 @@
 #include "engine/DrawState.h"
 
 #include <initializer_list>
+#include <vector>
 
 // One pixel of a 24- or 32-bit picture (the alpha byte written either way).
 void SetPixel(CImage& image, int x, int y, COLORREF colour, uint8_t alpha = 255);
@@ -16,3 +17,8 @@ CImage SolidAlphaImage(int width, int height, COLORREF colour, uint8_t alpha);
 void SetPrizes(DrawState& state, std::initializer_list<int> slots);
 // Thumbnails of the given sizes in the pool, each a solid colour of its own, named N0, N1, ...
 void SetThumbnails(DrawState& state, std::initializer_list<CSize> sizes);
+
+// Pearson's statistic of counts against equal chance, and the upper 0.1 % point of the chi-square
+// distribution with `degrees` degrees of freedom (Wilson and Hilferty's approximation).
+double ChiSquare(const std::vector<int>& counts);
+double ChiSquareCritical(int degrees);
