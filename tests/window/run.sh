@@ -411,7 +411,7 @@ slots=$(cat "$dir"/results/*.csv | grep -o '^"[^"]*","[A-Za-z]*",[0-9]*' | cut -
 people=$(cat "$dir"/results/*.csv | grep '^"[^"]*","[A-Za-z]*",[0-9]' | grep -o '"p[0-9].jpg"' | sort)
 if [ "$records" = 1 ] && [ "$(echo "$slots" | uniq | wc -l)" = 5 ] && [ "$(echo "$slots" | wc -l)" = 5 ] \
   && [ "$(echo "$people" | uniq | wc -l)" = 5 ] \
-  && grep -q "5 winners restored from .*: 5 on the board, 0 without a slot; 0 lines skipped" \
+  && grep -q "5 winners restored from .*: 5 on the board, 0 without a slot, 0 withdrawn; 0 lines skipped" \
     <(grep "winners restored" "$work/vantor-evening.log" | tail -n 1); then
   pass "evening: after every accident the record holds each winner once and the board all five"
 else
