@@ -156,6 +156,7 @@ std::optional<DrawnWinner> DrawState::PressDelete(CSize client, CSize placeholde
     const DrawnWinner withdrawn { prizeWinners[zoomPrize][zoomSlot], zoomPrize, zoomSlot };
     prizeWinners[zoomPrize][zoomSlot] = -1;
     photoStatus[withdrawn.photo] = PhotoWithdrawn;
+    std::erase_if(winnerViews, [&](const WinnerView& view) { return view.won.photo == withdrawn.photo; });
     boardZoomActive = 0;
     zoomImage.reset();
     zoomPrize = zoomSlot = -1;

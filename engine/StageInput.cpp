@@ -26,6 +26,8 @@ void DrawState::PressSpace(CSize client, CSize placeholder)
         // An enlarged board photo is put away first: the new winner is to fly into their own slot.
         boardZoomActive = 0;
         withdrawArmed = false;
+        // Winners of a press of several still on their way are in their slots already: they land.
+        winnerViews.clear();
         LayoutBoard(client, placeholder);
         if (const int n = WinnersNextPress(client); n > 1)
             SetOutReels(client, n);

@@ -211,3 +211,19 @@ TEST(Withdrawal, ARecordRestoresTheWithdrawalAndTheWinnerInTheirPlace)
     EXPECT_EQ(state->photoStatus[2], PhotoWithdrawn);
     EXPECT_EQ(state->photoStatus[4], PhotoInPool); // winners may win again
 }
+
+TEST(SeveralWinners, ADrawStartedWhileTheyFlyToTheirSlotsLeavesThemThereAndGoesOnAsOne)
+{
+    // Space pressed again the moment the winners of a press leave the reveal: they are in their
+    // slots already, and the next press, of one, reveals and places its own winner.
+    auto state = Event(10, 6, 5);
+    const std::vector<DrawnWinner> first = Press(*state); // 5, and then at once:
+    ASSERT_EQ(first.size(), 5U);
+    ASSERT_FALSE(state->winnerViews.empty()); // still on their way
+    const std::vector<DrawnWinner> second = Press(*state);
+    ASSERT_EQ(second.size(), 1U);
+    EXPECT_EQ(second[0].slot, 5);
+    EXPECT_EQ(state->prizeWinners[0][5], second[0].photo);
+    for (const DrawnWinner& won : first)
+        EXPECT_EQ(state->prizeWinners[0][won.slot], won.photo);
+}
