@@ -146,6 +146,8 @@ void DrawMenu(CCanvas& dc, const CString& entry, double scale)
     dc.FillSolidRect(inset, 2 + Scaled(MenuSeparatorHeight, scale) / 2, size.cx - 2 * inset, 1, Palette::Gold);
     const CRect item = MenuItemRect(scale);
     const CFont& font = UiFont(Scaled(18, scale));
-    CTextLayout text(font, entry);
-    DrawText(dc, font, entry, Scaled(28, scale), item.top + (item.Height() - text.Height()) / 2, Palette::Cream);
+    // The menu's own entry: its "(&A)" marks the access key.
+    CTextLayout text(font, entry, TextMarks::AccessKeys);
+    DrawText(dc, font, entry, Scaled(28, scale), item.top + (item.Height() - text.Height()) / 2, Palette::Cream,
+        TextMarks::AccessKeys);
 }

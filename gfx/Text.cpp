@@ -123,14 +123,14 @@ bool CFont::CreateUiFont(int cellHeight)
     return true;
 }
 
-CTextLayout::CTextLayout(const CFont& font, const CString& text)
+CTextLayout::CTextLayout(const CFont& font, const CString& text, TextMarks marks)
 {
     if (font.IsNull() || text.empty())
         return;
     m_layout.reset(pango_layout_new(TextContext()));
     pango_layout_set_font_description(m_layout.get(), font.Description());
     std::unique_ptr<PangoAttrList, Deleter<pango_attr_list_unref>> attrs(pango_attr_list_new());
-    CString shown = ApplyPrefixes(text, attrs.get());
+    const CString shown = marks == TextMarks::AccessKeys ? ApplyPrefixes(text, attrs.get()) : text;
     pango_layout_set_text(m_layout.get(), shown.data(), static_cast<int>(shown.size()));
     pango_layout_set_attributes(m_layout.get(), attrs.get());
     // Every line as high as the font's cell, as a text box measures.
@@ -179,9 +179,9 @@ SurfacePtr CTextLayout::RenderMask(int cellHeight) const
     return mask;
 }
 
-void DrawText(CCanvas& dc, const CFont& font, const CString& text, int x, int y, COLORREF colour)
+void DrawText(CCanvas& dc, const CFont& font, const CString& text, int x, int y, COLORREF colour, TextMarks marks)
 {
-    CTextLayout layout(font, text);
+    CTextLayout layout(font, text, marks);
     dc.Touch({ x, y, x + layout.Width() + 1, y + layout.Height() + 1 });
     SetSourceColour(dc.Context(), colour);
     layout.Draw(dc.Context(), x, y);

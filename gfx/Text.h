@@ -23,11 +23,15 @@ private:
     FontDescriptionPtr m_desc;
 };
 
-// One text laid out in one font. Line feeds break lines. A single "&" is not shown and
-// underlines the character after it; "&&" shows one "&".
+// How a text's "&" reads: as itself (names, prizes, messages: data), or, in a menu's own entries, as
+// an access key's mark: a single "&" is not shown and underlines the character after it, and "&&"
+// shows one "&".
+enum class TextMarks { Literal, AccessKeys };
+
+// One text laid out in one font. Line feeds break lines.
 class CTextLayout {
 public:
-    CTextLayout(const CFont& font, const CString& text);
+    CTextLayout(const CFont& font, const CString& text, TextMarks marks = TextMarks::Literal);
 
     // The text box: the widest line by the number of lines times the cell height.
     int Width() const { return m_width; }
@@ -51,4 +55,5 @@ private:
 };
 
 // Draws text in one colour with the box's top-left at (x, y).
-void DrawText(CCanvas& dc, const CFont& font, const CString& text, int x, int y, COLORREF colour);
+void DrawText(CCanvas& dc, const CFont& font, const CString& text, int x, int y, COLORREF colour,
+    TextMarks marks = TextMarks::Literal);

@@ -155,11 +155,25 @@ TEST(DrawCaption, EmptyTextsDrawNothing)
     EXPECT_EQ(c.dlg.m_memDC.GetPixel(960, 540), RGB(128, 128, 128));
 }
 
-TEST(TextLayout, ASingleAmpersandUnderlinesTheNextCharacterAndADoubleOneShows)
+TEST(TextLayout, ANameShowsItsAmpersandAsWritten)
+{
+    // "陈晨 R&D" on a caption, as a participant's file name has it: the "&" shows and nothing is
+    // underlined, as on the caption of a name without one.
+    Caption c;
+    CFont font;
+    font.CreateCaptionFont(40);
+    EXPECT_GT(CTextLayout(font, "陈晨 R&D").Width(), CTextLayout(font, "陈晨 RD").Width());
+    const Caption::Counts amp = c.Draw("R&D", 5000), plus = c.Draw("R+D", 5000), bare = c.Draw("RD", 5000);
+    EXPECT_GT(amp.plate.Width(), bare.plate.Width());
+    EXPECT_NEAR(amp.plate.Width(), plus.plate.Width(), 12);
+}
+
+TEST(TextLayout, InAMenuEntryASingleAmpersandUnderlinesTheNextCharacterAndADoubleOneShows)
 {
     CFont font;
     font.CreateCaptionFont(40);
-    const CTextLayout plain(font, "AB"), prefixed(font, "A&B"), doubled(font, "A&&B");
+    const auto keys = TextMarks::AccessKeys;
+    const CTextLayout plain(font, "AB", keys), prefixed(font, "A&B", keys), doubled(font, "A&&B", keys);
     EXPECT_EQ(prefixed.Width(), plain.Width());
     EXPECT_GT(doubled.Width(), plain.Width());
     // The underline adds coverage under the B that the plain text lacks.
