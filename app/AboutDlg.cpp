@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 
 namespace {
 
@@ -108,10 +109,10 @@ CImage DrawErrorIcon(int size)
         return icon;
     ContextPtr cr(cairo_create(icon.Surface()));
     const double c = size / 2.0;
-    cairo_arc(cr.get(), c, c, c - 1, 0, 2 * M_PI);
+    cairo_arc(cr.get(), c, c, c - 1, 0, 2 * std::numbers::pi);
     SetSourcePalette(cr.get(), Palette::Gold);
     cairo_fill(cr.get());
-    cairo_arc(cr.get(), c, c, c - 1 - size / 16.0, 0, 2 * M_PI);
+    cairo_arc(cr.get(), c, c, c - 1 - size / 16.0, 0, 2 * std::numbers::pi);
     cairo_set_source_rgb(cr.get(), 0.80, 0.10, 0.10);
     cairo_fill(cr.get());
     cairo_set_source_rgb(cr.get(), 1, 1, 1);

@@ -2,6 +2,7 @@
 // while the strip stands still.
 #include "app/VantorDlg.h"
 #include "gfx/PhotoDecoder.h"
+#include "gfx/ThreadHandles.h"
 
 #include <utility>
 
@@ -51,8 +52,10 @@ void CVantorDlg::PrefetchWinner(CSize client)
         return;
     m_winnerDecode.photo = winner;
     m_winnerDecode.client = client;
-    m_winnerDecode.image = std::async(
-        std::launch::async, [path = thumbPaths[winner], client] { return DecodeEnlarged(path, client); });
+    m_winnerDecode.image = std::async(std::launch::async, [path = thumbPaths[winner], client] {
+        const CThreadHandles handles;
+        return DecodeEnlarged(path, client);
+    });
 }
 
 CImage CVantorDlg::TakeEnlarged(int photo, CSize client)
@@ -86,7 +89,9 @@ void CVantorDlg::PrefetchReelWinners(CSize client)
             continue;
         const CRect box = RevealPhotoBox(places[i]);
         m_revealDecodes[winner] = std::async(std::launch::async, [path = thumbPaths[winner], box] {
-            CImage image = LoadPhoto(path, [box](int w, int h) { return FitIntoCell(w, h, box.Width(), box.Height()); });
+            const CThreadHandles handles;
+            CImage image = LoadPhoto(
+                path, [box](int w, int h) { return FitIntoCell(w, h, box.Width(), box.Height()); });
             image.PrepareHalvings();
             return image;
         });
@@ -99,7 +104,8 @@ CImage CVantorDlg::TakeRevealPhoto(int photo, CSize box)
     if (const auto at = m_revealDecodes.find(photo); at != m_revealDecodes.end() && at->second.valid())
         image = at->second.get();
     else
-        image = LoadPhoto(thumbPaths[photo], [box](int w, int h) { return FitIntoCell(w, h, box.cx, box.cy); });
+        image
+            = LoadPhoto(thumbPaths[photo], [box](int w, int h) { return FitIntoCell(w, h, box.cx, box.cy); });
     if (image.IsNull()) {
         // The file went or changed since loading: the winner is shown from the thumbnail.
         const CImage thumb = thumbs[photo]->Decode();

@@ -4,6 +4,7 @@
 #include "assets/ThumbnailStore.h"
 #include "engine/Random.h"
 #include "gfx/PhotoDecoder.h"
+#include "gfx/ThreadHandles.h"
 
 #include <cstdio>
 
@@ -34,6 +35,7 @@ unsigned CVantorDlg::LoaderThreadProc(void* param)
 {
     if (!param)
         return 0xFFFFFFFF;
+    const CThreadHandles handles;
     static_cast<CVantorDlg*>(param)->LoadThumbnails();
     return 0;
 }
@@ -71,6 +73,7 @@ void CVantorDlg::LoadThumbnails()
     // thumbnails come out exactly as one thread loading the files in order would make them.
     std::atomic<int> next { 0 };
     auto work = [&] {
+        const CThreadHandles handles;
         for (int k; (k = next++) < count;) {
             if (finished[k])
                 continue;

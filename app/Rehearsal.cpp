@@ -7,6 +7,7 @@
 #include "assets/ResultsRecord.h"
 #include "assets/Settings.h"
 #include "gfx/PhotoDecoder.h"
+#include "gfx/ThreadHandles.h"
 #include "render/Caption.h"
 #include "render/CaptionPlaces.h"
 
@@ -101,6 +102,7 @@ std::vector<CString> DecodePhotos(Report& report, const std::vector<FoundPhoto>&
     std::atomic<size_t> next { 0 };
     const auto fit = [cell](int w, int h) { return FitIntoCell(w, h, cell.cx, cell.cy); };
     auto work = [&] {
+        const CThreadHandles handles;
         for (size_t k; (k = next++) < count;)
             decoded[k] = !LoadPhoto(photos[k].path, fit, DecodePath::Fast, &why[k]).IsNull();
     };

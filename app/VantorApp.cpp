@@ -5,10 +5,11 @@
 #include "assets/EventFolder.h"
 #include "assets/ThumbnailStore.h"
 #include "os/ExeDir.h"
+#include "os/Files.h"
+#include "os/Process.h"
 #include "platform/SdlHost.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 
 #ifndef VANTOR_INSTALLED_SKINS
@@ -21,8 +22,7 @@ public:
     std::optional<int> ParseCommandLine(int argc, char** argv)
     {
         m_line = ::ParseCommandLine(argc, argv);
-        std::error_code failed;
-        const CString current = std::filesystem::current_path(failed).string();
+        const CString current = CurrentFolder();
         const CString exeDir = GetExeDir();
         if (m_line.action != CommandLine::Error)
             ResolveFolders(m_line, exeDir, current, exeDir + VANTOR_INSTALLED_SKINS);
@@ -72,8 +72,10 @@ private:
     CommandLine m_line;
 };
 
+// On Windows SDL's own entry calls this one with the arguments in UTF-8.
 int main(int argc, char** argv)
 {
+    UseParentConsole();
     CVantorApp app;
     if (const std::optional<int> status = app.ParseCommandLine(argc, argv))
         return *status;

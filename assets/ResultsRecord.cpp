@@ -3,6 +3,7 @@
 #include "assets/ResultsRecord.h"
 
 #include "gfx/Image.h"
+#include "os/Clock.h"
 #include "os/Files.h"
 #include "os/TextEncoding.h"
 
@@ -109,8 +110,7 @@ CString Folder(const CString& path) { return path.substr(0, path.rfind('/') + 1)
 
 CString LocalTime(std::time_t t, const char* format)
 {
-    std::tm local {};
-    localtime_r(&t, &local);
+    const std::tm local = LocalCalendarTime(t);
     char text[32];
     std::strftime(text, sizeof text, format, &local);
     return text;

@@ -187,8 +187,7 @@ bool CThumbnailStore::Save(const std::vector<Item>& items, bool changed, const s
         TouchFile(m_packPath); // used now: the last to go when the cache is trimmed
         return true;
     }
-    std::error_code failed; // ~/.cache itself may not be there yet on a fresh account
-    std::filesystem::create_directories(m_cacheDir, failed);
+    MakeFolders(m_cacheDir); // ~/.cache itself may not be there yet on a fresh account
     const CString temporary = m_packPath + ".tmp" + std::to_string(ProcessId());
     File f(std::fopen(temporary.c_str(), "wb"));
     bool ok = f != nullptr;
@@ -213,7 +212,7 @@ bool CThumbnailStore::Save(const std::vector<Item>& items, bool changed, const s
         ok = ok && !stop && std::fflush(f.get()) == 0;
         ok = std::fclose(f.release()) == 0 && ok;
     }
-    if (!ok || !ReplaceFile(temporary, m_packPath)) {
+    if (!ok || !RenameOver(temporary, m_packPath)) {
         RemoveFile(temporary);
         return false;
     }

@@ -9,6 +9,7 @@
 #include "assets/PhotoCatalogue.h"
 #include "engine/Random.h"
 #include "gfx/PhotoDecoder.h"
+#include "gfx/ThreadHandles.h"
 #include "os/ExeDir.h"
 #include "tests/support/Fixtures.h"
 #include "tools/ImageFiles.h"
@@ -187,6 +188,7 @@ int main(int argc, char** argv)
     const std::vector<FoundPhoto> sampled(photos.begin(), photos.begin() + static_cast<long>(sample));
     double fast = 0, bare = 0;
     std::thread([&] {
+        const CThreadHandles handles;
         for (int round = 0; round < 3; ++round) {
             double start = ThreadCpuSeconds();
             for (const FoundPhoto& photo : sampled)

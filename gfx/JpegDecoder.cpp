@@ -1,15 +1,15 @@
 // JPEG decoding: header, EXIF orientation, DCT-scaled decompression, turning upright.
 #include "gfx/JpegDecoder.h"
 
+#include "gfx/ThreadHandles.h"
+
 #include <cstring>
 #include <turbojpeg.h>
 
 namespace {
 
-using TjHandle = std::unique_ptr<void, Deleter<tjDestroy>>;
-
 // One decompressor per thread: the loader's workers decode side by side.
-thread_local TjHandle decompressor;
+thread_local ThreadHandle<void, tjDestroy> decompressor;
 
 tjhandle Decompressor()
 {
@@ -144,8 +144,8 @@ JpegInfo ReadJpegInfo(const std::vector<uint8_t>& bytes)
     if (!IsJpeg(bytes))
         return info;
     int subsamp = 0, colorspace = 0;
-    if (tjDecompressHeader3(
-            Decompressor(), bytes.data(), bytes.size(), &info.width, &info.height, &subsamp, &colorspace)
+    if (tjDecompressHeader3(Decompressor(), bytes.data(), static_cast<unsigned long>(bytes.size()),
+            &info.width, &info.height, &subsamp, &colorspace)
         != 0) {
         ResetDecompressor();
         return JpegInfo {};
@@ -193,8 +193,8 @@ CImage DecodeJpeg(const std::vector<uint8_t>& bytes, JpegInfo info, int scaleNum
     const bool cmyk = info.colorspace == TJCS_CMYK || info.colorspace == TJCS_YCCK;
     std::vector<uint8_t> inks(cmyk ? size_t(width) * size_t(height) * 4 : 0);
     uint8_t* out = cmyk ? inks.data() : image.GetPixelAddress(0, 0);
-    if (tjDecompress2(tj, bytes.data(), bytes.size(), out, width, cmyk ? width * 4 : image.GetPitch(), height,
-            cmyk ? TJPF_CMYK : TJPF_BGRX, 0)
+    if (tjDecompress2(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), out, width,
+            cmyk ? width * 4 : image.GetPitch(), height, cmyk ? TJPF_CMYK : TJPF_BGRX, 0)
         != 0) {
         // Warnings about stray bytes leave a whole picture; a file that ends early does not.
         const bool whole

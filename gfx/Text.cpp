@@ -1,17 +1,27 @@
-// Text through Pango and fontconfig.
+// Text through Pango, with fontconfig's faces (on Windows the system's own).
 #include "gfx/Text.h"
 
+#include "gfx/ThreadHandles.h"
+
 #include <cmath>
+#ifndef _WIN32
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace {
 
-// The Song face wherever it is installed, else the Song-style face Debian ships, else any CJK serif.
-constexpr const char* CaptionFamilies = "宋体,SimSun,NSimSun,AR PL UMing CN,Noto Serif CJK SC,serif";
+// The Song face wherever it is installed, else the Song-style face Debian ships, else any CJK serif;
+// a Windows without its Chinese fonts still has YaHei (the Song face is an extra there).
+constexpr const char* CaptionFamilies
+    = "宋体,SimSun,NSimSun,AR PL UMing CN,Noto Serif CJK SC,Microsoft YaHei,serif";
+
+thread_local ThreadHandle<PangoContext, g_object_unref> context;
 
 PangoContext* TextContext()
 {
-    thread_local std::unique_ptr<PangoContext, Deleter<g_object_unref>> context([] {
+    if (context)
+        return context.get();
+    context.reset([] {
         PangoContext* ctx = pango_font_map_create_context(pango_cairo_font_map_get_default());
         std::unique_ptr<cairo_font_options_t, Deleter<cairo_font_options_destroy>> options(
             cairo_font_options_create());
@@ -32,6 +42,10 @@ PangoContext* TextContext()
 // whose Latin letters are the typewriter's.
 const std::string& UiFamilies()
 {
+#ifdef _WIN32
+    // Windows' own interface faces: Latin, then Chinese.
+    static const std::string families = std::string("Segoe UI,Microsoft YaHei UI,Microsoft YaHei,") + CaptionFamilies;
+#else
     static const std::string families = [] {
         std::string sans = "sans-serif";
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=en"));
@@ -49,6 +63,7 @@ const std::string& UiFamilies()
             FcPatternDestroy(pattern);
         return sans + "," + CaptionFamilies;
     }();
+#endif
     return families;
 }
 
@@ -68,7 +83,8 @@ double EmPerCell(const char* families)
     FontDescriptionPtr desc = FaceDescription(families, probe, true);
     std::unique_ptr<PangoFontMetrics, Deleter<pango_font_metrics_unref>> metrics(
         pango_context_get_metrics(TextContext(), desc.get(), nullptr));
-    double cell = double(pango_font_metrics_get_ascent(metrics.get()) + pango_font_metrics_get_descent(metrics.get()))
+    double cell
+        = double(pango_font_metrics_get_ascent(metrics.get()) + pango_font_metrics_get_descent(metrics.get()))
         / PANGO_SCALE;
     return cell > 0 ? probe / cell : 1.0;
 }
@@ -179,7 +195,8 @@ SurfacePtr CTextLayout::RenderMask(int cellHeight) const
     return mask;
 }
 
-void DrawText(CCanvas& dc, const CFont& font, const CString& text, int x, int y, COLORREF colour, TextMarks marks)
+void DrawText(
+    CCanvas& dc, const CFont& font, const CString& text, int x, int y, COLORREF colour, TextMarks marks)
 {
     CTextLayout layout(font, text, marks);
     dc.Touch({ x, y, x + layout.Width() + 1, y + layout.Height() + 1 });

@@ -1,21 +1,24 @@
 // Thumbnails compressed with TurboJPEG, one compressor and decompressor per thread.
 #include "gfx/Thumbnail.h"
 
+#include "gfx/ThreadHandles.h"
+
 #include <atomic>
 #include <turbojpeg.h>
 
 namespace {
 
-using TjHandle = std::unique_ptr<void, Deleter<tjDestroy>>;
+thread_local ThreadHandle<void, tjDestroy> compressor;
 
 tjhandle Compressor()
 {
-    thread_local TjHandle handle(tjInitCompress());
-    return handle.get();
+    if (!compressor)
+        compressor.reset(tjInitCompress());
+    return compressor.get();
 }
 
 // Kept apart from the photo decoder's. A failed call may leave it mid-work: it is then made anew.
-thread_local TjHandle decompressor;
+thread_local ThreadHandle<void, tjDestroy> decompressor;
 
 tjhandle Decompressor()
 {
@@ -36,8 +39,8 @@ CThumbnail CThumbnail::Compress(const CImage& image)
         return thumb;
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    const int failed = tjCompress2(Compressor(), image.GetPixelAddress(0, 0), w, image.GetPitch(), h, TJPF_BGRX,
-        &jpeg, &size, TJSAMP_444, Quality, 0);
+    const int failed = tjCompress2(Compressor(), image.GetPixelAddress(0, 0), w, image.GetPitch(), h,
+        TJPF_BGRX, &jpeg, &size, TJSAMP_444, Quality, 0);
     if (failed == 0) {
         thumb.m_jpeg.assign(jpeg, jpeg + size);
         thumb.m_width = w;
@@ -53,7 +56,9 @@ CThumbnail CThumbnail::FromJpeg(std::vector<uint8_t> jpeg, int width, int height
     CThumbnail thumb;
     int w = 0, h = 0, subsampling = 0, colourspace = 0;
     if (jpeg.empty() || !Decompressor()
-        || tjDecompressHeader3(Decompressor(), jpeg.data(), jpeg.size(), &w, &h, &subsampling, &colourspace) != 0
+        || tjDecompressHeader3(Decompressor(), jpeg.data(), static_cast<unsigned long>(jpeg.size()), &w, &h,
+               &subsampling, &colourspace)
+            != 0
         || w != width || h != height || w <= 0 || h <= 0) {
         decompressor.reset();
         return thumb;
@@ -87,8 +92,8 @@ CImage CThumbnail::Decode(CSize atLeast) const
     CImage image;
     if (IsNull() || !Decompressor() || !image.Create(w, h, 24))
         return {};
-    if (tjDecompress2(Decompressor(), m_jpeg.data(), m_jpeg.size(), image.GetPixelAddress(0, 0), w,
-            image.GetPitch(), h, TJPF_BGRX, 0)
+    if (tjDecompress2(Decompressor(), m_jpeg.data(), static_cast<unsigned long>(m_jpeg.size()),
+            image.GetPixelAddress(0, 0), w, image.GetPitch(), h, TJPF_BGRX, 0)
         != 0) {
         decompressor.reset();
         return {};

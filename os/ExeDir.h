@@ -1,7 +1,9 @@
 // The executable's directory, from which every file path is built.
 #pragma once
 
-#include "gfx/Types.h"
+#include <string>
+
+using CString = std::string;
 
 // The directory of the running executable with its trailing "/"; empty when it cannot be read,
 // and then the next call tries again.

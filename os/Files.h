@@ -2,10 +2,12 @@
 // includes the system's headers for them. Paths are the program's own strings, "/"-separated.
 #pragma once
 
-#include "gfx/Types.h"
-
 #include <cstdint>
+#include <string>
 #include <vector>
+
+// The program's text: UTF-8 (the same type as everywhere else in the program).
+using CString = std::string;
 
 // What a path leads to, links followed.
 enum class PathKind {
@@ -45,15 +47,19 @@ bool MakeFolder(const CString& dir);
 bool RemoveFile(const CString& path);
 // The file's modification time set to now.
 void TouchFile(const CString& path);
+// The folder and every missing folder above it.
+bool MakeFolders(const CString& dir);
 // `from` takes `to`'s name, replacing the file there at once.
-bool ReplaceFile(const CString& from, const CString& to);
+bool RenameOver(const CString& from, const CString& to);
 // A folder's entries survive a power cut only once the folder itself is synced.
 bool SyncFolder(const CString& dir);
 // The absolute path with every link resolved; empty when it cannot be told.
 CString RealPath(const CString& path);
-// Where the user's caches go, with its trailing "/": $XDG_CACHE_HOME, else ~/.cache/; empty when
-// neither can be told.
+// Where the user's caches go, with its trailing "/": $XDG_CACHE_HOME, else ~/.cache/ (on Windows
+// %LOCALAPPDATA%); empty when it cannot be told.
 CString UserCacheFolder();
+// The working folder, with "/" separators.
+CString CurrentFolder();
 // This process's number, and whether another is still running.
 long ProcessId();
 bool ProcessGone(long id);
@@ -74,7 +80,7 @@ public:
     Opened OpenExisting(const CString& path);
     // A new file; Exists when something has the name already.
     Opened CreateNew(const CString& path);
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_handle != Closed; }
     // Its size, or -1.
     int64_t Size() const;
     bool ReadByte(int64_t offset, char& byte) const;
@@ -85,7 +91,8 @@ public:
     void Close();
 
 private:
-    int m_fd = -1;
+    static constexpr intptr_t Closed = -1;
+    intptr_t m_handle = Closed; // a file descriptor, or on Windows a handle
 };
 
 // An exclusive hold on a folder for as long as the object lives: a second holder is refused.
@@ -100,5 +107,5 @@ public:
     bool Take(const CString& dir);
 
 private:
-    int m_fd = -1;
+    intptr_t m_handle = -1;
 };

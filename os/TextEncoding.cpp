@@ -1,10 +1,25 @@
-// Text conversions through iconv.
+// Text conversions through iconv: the C library's, or on Windows, which has none, glib's.
 #include "os/TextEncoding.h"
 
+#include <algorithm>
 #include <cerrno>
+#ifdef _WIN32
+#include <glib.h>
+#else
 #include <iconv.h>
+#endif
 
 namespace {
+
+#ifdef _WIN32
+using iconv_t = GIConv;
+GIConv iconv_open(const char* to, const char* from) { return g_iconv_open(to, from); }
+size_t iconv(GIConv cd, char** in, size_t* inLeft, char** out, size_t* outLeft)
+{
+    return g_iconv(cd, in, inLeft, out, outLeft);
+}
+int iconv_close(GIConv cd) { return g_iconv_close(cd); }
+#endif
 
 constexpr const char* Replacement = "\xEF\xBF\xBD";
 

@@ -1,7 +1,9 @@
 // Conversions at the program's edges: GBK and UTF-16 files, file names from Windows.
 #pragma once
 
-#include "gfx/Types.h"
+#include <string>
+
+using CString = std::string;
 
 // GBK bytes as UTF-8; a byte that does not decode becomes U+FFFD.
 CString GbkToUtf8(const std::string& gbk);

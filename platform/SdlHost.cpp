@@ -97,7 +97,9 @@ CSdlHost::CSdlHost()
     m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     if (const char* dump = std::getenv("VANTOR_TEST_FRAME_DUMP")) {
         m_dumpPath = dump;
+#ifdef SIGUSR1 // the tests' signal on Linux; Windows has none to send
         std::signal(SIGUSR1, AskFrameDump);
+#endif
     }
 }
 

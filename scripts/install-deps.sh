@@ -2,7 +2,11 @@
 # Installs from Debian's packages whatever is needed and missing:
 #   install-deps.sh         the build, the demo, the tests, the benchmarks and the package
 #   install-deps.sh --run   only building and running the program (and PACKAGE... given after it)
+#   install-deps.sh --windows   cross-building the Windows program, packing it and testing it under
+#                               wine; the libraries' sources come from Debian's source packages
 set -euo pipefail
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 packages=(
   g++ cmake ninja-build pkg-config
@@ -12,6 +16,24 @@ packages=(
 if [ "${1:-}" = "--run" ]; then
   shift
   packages+=("$@")
+elif [ "${1:-}" = "--windows" ]; then
+  packages=(
+    cmake ninja-build pkg-config meson nasm dpkg-dev
+    g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev binutils-mingw-w64-x86-64
+    wine64 nsis zip unzip xvfb xdotool imagemagick fonts-arphic-uming
+  )
+  # apt-get source needs the archive's source entries: the same archive and suites as the binaries.
+  if ! grep -rqs "^Types: deb-src\|^deb-src " /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    echo "Adding source entries for Debian's archive"
+    for list in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$list" ] && grep -q "deb.debian.org" "$list" || continue
+      awk 'BEGIN { RS = ""; ORS = "\n\n" } /deb\.debian\.org/ { sub(/Types: deb/, "Types: deb-src"); print }' "$list"
+    done | $sudo tee /etc/apt/sources.list.d/vantor-sources.sources > /dev/null
+    if [ -f /etc/apt/sources.list ]; then
+      grep "^deb .*debian" /etc/apt/sources.list | sed 's/^deb /deb-src /' | $sudo tee -a /etc/apt/sources.list.d/vantor-sources.list > /dev/null || true
+    fi
+    $sudo apt-get update -qq
+  fi
 else
   packages+=(
     libgtest-dev libbenchmark-dev
@@ -28,8 +50,6 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -7,7 +7,7 @@ failures=0
 # layer, then the folders its files may include from
 allowed=(
   "gfx gfx"
-  "os os gfx"
+  "os os"
   "engine engine gfx"
   "assets assets engine gfx os"
   "render render assets engine gfx"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <numbers>
 #include <random>
 
 namespace {
@@ -37,7 +38,7 @@ void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
     cairo_restore(cr);
 }
 
@@ -85,9 +86,9 @@ void DrawPortrait(cairo_t* cr, int w, int h, int n, std::mt19937& random)
     }
     if (n % 4 == 3) {
         cairo_set_line_width(cr, 1.2 * u);
-        cairo_arc(cr, cx - 9 * u, cy + 1 * u, 6 * u, 0, 2 * M_PI);
+        cairo_arc(cr, cx - 9 * u, cy + 1 * u, 6 * u, 0, 2 * std::numbers::pi);
         cairo_new_sub_path(cr);
-        cairo_arc(cr, cx + 9 * u, cy + 1 * u, 6 * u, 0, 2 * M_PI);
+        cairo_arc(cr, cx + 9 * u, cy + 1 * u, 6 * u, 0, 2 * std::numbers::pi);
         cairo_move_to(cr, cx - 3 * u, cy + 1 * u);
         cairo_line_to(cr, cx + 3 * u, cy + 1 * u);
         cairo_stroke(cr);
@@ -98,7 +99,7 @@ void DrawPortrait(cairo_t* cr, int w, int h, int n, std::mt19937& random)
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0.65, 0.15, 0.15);
     cairo_set_line_width(cr, 1.8 * u);
-    cairo_arc(cr, cx, cy + 8 * u, 8 * u, 0.2 * M_PI, 0.8 * M_PI);
+    cairo_arc(cr, cx, cy + 8 * u, 8 * u, 0.2 * std::numbers::pi, 0.8 * std::numbers::pi);
     cairo_stroke(cr);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 #include <random>
 
 namespace {
@@ -15,10 +16,10 @@ using Pattern = std::unique_ptr<cairo_pattern_t, Deleter<cairo_pattern_destroy>>
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
 {
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, std::numbers::pi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, std::numbers::pi / 2, std::numbers::pi);
+    cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
     cairo_close_path(cr);
 }
 
@@ -34,7 +35,7 @@ void GoldGradient(cairo_t* cr, double y0, double y1, double light)
 void Star(cairo_t* cr, double cx, double cy, double r)
 {
     for (int i = 0; i < 10; ++i) {
-        const double a = -M_PI / 2 + i * M_PI / 5, rr = i % 2 ? r * 0.42 : r;
+        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5, rr = i % 2 ? r * 0.42 : r;
         cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
     }
     cairo_close_path(cr);
@@ -50,7 +51,7 @@ void Lantern(cairo_t* cr, double x, double y, double w)
     cairo_save(cr);
     cairo_translate(cr, x, cy);
     cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
     cairo_restore(cr);
     cairo_set_source(cr, body.get());
     cairo_fill(cr);
@@ -61,7 +62,7 @@ void Lantern(cairo_t* cr, double x, double y, double w)
         cairo_save(cr);
         cairo_translate(cr, x, cy);
         cairo_scale(cr, rx * std::abs(k) + 0.5, ry);
-        cairo_arc(cr, 0, 0, 1, -M_PI / 2, M_PI / 2);
+        cairo_arc(cr, 0, 0, 1, -std::numbers::pi / 2, std::numbers::pi / 2);
         cairo_restore(cr);
         if (k < 0) {
             cairo_save(cr);
@@ -102,7 +103,7 @@ void Cloud(cairo_t* cr, double x, double y, double size, bool right)
     for (const auto& [cx, r] : { std::pair { 0.45, 0.42 }, { 1.15, 0.55 }, { 1.85, 0.38 } }) {
         cairo_new_sub_path(cr);
         for (int i = 0; i <= 60; ++i) {
-            const double t = i / 60.0, a = M_PI + t * 2.6 * M_PI, rr = r * (1 - 0.75 * t);
+            const double t = i / 60.0, a = std::numbers::pi + t * 2.6 * std::numbers::pi, rr = r * (1 - 0.75 * t);
             cairo_line_to(cr, cx + rr * std::cos(a), -r + rr * std::sin(a) * 0.9);
         }
     }
@@ -139,7 +140,7 @@ void DrawBackground(cairo_t* cr, int width, int height)
             const double cx = col * 90 + (row % 2) * 45, cy = row * 60;
             for (int k = 1; k <= 3; ++k) {
                 cairo_new_sub_path(cr);
-                cairo_arc(cr, cx, cy, 12.0 * k, M_PI, 2 * M_PI);
+                cairo_arc(cr, cx, cy, 12.0 * k, std::numbers::pi, 2 * std::numbers::pi);
             }
         }
     cairo_stroke(cr);
@@ -175,7 +176,7 @@ void DrawBackground(cairo_t* cr, int width, int height)
     for (const double x : { gapLeft, gapRight }) {
         cairo_save(cr);
         cairo_translate(cr, x, h - band / 2 - 3);
-        cairo_rotate(cr, M_PI / 4);
+        cairo_rotate(cr, std::numbers::pi / 4);
         GoldGradient(cr, -band, band, 1.0);
         cairo_rectangle(cr, -band * 0.7, -band * 0.7, band * 1.4, band * 1.4);
         cairo_fill_preserve(cr);

@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -20,14 +22,14 @@ Outcome Rehearse(const CTestEvent& event, CSize screen = { 1920, 1080 })
     RunOptions options;
     options.eventDir = event.Dir().Path();
     options.skinsDir = options.eventDir + "skins/";
-    char* buffer = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
+    const CTempDir dir;
+    const CString report = dir.Path() + "report.txt";
+    std::FILE* out = std::fopen(report.c_str(), "wb");
     const int status = RunRehearsal(options, { screen, true }, out);
     std::fclose(out);
-    Outcome outcome { status, std::string(buffer, size) };
-    std::free(buffer);
-    return outcome;
+    std::vector<uint8_t> text;
+    ReadFileBytes(report, text);
+    return { status, std::string(text.begin(), text.end()) };
 }
 
 } // namespace
@@ -93,6 +95,7 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
                 std::remove((e.Dir().Path() + "skins/pad.png").c_str());
             },
             1, { "skins/pad.png: No such file or directory", "\"无法加载皮肤资源\"" }, {} },
+#ifndef _WIN32 // pipes and links as Linux has them
         { "entries named as photos that are no files",
             [&](const CTestEvent& e) {
                 e.AddPhoto("a.jpg", photo);
@@ -107,6 +110,7 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
                 "not read: imgs/loop.jpg: a link that leads round in a circle",
                 "not read: imgs/device.jpg: a link to a device", "4 entries of imgs/ named as photos are no photo files" },
             {} },
+#endif
         { "more slots than a row holds, a count with letters after it, a name too long for any slot",
             [&](const CTestEvent& e) {
                 e.WriteSettings("奖项=大奖:5000;小奖:12x;\n允许重复中奖=是\n");

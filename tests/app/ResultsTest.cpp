@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -22,11 +20,7 @@ std::string FileText(const CString& path)
 
 ParsedRecord ReadRecord(const CString& path) { return ParseResults(FileText(path)); }
 
-bool Exists(const CString& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
+bool Exists(const CString& path) { return PathExists(path); }
 
 // Four participants and two prizes, on a small screen so that the frames are quick.
 struct Evening {
@@ -116,7 +110,7 @@ TEST(ResultsRecord, ThatCannotBeWrittenIsToldOnTheBoardAndTheDrawGoesOn)
 
     // The folder mended: within a second both winners are on disk, in the order drawn, and the
     // notice goes.
-    unlink(e.Results().substr(0, e.Results().size() - 1).c_str());
+    RemoveFile(e.Results().substr(0, e.Results().size() - 1));
     for (int i = 0; i < 40; ++i)
         dlg.OnTimer(TimerFrame);
     EXPECT_TRUE(dlg.notice.empty());

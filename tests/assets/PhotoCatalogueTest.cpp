@@ -6,10 +6,10 @@
 #include "tests/support/Fixtures.h"
 
 #include <chrono>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 TEST(ListPhotos, JpegNamesInAnyCaseAreParticipantsAndNothingElse)
 {
@@ -17,13 +17,19 @@ TEST(ListPhotos, JpegNamesInAnyCaseAreParticipantsAndNothingElse)
     for (const char* name : { "a.jpg", "B.JPG", "c.png", "x.y.jpg", "e.jpeg", "f.Jpeg", "g.jpg.txt" })
         dir.Write(name, std::string("x"));
     dir.MakeDir("d.jpg");
+#ifdef _WIN32
+    // Windows keeps names in UTF-16: a name copied from an old Windows is Unicode by then.
+    dir.Write("王芳.jpg", std::string("x"));
+    const std::vector<CString> expected = { "B", "a", "e", "f", "x.y", "王芳" };
+#else
     symlink((dir.Path() + "nowhere").c_str(), (dir.Path() + "broken.jpg").c_str());
     symlink((dir.Path() + "a.jpg").c_str(), (dir.Path() + "link.jpg").c_str());
     dir.Write(Utf8ToGbk("王芳") + ".jpg", std::string("x")); // copied from Windows
+    const std::vector<CString> expected = { "B", "a", "e", "f", "link", "x.y", "王芳" };
+#endif
     std::vector<CString> names;
     for (const FoundPhoto& photo : ListPhotos(dir.Path(), 100))
         names.push_back(photo.name);
-    const std::vector<CString> expected = { "B", "a", "e", "f", "link", "x.y", "王芳" };
     EXPECT_EQ(names, expected);
     EXPECT_EQ(ListPhotos(dir.Path(), 100)[0].path, dir.Path() + "B.JPG");
     EXPECT_EQ(ListPhotos(dir.Path(), 2).size(), 2u);
@@ -122,8 +128,7 @@ TEST(LoadThumbnails, ASecondStartTakesUnchangedPhotosFromTheCache)
     const FileStamp before = StampOf(a);
     std::vector<uint8_t> garbage(before.size, 0x42);
     event.AddPhoto("a.jpg", garbage);
-    const timespec times[2] = { { 0, UTIME_OMIT }, { before.modifiedNs / 1000000000, before.modifiedNs % 1000000000 } };
-    utimensat(AT_FDCWD, a.c_str(), times, 0);
+    SetModifiedTime(a, before.modifiedNs);
     const auto [third, told] = load(options);
     EXPECT_NE(told.find("1 of 2 photos loaded, 1 skipped, 1 from the thumbnail cache"), std::string::npos) << told;
     EXPECT_EQ(third->dlg->thumbCount, 1);

@@ -6,12 +6,14 @@
 #include "os/TextEncoding.h"
 #include "tests/support/Fixtures.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
+#include <ctime>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -32,13 +34,8 @@ std::vector<CString> Names(const std::vector<ResultLine>& lines)
 
 std::vector<CString> FilesIn(const CString& dir)
 {
-    std::vector<CString> names;
-    if (DIR* folder = opendir(dir.c_str())) {
-        while (const dirent* entry = readdir(folder))
-            if (entry->d_name[0] != '.')
-                names.push_back(entry->d_name);
-        closedir(folder);
-    }
+    std::vector<CString> names = FolderEntries(dir);
+    std::erase_if(names, [](const CString& name) { return name[0] == '.'; });
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -55,6 +52,7 @@ const std::vector<ResultLine> Redrawn = {
     { "2026-12-31 19:37:10", "一等奖", 2, "林涛", "林涛.jpg" },
 };
 
+#ifndef _WIN32 // a full disk made with a file size limit, which Windows does not have
 // A file that grows past `bytes` is refused part-way, as a full disk refuses it.
 class CDiskLimit {
 public:
@@ -76,6 +74,7 @@ public:
 private:
     rlimit m_old {};
 };
+#endif
 
 } // namespace
 
@@ -85,8 +84,7 @@ TEST(ResultsRecord, AWholeEveningWrittenAndReadBack)
     const CString path = dir.Path() + "results/2026-12-31_193005.csv";
     CResultsRecord record;
     record.Start(path);
-    struct stat info;
-    EXPECT_NE(stat((dir.Path() + "results").c_str(), &info), 0); // nothing until the first winner
+    EXPECT_FALSE(PathExists(dir.Path() + "results")); // nothing until the first winner
     CString error;
     std::vector<ResultLine> evening = Evening;
     evening.insert(evening.end(), Redrawn.begin(), Redrawn.end());
@@ -225,6 +223,7 @@ TEST(ResultsRecord, ContinuedAfterALastLineWithoutItsEndOrCutShortErasesNothing)
     }
 }
 
+#ifndef _WIN32
 TEST(ResultsRecord, AFullDiskTakesALineWholeOrNotAtAllAndTheLinesGoInOnceItHasRoom)
 {
     CTempDir dir;
@@ -268,6 +267,7 @@ TEST(ResultsRecord, ARecordTheDiskRefusesFromItsStartLeavesNoFileBehind)
     EXPECT_EQ(ParseResults(FileText(record.Path())).lines,
         (std::vector<ResultLine> { Evening[0], Evening[1], Evening[2] }));
 }
+#endif
 
 TEST(ResultsRecord, ARecordThatCannotBeWrittenSaysWhy)
 {
@@ -282,8 +282,13 @@ TEST(ResultsRecord, ARecordThatCannotBeWrittenSaysWhy)
 
 TEST(ResultsRecord, NamesByTheStartTimeAndTheNewestOfItsOwnFirst)
 {
+#ifdef _WIN32
+    _putenv_s("TZ", "UTC");
+    _tzset();
+#else
     setenv("TZ", "UTC", 1);
     tzset();
+#endif
     EXPECT_EQ(RecordFileName(1798745405), "2026-12-31_193005.csv");
     EXPECT_EQ(FormatTime(1798745405), "2026-12-31 19:30:05");
     CTempDir dir;

@@ -4,13 +4,10 @@
 #include "tests/support/Fixtures.h"
 #include "tools/ImageFiles.h"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -80,20 +77,19 @@ TEST(ThumbnailStore, ServesAnUnchangedFileAndMissesEveryChange)
     for (const bool renamed : { false, true }) {
         SCOPED_TRACE(renamed ? "renamed over" : "written in place");
         const CString name = renamed ? "a.jpg" : "c.jpg", path = saved.photos.Path() + name;
-        struct stat before;
-        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        const PathInfo before = InspectPath(path);
+        ASSERT_EQ(before.kind, PathKind::File);
         std::vector<uint8_t> bytes;
         ReadFileBytes(path, bytes);
         bytes[bytes.size() / 2] ^= 0x55;
         const CString written = renamed ? path + ".part" : path;
         saved.photos.Write(written.substr(saved.photos.Path().size()), bytes);
-        const timespec times[2] = { before.st_atim, before.st_mtim };
-        utimensat(AT_FDCWD, written.c_str(), times, 0);
+        SetModifiedTime(written, before.modifiedNs);
         if (renamed)
-            std::rename(written.c_str(), path.c_str());
+            RenameOver(written, path);
         const FileStamp stamp = StampOf(path);
-        ASSERT_EQ(stamp.size, uint64_t(before.st_size));
-        ASSERT_EQ(stamp.modifiedNs, int64_t(before.st_mtim.tv_sec) * 1000000000 + before.st_mtim.tv_nsec);
+        ASSERT_EQ(stamp.size, before.size);
+        ASSERT_EQ(stamp.modifiedNs, before.modifiedNs);
         EXPECT_TRUE(saved.Open().Take(name, stamp).IsNull());
     }
 
@@ -159,15 +155,15 @@ TEST(ThumbnailStore, ADamagedPackKeepsWhatCameBeforeTheDamage)
     // A pack that cannot be read, even by root: a folder where the file should be.
     WriteFileBytes(pack, bytes);
     EXPECT_EQ(saved.Open().Count(), 3u);
-    unlink(pack.c_str());
-    mkdir(pack.c_str(), 0755);
+    RemoveFile(pack);
+    MakeFolder(pack);
     EXPECT_EQ(saved.Open().Count(), 0u);
 }
 
 TEST(ThumbnailStore, APackLeftHalfWrittenByAKilledRunGoes)
 {
     Saved saved;
-    const CString dead = saved.Pack() + ".tmp99999999", live = saved.Pack() + ".tmp" + std::to_string(getpid());
+    const CString dead = saved.Pack() + ".tmp99999999", live = saved.Pack() + ".tmp" + std::to_string(ProcessId());
     for (const CString& path : { dead, live })
         std::ofstream(path) << "half a pack";
     CThumbnailStore store = saved.Open();
@@ -191,8 +187,7 @@ TEST(ThumbnailStore, StaysWithinItsBoundDroppingTheLeastRecentlyUsed)
         ASSERT_TRUE(store.Save({ { "a.jpg", StampOf(folders[i].Path() + "a.jpg"), &thumb } }, true, keepGoing, bound));
         packs.push_back(store.PackPath());
         // Used in this order, a second apart.
-        const timespec times[2] = { { 0, UTIME_OMIT }, { 1000 + static_cast<time_t>(i), 0 } };
-        utimensat(AT_FDCWD, packs.back().c_str(), times, 0);
+        SetModifiedTime(packs.back(), (1000 + static_cast<int64_t>(i)) * 1000000000);
     }
     EXPECT_FALSE(std::filesystem::exists(packs[0]));
     EXPECT_TRUE(std::filesystem::exists(packs[1]));

@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -84,14 +84,14 @@ TEST(LoadPhoto, FilesLargerThanAnyCameraMakesAreRefusedUnread)
         SCOPED_TRACE(c.name);
         const CString path = dir.Path() + c.name;
         dir.Write(c.name, c.jpegHead ? jpeg : std::vector<uint8_t> {});
-        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(c.size)), 0);
+        ResizeFile(path, c.size);
         CString why;
         EXPECT_TRUE(LoadPhoto(path, ThumbnailFit, DecodePath::Fast, &why).IsNull());
         EXPECT_NE(why.find("too large a file"), CString::npos) << why;
     }
     // At the bound itself a photo still loads, its tail a camera's padding.
     dir.Write("padded.jpg", jpeg);
-    ASSERT_EQ(truncate((dir.Path() + "padded.jpg").c_str(), static_cast<off_t>(uint64_t(1) << 20)), 0);
+    ResizeFile(dir.Path() + "padded.jpg", uint64_t(1) << 20);
     EXPECT_FALSE(LoadPhoto(dir.Path() + "padded.jpg", ThumbnailFit).IsNull());
 }
 

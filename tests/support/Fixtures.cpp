@@ -4,14 +4,50 @@
 #include "os/ExeDir.h"
 #include "tools/ImageFiles.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
+void SetModifiedTime(const CString& path, int64_t ns)
+{
+#ifdef _WIN32
+    // The file clock's epoch is not the system clock's: the time goes over as a distance from now.
+    const auto now = std::chrono::system_clock::now();
+    const auto at = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::nanoseconds(ns)));
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() + (at - now));
+#else
+    const timespec times[2] = { { 0, UTIME_OMIT }, { ns / 1000000000, ns % 1000000000 } };
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+#endif
+}
+
+void ResizeFile(const CString& path, uint64_t size) { std::filesystem::resize_file(path, size); }
 
 CTempDir::CTempDir()
 {
+#ifdef _WIN32
+    // The user's temporary folder, "/"-separated as the program writes paths.
+    std::error_code failed;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(failed);
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path made = temp / ("vantor-test-" + std::to_string(entropy()));
+        if (std::filesystem::create_directory(made, failed)) {
+            m_path = made.generic_string() + "/";
+            return;
+        }
+    }
+    m_path = temp.generic_string() + "/";
+#else
     char pattern[] = "/tmp/vantor-test-XXXXXX";
     const char* made = mkdtemp(pattern);
     m_path = CString(made ? made : "/tmp") + "/";
+#endif
 }
 
 CTempDir::~CTempDir()

@@ -3,12 +3,18 @@
 #pragma once
 
 #include "app/VantorDlg.h"
+#include "os/Files.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/ModelFixtures.h"
 
 #include <vector>
 
-// A folder of its own under /tmp, removed with the object.
+// What the tests do to files beyond the program's own calls: a file's modification time set (to the
+// nanosecond where the system keeps that), its length changed.
+void SetModifiedTime(const CString& path, int64_t ns);
+void ResizeFile(const CString& path, uint64_t size);
+
+// A folder of its own under the system's temporary folder, removed with the object.
 class CTempDir {
 public:
     CTempDir();

@@ -1,5 +1,7 @@
-// Files and folders on Linux and the other POSIX systems.
+// The operating system on Linux and the other POSIX systems.
+#include "os/Clock.h"
 #include "os/Files.h"
+#include "os/Process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -16,6 +18,13 @@
 
 namespace {
 
+struct CloseFolder {
+    void operator()(DIR* folder) const { closedir(folder); }
+};
+struct Free {
+    void operator()(char* p) const { std::free(p); }
+};
+
 int64_t Nanoseconds(const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
 } // namespace
@@ -31,11 +40,11 @@ PathInfo InspectPath(const CString& path)
         out.kind = errno == ELOOP ? PathKind::LinkLoop : PathKind::BrokenLink;
         return out;
     }
-    out.kind = S_ISREG(info.st_mode)                       ? PathKind::File
-        : S_ISDIR(info.st_mode)                            ? PathKind::Folder
-        : S_ISFIFO(info.st_mode)                           ? PathKind::Pipe
+    out.kind = S_ISREG(info.st_mode)                     ? PathKind::File
+        : S_ISDIR(info.st_mode)                          ? PathKind::Folder
+        : S_ISFIFO(info.st_mode)                         ? PathKind::Pipe
         : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? PathKind::Device
-                                                           : PathKind::Socket;
+                                                         : PathKind::Socket;
     out.size = uint64_t(info.st_size);
     out.modifiedNs = Nanoseconds(info.st_mtim);
     out.changedNs = Nanoseconds(info.st_ctim);
@@ -54,7 +63,7 @@ bool IsReadable(const CString& path) { return access(path.c_str(), R_OK) == 0; }
 std::vector<std::string> FolderEntries(const CString& dir)
 {
     std::vector<std::string> names;
-    std::unique_ptr<DIR, Deleter<closedir>> folder(opendir(dir.c_str()));
+    std::unique_ptr<DIR, CloseFolder> folder(opendir(dir.c_str()));
     if (!folder)
         return names;
     while (const dirent* entry = readdir(folder.get())) {
@@ -71,7 +80,7 @@ bool RemoveFile(const CString& path) { return unlink(path.c_str()) == 0; }
 
 void TouchFile(const CString& path) { utime(path.c_str(), nullptr); }
 
-bool ReplaceFile(const CString& from, const CString& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+bool RenameOver(const CString& from, const CString& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
 bool SyncFolder(const CString& dir)
 {
@@ -85,7 +94,7 @@ bool SyncFolder(const CString& dir)
 
 CString RealPath(const CString& path)
 {
-    std::unique_ptr<char, Deleter<std::free>> real(realpath(path.c_str(), nullptr));
+    std::unique_ptr<char, Free> real(realpath(path.c_str(), nullptr));
     return real ? CString(real.get()) : CString();
 }
 
@@ -98,6 +107,12 @@ CString UserCacheFolder()
     return {};
 }
 
+CString CurrentFolder()
+{
+    std::unique_ptr<char, Free> current(getcwd(nullptr, 0));
+    return current ? CString(current.get()) : CString();
+}
+
 long ProcessId() { return static_cast<long>(getpid()); }
 
 bool ProcessGone(long id) { return kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH; }
@@ -107,26 +122,33 @@ CString LastErrorText() { return std::strerror(errno); }
 COsFile::Opened COsFile::OpenExisting(const CString& path)
 {
     Close();
-    m_fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    return m_fd >= 0 ? Opened::Yes : Opened::Failed;
+    m_handle = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    return m_handle >= 0 ? Opened::Yes : Opened::Failed;
 }
 
 COsFile::Opened COsFile::CreateNew(const CString& path)
 {
     Close();
-    m_fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    return m_fd >= 0 ? Opened::Yes : errno == EEXIST ? Opened::Exists : Opened::Failed;
+    m_handle = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return m_handle >= 0 ? Opened::Yes : errno == EEXIST ? Opened::Exists : Opened::Failed;
 }
 
-int64_t COsFile::Size() const { return m_fd < 0 ? -1 : int64_t(lseek(m_fd, 0, SEEK_END)); }
+namespace {
+int Fd(intptr_t handle) { return static_cast<int>(handle); }
+} // namespace
 
-bool COsFile::ReadByte(int64_t offset, char& byte) const { return m_fd >= 0 && pread(m_fd, &byte, 1, offset) == 1; }
+int64_t COsFile::Size() const { return m_handle < 0 ? -1 : int64_t(lseek(Fd(m_handle), 0, SEEK_END)); }
+
+bool COsFile::ReadByte(int64_t offset, char& byte) const
+{
+    return m_handle >= 0 && pread(Fd(m_handle), &byte, 1, offset) == 1;
+}
 
 bool COsFile::Append(const std::string& bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = write(m_fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = write(Fd(m_handle), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -136,21 +158,24 @@ bool COsFile::Append(const std::string& bytes)
     return true;
 }
 
-bool COsFile::Sync() { return m_fd >= 0 && fsync(m_fd) == 0; }
+bool COsFile::Sync() { return m_handle >= 0 && fsync(Fd(m_handle)) == 0; }
 
-bool COsFile::Truncate(int64_t size) { return m_fd >= 0 && ftruncate(m_fd, static_cast<off_t>(size)) == 0; }
+bool COsFile::Truncate(int64_t size)
+{
+    return m_handle >= 0 && ftruncate(Fd(m_handle), static_cast<off_t>(size)) == 0;
+}
 
 void COsFile::Close()
 {
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = -1;
+    if (m_handle >= 0)
+        close(Fd(m_handle));
+    m_handle = Closed;
 }
 
 CFolderLock::~CFolderLock()
 {
-    if (m_fd >= 0)
-        close(m_fd);
+    if (m_handle >= 0)
+        close(Fd(m_handle));
 }
 
 bool CFolderLock::Take(const CString& dir)
@@ -164,8 +189,24 @@ bool CFolderLock::Take(const CString& dir)
         close(fd);
         return false;
     }
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = fd;
+    if (m_handle >= 0)
+        close(Fd(m_handle));
+    m_handle = fd;
     return true;
+}
+
+CString ExecutablePath()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? CString(path, static_cast<size_t>(n)) : CString();
+}
+
+void UseParentConsole() { } // a program started from a terminal writes to it already
+
+std::tm LocalCalendarTime(std::time_t t)
+{
+    std::tm local {};
+    localtime_r(&t, &local);
+    return local;
 }

@@ -1,0 +1,395 @@
+// The operating system on Windows. Paths arrive as UTF-8 with "/" or "\" and go to the system's
+// wide calls, so a Chinese name works whatever the code page; paths handed back use "/".
+#include "os/Clock.h"
+#include "os/Files.h"
+#include "os/Process.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace {
+
+std::wstring Wide(const CString& utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+CString Utf8(const wchar_t* wide, size_t length)
+{
+    if (length == 0)
+        return {};
+    const int n
+        = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    CString out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+CString Utf8(const std::wstring& wide) { return Utf8(wide.data(), wide.size()); }
+
+CString ForwardSlashes(CString path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// An empty path names the working folder, as it does to the POSIX calls' callers here.
+std::wstring SystemPath(const CString& path) { return path.empty() ? std::wstring(L".") : Wide(path); }
+
+// 100-nanosecond ticks since 1601 as nanoseconds since 1970.
+int64_t Nanoseconds(LARGE_INTEGER ticks) { return (ticks.QuadPart - 116444736000000000LL) * 100; }
+int64_t Nanoseconds(FILETIME time)
+{
+    LARGE_INTEGER ticks;
+    ticks.LowPart = time.dwLowDateTime;
+    ticks.HighPart = static_cast<LONG>(time.dwHighDateTime);
+    return Nanoseconds(ticks);
+}
+
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// A handle on what the path leads to (a folder too), links followed; only its attributes readable.
+HANDLE OpenToInspect(const std::wstring& path)
+{
+    return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+HANDLE Handle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+} // namespace
+
+PathInfo InspectPath(const CString& path)
+{
+    PathInfo out;
+    if (path.empty())
+        return out;
+    const std::wstring wide = Wide(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return out;
+    out.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    const HANDLE h = OpenToInspect(wide);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (!out.link)
+            return out; // there, but not to be opened: as good as missing to the program
+        out.kind = error == ERROR_CANT_RESOLVE_FILENAME ? PathKind::LinkLoop : PathKind::BrokenLink;
+        return out;
+    }
+    BY_HANDLE_FILE_INFORMATION info {};
+    FILE_BASIC_INFO basic {};
+    const DWORD type = GetFileType(h);
+    const bool known = GetFileInformationByHandle(h, &info) != 0;
+    const bool changeKnown = GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) != 0;
+    CloseHandle(h);
+    out.kind = type == FILE_TYPE_CHAR             ? PathKind::Device
+        : type == FILE_TYPE_PIPE                  ? PathKind::Pipe
+        : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder
+                                                  : PathKind::File;
+    if (known) {
+        out.size = (uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+        out.modifiedNs = Nanoseconds(info.ftLastWriteTime);
+        out.fileId = (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    }
+    out.changedNs = changeKnown ? Nanoseconds(basic.ChangeTime) : out.modifiedNs;
+    return out;
+}
+
+bool IsFolder(const CString& path)
+{
+    if (path.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsReadable(const CString& path)
+{
+    const std::wstring wide = SystemPath(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        WIN32_FIND_DATAW entry;
+        const HANDLE find = FindFirstFileW((wide + L"\\*").c_str(), &entry);
+        if (find == INVALID_HANDLE_VALUE)
+            return false;
+        FindClose(find);
+        return true;
+    }
+    const HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(h);
+    return true;
+}
+
+std::vector<std::string> FolderEntries(const CString& dir)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry;
+    const HANDLE find = FindFirstFileExW((SystemPath(dir) + L"\\*").c_str(), FindExInfoBasic, &entry,
+        FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        CString name = Utf8(entry.cFileName, std::wcslen(entry.cFileName));
+        if (name != "." && name != "..")
+            names.push_back(std::move(name));
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return names;
+}
+
+bool MakeFolder(const CString& dir)
+{
+    return CreateDirectoryW(Wide(dir).c_str(), nullptr)
+        || (GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(dir));
+}
+
+bool RemoveFile(const CString& path) { return DeleteFileW(Wide(path).c_str()) != 0; }
+
+void TouchFile(const CString& path)
+{
+    const HANDLE h = CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    SetFileTime(h, nullptr, nullptr, &now);
+    CloseHandle(h);
+}
+
+// Windows' rename refuses an existing target: this one replaces it, and is on disk when it returns.
+bool RenameOver(const CString& from, const CString& to)
+{
+    return MoveFileExW(
+               Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+        != 0;
+}
+
+// NTFS keeps its folders in its journal: an entry renamed or created is there after a power cut
+// once the file's own data has been flushed.
+bool SyncFolder(const CString& dir) { return IsFolder(dir.empty() ? CString(".") : dir); }
+
+CString RealPath(const CString& path)
+{
+    const HANDLE h = OpenToInspect(SystemPath(path));
+    if (h == INVALID_HANDLE_VALUE)
+        return {};
+    std::wstring real(MAX_PATH, L'\0');
+    DWORD n
+        = GetFinalPathNameByHandleW(h, real.data(), static_cast<DWORD>(real.size()), FILE_NAME_NORMALIZED);
+    if (n >= real.size()) {
+        real.resize(n + 1);
+        n = GetFinalPathNameByHandleW(h, real.data(), static_cast<DWORD>(real.size()), FILE_NAME_NORMALIZED);
+    }
+    CloseHandle(h);
+    if (n == 0 || n >= real.size())
+        return {};
+    real.resize(n);
+    // "\\?\C:\..." as a plain "C:/..."; a network share's "\\?\UNC\server\..." as "//server/...".
+    if (real.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        real = L"\\\\" + real.substr(8);
+    else if (real.rfind(L"\\\\?\\", 0) == 0)
+        real = real.substr(4);
+    return ForwardSlashes(Utf8(real));
+}
+
+CString UserCacheFolder()
+{
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    if (!local || !*local)
+        return {};
+    CString folder = ForwardSlashes(Utf8(local, std::wcslen(local)));
+    return folder.back() == '/' ? folder : folder + "/";
+}
+
+CString CurrentFolder()
+{
+    const DWORD n = GetCurrentDirectoryW(0, nullptr);
+    std::wstring current(n, L'\0');
+    const DWORD got = GetCurrentDirectoryW(n, current.data());
+    if (got == 0 || got >= n)
+        return {};
+    current.resize(got);
+    return ForwardSlashes(Utf8(current));
+}
+
+long ProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+
+bool ProcessGone(long id)
+{
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (!process)
+        return GetLastError() == ERROR_INVALID_PARAMETER; // no such process
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
+CString LastErrorText()
+{
+    const DWORD error = GetLastError();
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    CString out = n ? Utf8(text, n) : "error " + std::to_string(error);
+    LocalFree(text);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == '.'))
+        out.pop_back();
+    return out;
+}
+
+COsFile::Opened COsFile::OpenExisting(const CString& path)
+{
+    Close();
+    const HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return Opened::Failed;
+    m_handle = reinterpret_cast<intptr_t>(h);
+    return Opened::Yes;
+}
+
+COsFile::Opened COsFile::CreateNew(const CString& path)
+{
+    Close();
+    const HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS ? Opened::Exists
+                                                                                             : Opened::Failed;
+    m_handle = reinterpret_cast<intptr_t>(h);
+    return Opened::Yes;
+}
+
+int64_t COsFile::Size() const
+{
+    LARGE_INTEGER size;
+    return IsOpen() && GetFileSizeEx(Handle(m_handle), &size) ? size.QuadPart : -1;
+}
+
+bool COsFile::ReadByte(int64_t offset, char& byte) const
+{
+    if (!IsOpen())
+        return false;
+    OVERLAPPED at {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    return ReadFile(Handle(m_handle), &byte, 1, &read, &at) && read == 1;
+}
+
+bool COsFile::Append(const std::string& bytes)
+{
+    if (!IsOpen())
+        return false;
+    // The program is the record's only writer (the event's lock): its end is where it left it.
+    LARGE_INTEGER end {};
+    if (!SetFilePointerEx(Handle(m_handle), end, nullptr, FILE_END))
+        return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD written = 0;
+        const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        if (!WriteFile(Handle(m_handle), bytes.data() + done, piece, &written, nullptr) || written == 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+bool COsFile::Sync() { return IsOpen() && FlushFileBuffers(Handle(m_handle)); }
+
+bool COsFile::Truncate(int64_t size)
+{
+    LARGE_INTEGER at;
+    at.QuadPart = size;
+    return IsOpen() && SetFilePointerEx(Handle(m_handle), at, nullptr, FILE_BEGIN)
+        && SetEndOfFile(Handle(m_handle));
+}
+
+void COsFile::Close()
+{
+    if (IsOpen())
+        CloseHandle(Handle(m_handle));
+    m_handle = Closed;
+}
+
+CFolderLock::~CFolderLock()
+{
+    if (m_handle != -1)
+        CloseHandle(Handle(m_handle));
+}
+
+bool CFolderLock::Take(const CString& dir)
+{
+    // A folder cannot be locked as a file is. It is held open for deletion instead, sharing
+    // everything but deletion: a second copy asking the same is refused, while listing the folder
+    // and opening its files go on as usual (and the folder cannot be removed under the draw).
+    const HANDLE h = CreateFileW(SystemPath(dir).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return GetLastError() != ERROR_SHARING_VIOLATION;
+    if (m_handle != -1)
+        CloseHandle(Handle(m_handle));
+    m_handle = reinterpret_cast<intptr_t>(h);
+    return true;
+}
+
+CString ExecutablePath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0)
+            return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return ForwardSlashes(Utf8(path));
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+void UseParentConsole()
+{
+    // A desktop program has no console of its own. Started from one, it writes its answers there,
+    // unless they already go to a file or a pipe.
+    const auto unset = [](DWORD which) {
+        const HANDLE h = GetStdHandle(which);
+        return h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) == FILE_TYPE_UNKNOWN;
+    };
+    const bool out = unset(STD_OUTPUT_HANDLE), err = unset(STD_ERROR_HANDLE);
+    if ((!out && !err) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (out && std::freopen("CONOUT$", "w", stdout))
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (err)
+        std::freopen("CONOUT$", "w", stderr);
+    SetConsoleOutputCP(CP_UTF8);
+}
+
+std::tm LocalCalendarTime(std::time_t t)
+{
+    std::tm local {};
+    localtime_s(&local, &t);
+    return local;
+}

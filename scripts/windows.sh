@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The Windows program, cross-built here with mingw-w64:
+#   windows.sh          builds build-windows/Vantor-<version>-windows-x64.zip (the portable folder)
+#                       and build-windows/Vantor-<version>-setup.exe (the installer)
+#   windows.sh --test   the same, then runs the unit tests and a real-window check under wine
+# The libraries come from scripts/windows-deps.sh (built once, then kept outside the clone).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+scripts/install-deps.sh --windows
+deps=$(scripts/windows-deps.sh)
+build=$root/build-windows
+
+echo "== cross-build for Windows x64"
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-x64.cmake" -DCMAKE_PREFIX_PATH="$deps" \
+  -DCMAKE_BUILD_TYPE=Release -DVANTOR_WERROR=ON -DVANTOR_BENCHMARKS=OFF > /dev/null
+# The skin, icon and demo generators are Windows programs too: they run under wine as they are built.
+source tests/support/wine.sh
+wine_setup "$build/wine" "$deps"
+cmake --build "$build"
+
+version=$(sed -n 's/^project(Vantor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The program's folder, and the demo event (its photos and settings; the default skins serve it).
+stage=$build/package/program
+demo=$build/package/demo
+rm -rf "$build/package"
+mkdir -p "$stage" "$demo"
+cp "$build/vantor.exe" "$build/vantor.ico" "$stage/"
+cp -r "$build/skins" "$stage/skins"
+# Notepad's way: a byte-order mark and CR LF line ends.
+{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' packaging/windows/README.txt; } > "$stage/README.txt"
+cp -r "$build/demo/imgs" "$build/demo/setting.txt" "$demo/"
+# The DLLs the program loads, and the ones they load, from the libraries' prefix and the compiler's
+# runtime; Windows' own are left to Windows.
+dll_dirs=("$deps/bin" /usr/x86_64-w64-mingw32/lib /usr/lib/gcc/x86_64-w64-mingw32/*-posix)
+queue=("$stage/vantor.exe")
+while [ ${#queue[@]} -gt 0 ]; do
+  file=${queue[0]}
+  queue=("${queue[@]:1}")
+  for dll in $(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
+    [ -e "$stage/$dll" ] && continue
+    for dir in "${dll_dirs[@]}"; do
+      if [ -f "$dir/$dll" ]; then
+        cp "$dir/$dll" "$stage/"
+        x86_64-w64-mingw32-strip --strip-unneeded "$stage/$dll"
+        queue+=("$stage/$dll")
+        break
+      fi
+    done
+  done
+done
+x86_64-w64-mingw32-strip "$stage/vantor.exe"
+
+# The portable zip is an event folder with the program inside, as organisers copy one from event
+# to event: the demo's photos and settings beside the program, to be replaced by the event's own.
+zip=$build/Vantor-$version-windows-x64.zip
+rm -f "$zip"
+mkdir -p "$build/package/zip"
+cp -r "$stage" "$build/package/zip/Vantor"
+cp -r "$demo"/* "$build/package/zip/Vantor/"
+(cd "$build/package/zip" && zip -qr -9 "$zip" Vantor)
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DDEMO="$demo" -DOUTFILE="$build/Vantor-$version-setup.exe" \
+  packaging/windows/installer.nsi
+echo "Windows: $zip ($(du -h "$zip" | cut -f1)), $build/Vantor-$version-setup.exe"
+
+[ "${1:-}" = "--test" ] || exit 0
+
+echo "== the unit tests under wine"
+(cd tests/data && wine_run "$build/vantor_engine_tests.exe" --gtest_brief=1)
+(cd tests/data && wine_run "$build/vantor_tests.exe" --gtest_brief=1)
+
+echo "== the real window under wine"
+bash tests/window/wine.sh "$build" "$build/package/zip/Vantor"

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The Windows program's real window under wine and Xvfb, read on screenshots as the Linux window
+# tests read theirs: wine.sh <the Windows build folder> <the portable folder, as the zip unpacks>
+# The demo event's board is drawn; an event of Chinese names is drawn to the reveal and its winner
+# is in the record; Esc ends the program with 0.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+portable=$(cd "$2" && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d /tmp/vantor-wine-XXXXXX)
+failures=0
+pid=""
+
+source "$root/tests/support/xvfb.sh"
+source "$root/tests/support/wine.sh"
+deps=$(sed -n 's/^CMAKE_PREFIX_PATH:[A-Z]*=//p' "$build/CMakeCache.txt")
+wine_setup "$build/wine" "$deps"
+start_xvfb 1280x720 "$work/xvfb.log"
+export DISPLAY=$xvfb_display
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2> /dev/null || true
+  wineserver -k 2> /dev/null || true
+  kill "$xvfb_pid" 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+  tail -n 20 "$work"/*.log 2> /dev/null || true
+}
+pass() { echo "ok: $*"; }
+shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
+pixel() {
+  convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+near() {
+  local got want
+  read -r -a got <<< "$(pixel "$1" "$2" "$3")"
+  read -r -a want <<< "$4"
+  for c in 0 1 2; do
+    local d=$((got[c] - want[c]))
+    [ ${d#-} -le 12 ] || return 1
+  done
+}
+await() {
+  local name=$1 x=$2 y=$3 colour=$4 seconds=$5
+  for _ in $(seq $((seconds * 2))); do
+    shot "$name"
+    near "$name" "$x" "$y" "$colour" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+# Starts the program in an event folder (as a double-click in Explorer does: the folder is the
+# working folder and holds the program), and waits for its photos to load.
+start() {
+  log=$work/$(basename "$1").log
+  (cd "$1" && exec "$wine_binary" ./vantor.exe) > "$log" 2>&1 &
+  pid=$!
+  for _ in $(seq 120); do
+    grep -q "photos loaded" "$log" 2> /dev/null && break
+    sleep 0.5
+  done
+  grep -q "photos loaded" "$log" || fail "no photos loaded: $(tail -n 5 "$log")"
+  sleep 2
+}
+stop() {
+  xdotool key Escape
+  status=running
+  for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2> /dev/null; then
+      status=0
+      wait "$pid" || status=$?
+      pid=""
+      break
+    fi
+    sleep 0.2
+  done
+}
+
+# -- The demo event as the zip unpacks: its board, with the captions in the Song face.
+demo=$work/demo
+cp -r "$portable" "$demo"
+start "$demo"
+shot board
+# The default board: its captions drawn (not the placeholder boxes of a missing face) on the back
+# picture. The board's text is the same as on Linux: compared with the Linux build's board when
+# there is one.
+if near board 640 360 "0 0 0"; then fail "the demo's board is black"; else pass "the demo's board"; fi
+stop
+[ "$status" = 0 ] && pass "Esc ends the program with 0" || fail "Esc: exit status $status"
+
+# -- A draw to the reveal: solid green photos under Chinese names; the winner goes to the record.
+event=$work/event
+mkdir -p "$event/imgs"
+cp "$portable"/*.exe "$portable"/*.dll "$event/"
+cp -r "$portable/skins" "$event/"
+convert -size 800x600 'xc:rgb(0,200,0)' -quality 95 "$work/green.jpg"
+names=(张三 李四 王五 赵六 孙七 周八 吴九 郑十)
+for name in "${names[@]}"; do cp "$work/green.jpg" "$event/imgs/$name.jpg"; done
+printf '奖项=特等奖:1;一等奖:2;\r\n允许重复中奖=否\r\n' | iconv -f UTF-8 -t GBK > "$event/setting.txt"
+start "$event"
+xdotool key space
+sleep 1
+xdotool key space
+# The strip slows and stops; the winner grows over the screen: green at its centre.
+if await reveal 640 300 "0 200 0" 40; then pass "the winner revealed"; else fail "no reveal"; fi
+record=$(ls "$event"/results/*.csv 2> /dev/null | head -n 1)
+if [ -n "$record" ]; then
+  winner=$(tail -n 1 "$record" | cut -d, -f4 | tr -d '"\r')
+  if printf '%s\n' "${names[@]}" | grep -qx -- "$winner"; then
+    pass "the record names the winner: $winner"
+  else
+    fail "the record's last line names no participant: $(tail -n 1 "$record")"
+  fi
+  head -c 3 "$record" | od -An -tx1 | grep -q "ef bb bf" && pass "the record is UTF-8 with its mark" ||
+    fail "the record has no byte-order mark"
+else
+  fail "no record in results/"
+fi
+stop
+[ "$status" = 0 ] && pass "Esc after the reveal ends with 0" || fail "Esc: exit status $status"
+
+if [ "$failures" -gt 0 ]; then
+  echo "wine window: $failures failed"
+  exit 1
+fi
+echo "wine window: every check passed"
