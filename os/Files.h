@@ -45,8 +45,10 @@ std::vector<std::string> FolderEntries(const CString& dir);
 // The folder, made when missing (its parent must be there); false when it is not there after.
 bool MakeFolder(const CString& dir);
 bool RemoveFile(const CString& path);
-// The file's modification time set to now.
+// The file's modification time set to now, or to a time in nanoseconds since 1970 (as closely as
+// the file system keeps it).
 void TouchFile(const CString& path);
+bool SetModifiedTime(const CString& path, int64_t ns);
 // The folder and every missing folder above it.
 bool MakeFolders(const CString& dir);
 // `from` takes `to`'s name, replacing the file there at once.

@@ -80,6 +80,12 @@ bool RemoveFile(const CString& path) { return unlink(path.c_str()) == 0; }
 
 void TouchFile(const CString& path) { utime(path.c_str(), nullptr); }
 
+bool SetModifiedTime(const CString& path, int64_t ns)
+{
+    const timespec times[2] = { { 0, UTIME_OMIT }, { ns / 1000000000, ns % 1000000000 } };
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
 bool RenameOver(const CString& from, const CString& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
 bool SyncFolder(const CString& dir)

@@ -163,16 +163,35 @@ bool MakeFolder(const CString& dir)
 
 bool RemoveFile(const CString& path) { return DeleteFileW(Wide(path).c_str()) != 0; }
 
-void TouchFile(const CString& path)
+namespace {
+
+bool SetWriteTime(const CString& path, const FILETIME& time)
 {
     const HANDLE h = CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return;
+        return false;
+    const bool set = SetFileTime(h, nullptr, nullptr, &time) != 0;
+    CloseHandle(h);
+    return set;
+}
+
+} // namespace
+
+void TouchFile(const CString& path)
+{
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
-    SetFileTime(h, nullptr, nullptr, &now);
-    CloseHandle(h);
+    SetWriteTime(path, now);
+}
+
+bool SetModifiedTime(const CString& path, int64_t ns)
+{
+    const int64_t ticks = ns / 100 + 116444736000000000LL;
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(ticks);
+    time.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(ticks) >> 32);
+    return SetWriteTime(path, time);
 }
 
 // Windows' rename refuses an existing target: this one replaces it, and is on disk when it returns.
@@ -246,6 +265,24 @@ bool ProcessGone(long id)
 CString LastErrorText()
 {
     const DWORD error = GetLastError();
+    // The common reasons in the words the program uses on every system.
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+        return "No such file or directory";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return "Permission denied";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "No space left on device";
+    case ERROR_WRITE_PROTECT:
+        return "Read-only file system";
+    default:
+        break;
+    }
     wchar_t* text = nullptr;
     const DWORD n = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -341,16 +378,28 @@ CFolderLock::~CFolderLock()
 
 bool CFolderLock::Take(const CString& dir)
 {
-    // A folder cannot be locked as a file is. It is held open for deletion instead, sharing
-    // everything but deletion: a second copy asking the same is refused, while listing the folder
-    // and opening its files go on as usual (and the folder cannot be removed under the draw).
-    const HANDLE h = CreateFileW(SystemPath(dir).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return GetLastError() != ERROR_SHARING_VIOLATION;
+    // A folder cannot be locked as a file is, and holding it open clashes with a process working in
+    // it. The hold is a named mutex of this session instead, named after the folder's real path (a
+    // link or another spelling meets the same one): the system drops it with the process, however
+    // the process ends, and nothing is written into the folder.
+    CString real = RealPath(dir.empty() ? CString(".") : dir);
+    if (real.empty())
+        return true;
+    std::transform(real.begin(), real.end(), real.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    uint64_t hash = 14695981039346656037ULL;
+    for (const char c : real)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, Wide("Local\\Vantor.event." + std::to_string(hash)).c_str());
+    if (!mutex)
+        return true;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return false;
+    }
     if (m_handle != -1)
         CloseHandle(Handle(m_handle));
-    m_handle = reinterpret_cast<intptr_t>(h);
+    m_handle = reinterpret_cast<intptr_t>(mutex);
     return true;
 }
 

@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and passes every test: the normal build with warnings as errors
 # (unit tests and the real window under Xvfb), then AddressSanitizer with UndefinedBehaviorSanitizer,
-# ThreadSanitizer on the loader, and bounded runs of the settings and photo fuzzers.
+# ThreadSanitizer on the loader, bounded runs of the settings and photo fuzzers, and the Windows
+# program cross-built, packed, and tested under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/install-deps.sh --windows
 jobs=$(nproc)
+
+# The Windows build's libraries are built from source once (then kept outside the clone): in the
+# background at the lowest priority, where they take the time the tests below leave idle (the window
+# tests wait on the screen, the fuzzers use one core).
+mkdir -p build-windows
+nice -n 19 scripts/windows-deps.sh > build-windows/deps.log 2>&1 &
+windows_deps=$!
 
 echo "== build and test"
 cmake -S . -B build -G Ninja -DVANTOR_WERROR=ON
@@ -56,5 +65,9 @@ build-fuzz/vantor_settings_fuzz -max_total_time=60 -rss_limit_mb=2048 build-fuzz
   ../../build/vantor_tests --gtest_filter='DecodePhoto.*' > /dev/null)
 cp build/demo/skins/* build-fuzz/photo-corpus/
 build-fuzz/vantor_photo_fuzz -max_total_time=60 -rss_limit_mb=1536 -max_len=65536 build-fuzz/photo-corpus
+
+echo "== Windows: the zip and the installer, the unit tests and the real window under wine"
+wait "$windows_deps" || { tail -n 40 build-windows/deps.log; exit 1; }
+scripts/windows.sh --test
 
 echo "All tests passed."

@@ -13,7 +13,7 @@ build=$root/build-windows
 
 echo "== cross-build for Windows x64"
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-x64.cmake" -DCMAKE_PREFIX_PATH="$deps" \
-  -DCMAKE_BUILD_TYPE=Release -DVANTOR_WERROR=ON -DVANTOR_BENCHMARKS=OFF > /dev/null
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DVANTOR_WERROR=ON -DVANTOR_BENCHMARKS=OFF > /dev/null
 # The skin, icon and demo generators are Windows programs too: they run under wine as they are built.
 source tests/support/wine.sh
 wine_setup "$build/wine" "$deps"

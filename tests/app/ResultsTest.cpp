@@ -27,7 +27,12 @@ struct Evening {
     Evening()
     {
         event.WriteSettings("奖项=Grand:1;Second:2;\n");
-        for (const char* name : { "王小明.jpg", "Smith, \"Jo\" Ann.jpg", "李 雷.jpg", "韩梅梅.jpg" })
+#ifdef _WIN32 // a Windows name cannot hold a double quote
+        const char* smith = "Smith, Jo Ann.jpg";
+#else
+        const char* smith = "Smith, \"Jo\" Ann.jpg";
+#endif
+        for (const char* name : { "王小明.jpg", smith, "李 雷.jpg", "韩梅梅.jpg" })
             event.AddPhoto(name, SolidJpeg(40, 30, RGB(0, 150, 0)));
     }
     CString Results() const { return event.Dir().Path() + "results/"; }
@@ -248,6 +253,9 @@ TEST(ResumeRecord, EveryWinnerOnceInOneSlotAndOutOfThePoolWhateverTheRecordSays)
 // that are neither) are four people, drawn and restored as four.
 TEST(ResumeRecord, FileNamesThatReadTheSameAreDifferentPeople)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps every name in UTF-16: no GBK bytes or stray bytes in a name";
+#endif
     CTestEvent event;
     event.WriteSettings("奖项=Grand:4;\n");
     const std::vector<std::string> names = { "张三.jpg", Utf8ToGbk("张三") + ".jpg", "\xFF.jpg", "\xFE.jpg" };

@@ -32,13 +32,6 @@ std::vector<CString> Names(const std::vector<ResultLine>& lines)
     return names;
 }
 
-std::vector<CString> FilesIn(const CString& dir)
-{
-    std::vector<CString> names = FolderEntries(dir);
-    std::erase_if(names, [](const CString& name) { return name[0] == '.'; });
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 const std::vector<ResultLine> Evening = {
     { "2026-12-31 19:30:05", "特等奖", 1, "王小明", "王小明.jpg" },
@@ -53,6 +46,14 @@ const std::vector<ResultLine> Redrawn = {
 };
 
 #ifndef _WIN32 // a full disk made with a file size limit, which Windows does not have
+std::vector<CString> FilesIn(const CString& dir)
+{
+    std::vector<CString> names = FolderEntries(dir);
+    std::erase_if(names, [](const CString& name) { return name[0] == '.'; });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // A file that grows past `bytes` is refused part-way, as a full disk refuses it.
 class CDiskLimit {
 public:
@@ -295,11 +296,15 @@ TEST(ResultsRecord, NamesByTheStartTimeAndTheNewestOfItsOwnFirst)
     EXPECT_EQ(NewestRecord(dir.Path()), "");
     for (const char* name : { "2026-12-31_193005.csv", "2027-01-01_090000.csv", "2027-01-01_090000_2.csv",
              "2027-01-01_090000_10.csv", "2026-12-30_235959.csv", "x.txt", "winners.csv", "中奖名单.csv",
-             "2027-01-01_090000 copy.csv", "2027-01-01_090000.CSV" })
+             "2027-01-01_090000 copy.csv" })
         dir.Write(name, std::string());
+    std::vector<CString> foreign = { "2027-01-01_090000 copy.csv", "winners.csv", "中奖名单.csv" };
+#ifndef _WIN32 // Windows' names ignore case: this one would be the record's own file
+    dir.Write("2027-01-01_090000.CSV", std::string());
+    foreign.insert(foreign.begin() + 1, "2027-01-01_090000.CSV");
+#endif
     EXPECT_EQ(NewestRecord(dir.Path()), dir.Path() + "2027-01-01_090000_10.csv");
-    EXPECT_EQ(ForeignRecords(dir.Path()),
-        (std::vector<CString> { "2027-01-01_090000 copy.csv", "2027-01-01_090000.CSV", "winners.csv", "中奖名单.csv" }));
+    EXPECT_EQ(ForeignRecords(dir.Path()), foreign);
 }
 
 TEST(EventLock, OneCopyOfTheProgramPerEventFolderUntilItEnds)

@@ -4,27 +4,9 @@
 #include "os/ExeDir.h"
 #include "tools/ImageFiles.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#endif
-
-void SetModifiedTime(const CString& path, int64_t ns)
-{
-#ifdef _WIN32
-    // The file clock's epoch is not the system clock's: the time goes over as a distance from now.
-    const auto now = std::chrono::system_clock::now();
-    const auto at = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::nanoseconds(ns)));
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() + (at - now));
-#else
-    const timespec times[2] = { { 0, UTIME_OMIT }, { ns / 1000000000, ns % 1000000000 } };
-    utimensat(AT_FDCWD, path.c_str(), times, 0);
-#endif
-}
 
 void ResizeFile(const CString& path, uint64_t size) { std::filesystem::resize_file(path, size); }
 

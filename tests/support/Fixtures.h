@@ -9,9 +9,7 @@
 
 #include <vector>
 
-// What the tests do to files beyond the program's own calls: a file's modification time set (to the
-// nanosecond where the system keeps that), its length changed.
-void SetModifiedTime(const CString& path, int64_t ns);
+// A file's length changed, as the tests make files of any size.
 void ResizeFile(const CString& path, uint64_t size);
 
 // A folder of its own under the system's temporary folder, removed with the object.

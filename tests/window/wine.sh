@@ -17,6 +17,10 @@ deps=$(sed -n 's/^CMAKE_PREFIX_PATH:[A-Z]*=//p' "$build/CMakeCache.txt")
 wine_setup "$build/wine" "$deps"
 start_xvfb 1280x720 "$work/xvfb.log"
 export DISPLAY=$xvfb_display
+# A wine server left from the build (which ran the generators without a display) would keep its
+# display-less desktop: this run starts its own.
+wineserver -k 2> /dev/null || true
+wineserver -w 2> /dev/null || true
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2> /dev/null || true
   wineserver -k 2> /dev/null || true
@@ -80,9 +84,15 @@ stop() {
   done
 }
 
-# -- The demo event as the zip unpacks: its board, with the captions in the Song face.
+# -- The demo event as the zip unpacks: the rehearsal's answers on standard output, then its board.
 demo=$work/demo
 cp -r "$portable" "$demo"
+if (cd "$demo" && "$wine_binary" ./vantor.exe --check .) > "$work/check.txt" 2>&1 &&
+  grep -q "^Prizes, in the order" "$work/check.txt" && grep -q "participants take part" "$work/check.txt"; then
+  pass "--check answers on standard output"
+else
+  fail "--check: $(tail -n 5 "$work/check.txt")"
+fi
 start "$demo"
 shot board
 # The default board: its captions drawn (not the placeholder boxes of a missing face) on the back
@@ -102,12 +112,14 @@ names=(张三 李四 王五 赵六 孙七 周八 吴九 郑十)
 for name in "${names[@]}"; do cp "$work/green.jpg" "$event/imgs/$name.jpg"; done
 printf '奖项=特等奖:1;一等奖:2;\r\n允许重复中奖=否\r\n' | iconv -f UTF-8 -t GBK > "$event/setting.txt"
 start "$event"
-xdotool key space
+xdotool key space # the strip stands ready
 sleep 1
-xdotool key space
+xdotool key space # it runs up to full speed
+sleep 4
+xdotool key space # and stops
 # The strip slows and stops; the winner grows over the screen: green at its centre.
 if await reveal 640 300 "0 200 0" 40; then pass "the winner revealed"; else fail "no reveal"; fi
-record=$(ls "$event"/results/*.csv 2> /dev/null | head -n 1)
+record=$(ls "$event"/results/*.csv 2> /dev/null | head -n 1 || true)
 if [ -n "$record" ]; then
   winner=$(tail -n 1 "$record" | cut -d, -f4 | tr -d '"\r')
   if printf '%s\n' "${names[@]}" | grep -qx -- "$winner"; then
@@ -123,8 +135,10 @@ fi
 stop
 [ "$status" = 0 ] && pass "Esc after the reveal ends with 0" || fail "Esc: exit status $status"
 
-if [ "$failures" -gt 0 ]; then
-  echo "wine window: $failures failed"
-  exit 1
+if [ "$failures" -gt 0 ] || [ -n "${VANTOR_KEEP_SHOTS:-}" ]; then
+  # The screenshots stay beside the build for a look.
+  mkdir -p "$build/wine-shots"
+  cp "$work"/*.png "$work"/*.log "$build/wine-shots/" 2> /dev/null || true
+  [ "$failures" -eq 0 ] || { echo "wine window: $failures failed (screenshots in $build/wine-shots)"; exit 1; }
 fi
 echo "wine window: every check passed"
