@@ -3,6 +3,7 @@
 #                             prefix DEPS and of the compiler on the programs' path
 #   wine_run PROGRAM ARGS...  runs a Windows program; its exit status is the program's
 wine_binary=/usr/lib/wine/wine64 # Debian puts no wine64 on the PATH
+wineserver=/usr/lib/wine/wineserver
 
 windows_path() { echo "Z:${1//\//\\}"; }
 
@@ -14,7 +15,7 @@ wine_setup() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     "$wine_binary" wineboot --init > /dev/null 2>&1 || true
-    wineserver -w
+    "$wineserver" -w
   fi
 }
 

@@ -19,11 +19,11 @@ start_xvfb 1280x720 "$work/xvfb.log"
 export DISPLAY=$xvfb_display
 # A wine server left from the build (which ran the generators without a display) would keep its
 # display-less desktop: this run starts its own.
-wineserver -k 2> /dev/null || true
-wineserver -w 2> /dev/null || true
+"$wineserver" -k 2> /dev/null || true
+"$wineserver" -w 2> /dev/null || true
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2> /dev/null || true
-  wineserver -k 2> /dev/null || true
+  "$wineserver" -k 2> /dev/null || true
   kill "$xvfb_pid" 2> /dev/null || true
   rm -rf "$work"
 }
