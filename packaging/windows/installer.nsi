@@ -1,7 +1,7 @@
 ; The Windows installer: the program, its libraries and default skins under Program Files, the demo
 ; event, a Start-menu entry with the icon, and an uninstaller listed under Apps.
 ; makensis -DVERSION=1.0.0.1 -DSTAGE=<the program's folder> -DDEMO=<the demo event> -DOUTFILE=<setup.exe> installer.nsi
-Unicode true
+Target amd64-unicode ; a 64-bit installer for the 64-bit program (it runs where wine64 alone runs)
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true

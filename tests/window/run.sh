@@ -11,6 +11,7 @@ pid=""
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 source "$(dirname "$0")/../support/xvfb.sh"
+source "$(dirname "$0")/../support/window-helpers.sh"
 start_xvfb 1920x1080 "$work/xvfb.log"
 xvfb=$xvfb_pid display=$xvfb_display
 cleanup() {
@@ -65,40 +66,12 @@ loaded() {
   sleep 1
 }
 
-shot() { import -display "$display" -window root "$work/$1.png"; }
-
 # The face of the program's own boxes.
 box_face="112 6 14"
 
-# "r g b" of one pixel of a screenshot.
-pixel() {
-  convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
-}
-
-# Whether a pixel is within 12 of a colour.
-near() {
-  local got want
-  read -r -a got <<< "$(pixel "$1" "$2" "$3")"
-  read -r -a want <<< "$4"
-  for c in 0 1 2; do
-    local d=$((got[c] - want[c]))
-    [ ${d#-} -le 12 ] || return 1
-  done
-}
 
 # The button's cell (1120, 296, 1440, 424 on this screen) of a screenshot, as a signature of its pixels.
 button_pixels() { convert "$work/$1.png" -crop 320x128+1120+296 +repage -format '%#' info:; }
-
-# Takes screenshots until a pixel is near a colour; false when the seconds run out.
-await() {
-  local name=$1 x=$2 y=$3 colour=$4 seconds=${5:-5}
-  for _ in $(seq $((seconds * 4))); do
-    shot "$name"
-    near "$name" "$x" "$y" "$colour" && return 0
-    sleep 0.25
-  done
-  return 1
-}
 
 # Takes screenshots until every point given (x y x y ...) is near a colour.
 await_all() {
@@ -117,20 +90,6 @@ await_all() {
   return 1
 }
 
-# Waits for the program to end; sets status to its exit status, or "running" after the limit.
-wait_exit() {
-  local limit=$1
-  status=running
-  for _ in $(seq $((limit * 10))); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      status=0
-      wait "$pid" || status=$?
-      pid=""
-      return
-    fi
-    sleep 0.1
-  done
-}
 
 # The message box, by its caption (xdotool matches only the Latin-1 WM_NAME, so names are compared here).
 box_window() {

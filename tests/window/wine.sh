@@ -2,7 +2,7 @@
 # The Windows program's real window under wine and Xvfb, read on screenshots as the Linux window
 # tests read theirs: wine.sh <the Windows build folder> <the portable folder, as the zip unpacks>
 # The demo event's board is drawn; an event of Chinese names is drawn to the reveal and its winner
-# is in the record; Esc ends the program with 0.
+# is in the record; Esc ends the program with 0; the installer installs and uninstalls.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 portable=$(cd "$2" && pwd)
@@ -13,6 +13,7 @@ pid=""
 
 source "$root/tests/support/xvfb.sh"
 source "$root/tests/support/wine.sh"
+source "$root/tests/support/window-helpers.sh"
 deps=$(sed -n 's/^CMAKE_PREFIX_PATH:[A-Z]*=//p' "$build/CMakeCache.txt")
 wine_setup "$build/wine" "$deps"
 start_xvfb 1280x720 "$work/xvfb.log"
@@ -35,28 +36,6 @@ fail() {
   tail -n 20 "$work"/*.log 2> /dev/null || true
 }
 pass() { echo "ok: $*"; }
-shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
-pixel() {
-  convert "$work/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
-}
-near() {
-  local got want
-  read -r -a got <<< "$(pixel "$1" "$2" "$3")"
-  read -r -a want <<< "$4"
-  for c in 0 1 2; do
-    local d=$((got[c] - want[c]))
-    [ ${d#-} -le 12 ] || return 1
-  done
-}
-await() {
-  local name=$1 x=$2 y=$3 colour=$4 seconds=$5
-  for _ in $(seq $((seconds * 2))); do
-    shot "$name"
-    near "$name" "$x" "$y" "$colour" && return 0
-    sleep 0.5
-  done
-  return 1
-}
 # Starts the program in an event folder (as a double-click in Explorer does: the folder is the
 # working folder and holds the program), and waits for its photos to load.
 start() {
@@ -72,16 +51,7 @@ start() {
 }
 stop() {
   xdotool key Escape
-  status=running
-  for _ in $(seq 100); do
-    if ! kill -0 "$pid" 2> /dev/null; then
-      status=0
-      wait "$pid" || status=$?
-      pid=""
-      break
-    fi
-    sleep 0.2
-  done
+  wait_exit 20
 }
 
 # -- The demo event as the zip unpacks: the rehearsal's answers on standard output, then its board.
@@ -134,6 +104,28 @@ else
 fi
 stop
 [ "$status" = 0 ] && pass "Esc after the reveal ends with 0" || fail "Esc: exit status $status"
+
+# -- The installer, silent as an administrator runs it for many machines: the program under Program
+# Files with its shortcuts and the demo event in Public Documents; the uninstaller takes the program
+# and leaves the event.
+setup=$(ls "$build"/Vantor-*-setup.exe | head -n 1)
+drive=$WINEPREFIX/drive_c
+"$wine_binary" "$setup" /S && "$wineserver" -w
+if [ -f "$drive/Program Files/Vantor/vantor.exe" ] && [ -f "$drive/Program Files/Vantor/skins/back.jpg" ] &&
+  [ -f "$drive/users/Public/Documents/Vantor/demo/setting.txt" ] &&
+  [ -f "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Vantor.lnk" ] &&
+  "$wine_binary" "C:/Program Files/Vantor/vantor.exe" --version > "$work/version.txt" 2>&1; then
+  pass "the installer: $(head -n 1 "$work/version.txt" | tr -d '\r')"
+else
+  fail "the installer left no working program"
+fi
+"$wine_binary" "C:/Program Files/Vantor/uninstall.exe" /S && sleep 2 && "$wineserver" -w
+if [ ! -e "$drive/Program Files/Vantor/vantor.exe" ] && [ -f "$drive/users/Public/Documents/Vantor/demo/setting.txt" ] &&
+  [ ! -e "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Vantor.lnk" ]; then
+  pass "the uninstaller removes the program and keeps the event"
+else
+  fail "the uninstaller"
+fi
 
 if [ "$failures" -gt 0 ] || [ -n "${VANTOR_KEEP_SHOTS:-}" ]; then
   # The screenshots stay beside the build for a look.
