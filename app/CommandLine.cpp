@@ -2,7 +2,9 @@
 #include "app/CommandLine.h"
 
 #include "assets/EventFolder.h"
+#include "os/Messages.h"
 
+#include <cstdio>
 #include <cstring>
 
 #ifndef VANTOR_VERSION
@@ -35,11 +37,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             if (i + 1 < argc && argv[i + 1][0] != '-' && !IsFolder(argv[i + 1]))
                 line.options.resumeFile = argv[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return fail("unknown option " + arg + " (vantor --help lists the options)");
+            return fail(Tr("unknown option {0} (vantor --help lists the options)", { arg }));
         } else if (line.eventArgument.empty()) {
             line.eventArgument = arg;
         } else {
-            return fail("one event folder at a time: " + line.eventArgument + " and " + arg);
+            return fail(Tr("one event folder at a time: {0} and {1}", { line.eventArgument, arg }));
         }
     }
     return line;
@@ -49,7 +51,7 @@ bool ResolveFolders(CommandLine& line, const CString& exeDir, const CString& cur
 {
     if (!line.eventArgument.empty() && !IsFolder(line.eventArgument)) {
         line.action = CommandLine::Error;
-        line.error = "no event folder " + line.eventArgument;
+        line.error = Tr("no event folder {0}", { line.eventArgument });
         return false;
     }
     line.options.eventDir = ChooseEventDir(line.eventArgument, exeDir, currentDir);
@@ -57,16 +59,71 @@ bool ResolveFolders(CommandLine& line, const CString& exeDir, const CString& cur
     return true;
 }
 
+namespace {
+
+bool HoldsEvent(const CString& dir) { return IsFolder(dir + "imgs") || PathExists(dir + "setting.txt"); }
+
+CString RememberedEvent(const CString& configDir)
+{
+    CString folder;
+    if (std::FILE* f = configDir.empty() ? nullptr : std::fopen((configDir + "vantor/last-event").c_str(), "rb")) {
+        char line[4096];
+        if (std::fgets(line, sizeof line, f))
+            folder = line;
+        std::fclose(f);
+    }
+    while (!folder.empty() && (folder.back() == '\n' || folder.back() == '\r'))
+        folder.pop_back();
+    return folder;
+}
+
+void RememberEvent(const CString& configDir, const CString& folder)
+{
+    if (configDir.empty() || !MakeFolders(configDir + "vantor"))
+        return;
+    if (std::FILE* f = std::fopen((configDir + "vantor/last-event").c_str(), "wb")) {
+        std::fputs((folder + "\n").c_str(), f);
+        std::fclose(f);
+    }
+}
+
+} // namespace
+
+bool AskForEventFolder(CommandLine& line, const FolderPrompt& prompt, const CString& configDir, const CString& exeDir,
+    const CString& installedSkinsDir)
+{
+    if (line.action != CommandLine::Run || !line.eventArgument.empty() || HoldsEvent(line.options.eventDir))
+        return true;
+    const CString last = RememberedEvent(configDir);
+    const CString start = !last.empty() && IsFolder(last) ? last : line.options.eventDir;
+    const ChosenFolder chosen = prompt(Tr("Choose the event folder (the one with imgs and setting.txt)"), start);
+    switch (chosen.choice) {
+    case FolderChoice::Chosen:
+        line.options.eventDir = WithSlash(chosen.folder);
+        line.options.skinsDir = ChooseSkinsDir(line.options.eventDir, exeDir, installedSkinsDir);
+        RememberEvent(configDir, chosen.folder);
+        return true;
+    case FolderChoice::Cancelled:
+        line.action = CommandLine::Error;
+        line.error = Tr("no event folder chosen ({0} holds no imgs/ or setting.txt)", { line.options.eventDir });
+        return false;
+    case FolderChoice::NoChooser:
+        return true;
+    }
+    return true;
+}
+
 void ResolveCache(CommandLine& line, const CString& cacheDir) { line.options.cacheDir = line.noCache ? CString() : cacheDir; }
 
 CString VersionText() { return CString("vantor ") + VANTOR_VERSION + "\n"; }
 
-const char* const UsageText = R"(Usage: vantor [OPTION]... [EVENT_DIR]
+const char* const UsageText = TrMark(R"(Usage: vantor [OPTION]... [EVENT_DIR]
 A full-screen prize draw: a scrolling strip of the participants' photos, stopped with the space bar,
 the winner enlarged among fireworks, and a prize board filling up.
 
 The event folder is EVENT_DIR when given; otherwise the program's own folder when it holds imgs/ or
-setting.txt (a copied event folder), else the current directory.
+setting.txt (a copied event folder), else the current directory. When that holds no event either (a
+start from the desktop's menu), the desktop's folder chooser asks for it, opened at the last one.
 
 Options:
   --check            rehearse without a window: print the prizes, the participants, the skins and
@@ -101,6 +158,6 @@ Keys during the draw:
   Alt+Space, F1  the menu with the About box
   Esc            end the program (the results record is already on the disk)
 
-Exit status: 0 after a draw or a check that passed, 1 when the event cannot run or there is no
-display, 2 for a command line that is wrong.
-)";
+Exit status: 0 after a draw or a check that passed, 1 when the event cannot run (no photos, a skin
+missing, no display, no event folder chosen), 2 for a command line that is wrong.
+)");

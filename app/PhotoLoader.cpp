@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "gfx/PhotoDecoder.h"
 #include "gfx/ThreadHandles.h"
+#include "os/Messages.h"
 
 #include <cstdio>
 
@@ -15,10 +16,12 @@ void CVantorDlg::ScanPhotos()
     for (FoundPhoto& photo : ListPhotos(dir, MaxPhotos))
         AddFoundPhoto(std::move(photo.path), std::move(photo.name));
     if (photoCount == 0) {
-        m_host.MessageBox("没有找到图片", "错误");
+        // Named, so that whoever started the program from a menu sees where it looked.
+        m_host.MessageBox("没有找到图片\n" + dir, "错误");
         m_host.EndDialog(IDOK);
         return;
     }
+    m_ran = true;
     FreeThumbnails();
     loadIndex = 0;
     stage = StageLoad;
@@ -98,12 +101,14 @@ void CVantorDlg::LoadThumbnails()
             AddThumbnail(std::move(decoded[k]), photoPaths[k], photoNames[k]);
             photoOfThumb.push_back(k);
         } else { // the screen stays as the draw shows it; a rehearsal learns here which photos to fix
-            std::fprintf(stderr, "vantor: skipped %s: %s\n", photoPaths[k].c_str(), why[k].c_str());
+            std::fprintf(stderr, "vantor: %s\n", Tr("skipped {0}: {1}", { photoPaths[k], why[k] }).c_str());
         }
         loadIndex.store(k + 1, std::memory_order_release);
     }
-    std::fprintf(stderr, "vantor: %d of %d photos loaded, %d skipped%s\n", thumbCount, count, count - thumbCount,
-        cached ? (", " + std::to_string(cached) + " from the thumbnail cache").c_str() : "");
+    const CString loaded = Tr("{0} of {1} photos loaded, {2} skipped",
+        { std::to_string(thumbCount), std::to_string(count), std::to_string(count - thumbCount) });
+    std::fprintf(stderr, "vantor: %s\n",
+        (cached ? Tr("{0}, {1} from the thumbnail cache", { loaded, std::to_string(cached) }) : loaded).c_str());
     stripTotal = ComputeStripTotal();
     const int r = NextRandom();
     stripOffset = static_cast<int>(static_cast<long long>(r % 100) * stripTotal / 100);
@@ -121,5 +126,5 @@ void CVantorDlg::LoadThumbnails()
         items.push_back({ photoPaths[k].substr(dir.size()), stamps[k], thumbs[t].get() });
     }
     if (!store.Save(items, changed, m_stopLoading) && !m_stopLoading)
-        std::fprintf(stderr, "vantor: the thumbnail cache in %s could not be written\n", m_options.cacheDir.c_str());
+        std::fprintf(stderr, "vantor: %s\n", Tr("the thumbnail cache in {0} could not be written", { m_options.cacheDir }).c_str());
 }

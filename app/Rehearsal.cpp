@@ -12,6 +12,7 @@
 #include "render/CaptionPlaces.h"
 
 #include "os/Files.h"
+#include "os/Messages.h"
 
 #include <algorithm>
 #include <atomic>
@@ -34,10 +35,7 @@ struct Report {
     void Line(const CString& text) { std::fprintf(out, "%s\n", text.c_str()); }
 };
 
-CString Plural(size_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+CString N(size_t n) { return std::to_string(n); }
 
 // What a name ending in .jpg or .jpeg stands for when it is no file that can be read: the draw
 // passes over it without a word. Empty for a file.
@@ -46,15 +44,15 @@ CString NotAFile(const CString& path)
     const PathInfo info = InspectPath(path);
     switch (info.kind) {
     case PathKind::LinkLoop:
-        return "a link that leads round in a circle";
+        return Tr("a link that leads round in a circle");
     case PathKind::BrokenLink:
-        return "a link to nothing (its photo is gone)";
+        return Tr("a link to nothing (its photo is gone)");
     case PathKind::Pipe:
-        return "a named pipe, not a photo";
+        return Tr("a named pipe, not a photo");
     case PathKind::Device:
-        return info.link ? "a link to a device, not a photo" : "a device, not a photo";
+        return info.link ? Tr("a link to a device, not a photo") : Tr("a device, not a photo");
     case PathKind::Socket:
-        return "a socket, not a photo";
+        return Tr("a socket, not a photo");
     default:
         return {};
     }
@@ -64,9 +62,14 @@ CString NotAFile(const CString& path)
 void ReportStrays(Report& report, const CString& photoDir)
 {
     std::vector<std::string> pictures, folders, notFiles;
+    size_t inFolders = 0;
     for (const std::string& name : FolderEntries(photoDir)) {
-        if (IsFolder(photoDir + name))
-            folders.push_back(name + "/");
+        if (IsFolder(photoDir + name)) {
+            const size_t inside = ListPhotos(photoDir + name + "/", SIZE_MAX).size();
+            inFolders += inside;
+            folders.push_back(TrPlural("  not read: imgs/{0}/: {1} photo in it, which does not take part",
+                "  not read: imgs/{0}/: {1} photos in it, which do not take part", inside, { name, N(inside) }));
+        }
         else if (!IsPhotoName(name) && IsOtherPictureName(name))
             pictures.push_back(name);
         else if (const CString why = IsPhotoName(name) ? NotAFile(photoDir + name) : CString(); !why.empty())
@@ -76,21 +79,29 @@ void ReportStrays(Report& report, const CString& photoDir)
     std::sort(folders.begin(), folders.end());
     std::sort(notFiles.begin(), notFiles.end());
     for (const std::string& name : pictures)
-        report.Line("  not read: imgs/" + name + ": only .jpg and .jpeg files take part");
-    for (const std::string& name : folders)
-        report.Line("  not read: imgs/" + name + ": photos in sub-folders do not take part");
+        report.Line(Tr("  not read: imgs/{0}: only .jpg and .jpeg files take part", { name }));
+    for (const std::string& line : folders)
+        report.Line(line);
     for (const std::string& line : notFiles)
-        report.Line("  not read: imgs/" + line);
+        report.Line(Tr("  not read: imgs/{0}", { line }));
     if (!notFiles.empty())
-        report.warnings.push_back(Plural(notFiles.size(), "entry", "entries")
-            + " of imgs/ named as photos are no photo files (named above) and do not take part: "
-              "put the photos themselves there");
+        report.warnings.push_back(TrPlural("{0} entry of imgs/ named as a photo is no photo file (named above) and "
+                                           "does not take part: put the photo itself there",
+            "{0} entries of imgs/ named as photos are no photo files (named above) and do not take part: put "
+            "the photos themselves there",
+            notFiles.size(), { N(notFiles.size()) }));
     if (!pictures.empty())
-        report.warnings.push_back(Plural(pictures.size(), "picture", "pictures")
-            + " in imgs/ in another format than JPEG do not take part (save them as .jpg)");
+        report.warnings.push_back(TrPlural("{0} picture in imgs/ in another format than JPEG does not take part "
+                                           "(save it as .jpg)",
+            "{0} pictures in imgs/ in another format than JPEG do not take part (save them as .jpg)",
+            pictures.size(), { N(pictures.size()) }));
     if (!folders.empty())
-        report.warnings.push_back(Plural(folders.size(), "sub-folder", "sub-folders")
-            + " of imgs/: the photos in them do not take part (move them into imgs/ itself)");
+        report.warnings.push_back(
+            TrPlural("sub-folders of imgs/ hold {0} photo: that person does not take part (move the photo into "
+                     "imgs/ itself)",
+                "sub-folders of imgs/ hold {0} photos: those people do not take part (move their photos into "
+                "imgs/ itself)",
+                inFolders, { N(inFolders) }));
 }
 
 // Decodes every photo as the loader does, one worker per core; the names of those that decode.
@@ -116,7 +127,7 @@ std::vector<CString> DecodePhotos(Report& report, const std::vector<FoundPhoto>&
         if (decoded[k])
             names.push_back(photos[k].name);
         else
-            report.Line("  skipped: imgs/" + photos[k].path.substr(photos[k].path.rfind('/') + 1) + ": " + why[k]);
+            report.Line(Tr("  skipped: imgs/{0}: {1}", { photos[k].path.substr(photos[k].path.rfind('/') + 1), why[k] }));
     }
     return names;
 }
@@ -157,8 +168,8 @@ void CheckCaptions(Report& report, const DrawState& board, CSize screen, const s
         const int onBoard = measure.Height(name, row.fontHeight, row.maxWidth);
         const int announced = measure.Height("下面抽取“" + name + "”", announcement.fontHeight, announcement.maxWidth);
         if (std::min(onBoard, announced) < LegibleHeight)
-            report.warnings.push_back("the prize name \"" + name + "\" is drawn " + std::to_string(std::min(onBoard, announced))
-                + " pixels high on this screen: shorten it");
+            report.warnings.push_back(Tr("the prize name \"{0}\" is drawn {1} pixels high on this screen: shorten it",
+                { name, N(static_cast<size_t>(std::max(0, std::min(onBoard, announced)))) }));
     }
     // A prize of more slots than the board can show faces in, even wrapped onto several lines.
     for (int i = 0; i < board.prizeCount; ++i) {
@@ -166,10 +177,10 @@ void CheckCaptions(Report& report, const DrawState& board, CSize screen, const s
             continue;
         const CRect& slot = board.prizeSlotRects[i][0];
         if (slot.Width() < SmallestFace || slot.Height() < SmallestFace)
-            report.warnings.push_back("the prize \"" + board.prizeNames[i] + "\" has "
-                + std::to_string(board.prizeSlots[i]) + " winners: on this screen its slots are "
-                + std::to_string(std::max(slot.Width(), 0)) + " x " + std::to_string(std::max(slot.Height(), 0))
-                + " pixels, too small to recognise a face: split it into smaller prizes");
+            report.warnings.push_back(Tr("the prize \"{0}\" has {1} winners: on this screen its slots are {2} x {3} "
+                                         "pixels, too small to recognise a face: split it into smaller prizes",
+                { board.prizeNames[i], std::to_string(board.prizeSlots[i]), std::to_string(std::max(slot.Width(), 0)),
+                    std::to_string(std::max(slot.Height(), 0)) }));
     }
     // A winner's name on the board: in the slot that leaves it the least room, of the rows whose
     // names are drawn legibly at all.
@@ -192,9 +203,11 @@ void CheckCaptions(Report& report, const DrawState& board, CSize screen, const s
     CString examples;
     for (size_t i = 0; i < std::min(shrunk.size(), ExamplesShown); ++i)
         examples += (i ? ", \"" : "\"") + shrunk[i] + "\"";
-    report.warnings.push_back(Plural(shrunk.size(), "participant's name is", "participants' names are")
-        + " too long to read in a slot of the board on this screen (" + examples
-        + (shrunk.size() > ExamplesShown ? ", ..." : "") + "): shorten the file names");
+    report.warnings.push_back(TrPlural("{0} participant's name is too long to read in a slot of the board on this "
+                                       "screen ({1}): shorten the file name",
+        "{0} participants' names are too long to read in a slot of the board on this screen ({1}): shorten the "
+        "file names",
+        shrunk.size(), { N(shrunk.size()), examples + (shrunk.size() > ExamplesShown ? ", ..." : "") }));
 }
 
 } // namespace
@@ -203,7 +216,7 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
 {
     Report report { out, {}, {} };
     const CString& dir = options.eventDir;
-    report.Line("Event folder: " + dir);
+    report.Line(Tr("Event folder: {0}", { dir }));
 
     // The settings.
     const CString settingsPath = dir + "setting.txt";
@@ -212,10 +225,11 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
     auto board = std::make_unique<DrawState>();
     int winners = 0;
     if (!haveSettings) {
-        report.Line("Prizes: none (no setting.txt)");
-        report.warnings.push_back("no setting.txt in the event folder: the draw has no prizes");
+        report.Line(Tr("Prizes: none (no setting.txt): the draw runs without a prize board"));
+        report.warnings.push_back(Tr("no setting.txt in the event folder: the draw has no prizes, so there is no "
+                                     "board and every press draws a winner straight from the strip"));
     } else {
-        report.Line("Prizes, in the order they are drawn:");
+        report.Line(Tr("Prizes, in the order they are drawn:"));
         const int fit = ReelsThatFit(screen.size);
         for (size_t i = 0; i < settings.prizes.size(); ++i) {
             const SettingsPrize& prize = settings.prizes[i];
@@ -225,26 +239,29 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
                     perPress = each.count;
             CString pressed;
             if (perPress > 1)
-                pressed = ", " + std::to_string(std::min({ perPress, prize.count, fit })) + " per press"
-                    + (perPress > fit && prize.count > fit ? " (" + std::to_string(perPress) + " asked; "
-                                  + std::to_string(fit) + " strips fit on this screen)"
-                                                           : CString());
-            report.Line("  " + std::to_string(i + 1) + ". " + (prize.name.empty() ? "(no name)" : prize.name) + ": "
-                + Plural(static_cast<size_t>(prize.count), "winner", "winners") + pressed);
+                pressed = perPress > fit && prize.count > fit
+                    ? Tr(", {0} per press ({1} asked; {2} strips fit on this screen)",
+                          { N(static_cast<size_t>(std::min({ perPress, prize.count, fit }))), N(static_cast<size_t>(perPress)),
+                              N(static_cast<size_t>(fit)) })
+                    : Tr(", {0} per press", { N(static_cast<size_t>(std::min({ perPress, prize.count, fit }))) });
+            const size_t count = static_cast<size_t>(prize.count);
+            report.Line(TrPlural("  {0}. {1}: {2} winner{3}", "  {0}. {1}: {2} winners{3}", count,
+                { N(i + 1), prize.name.empty() ? Tr("(no name)") : prize.name, N(count), pressed }));
             board->AddPrize(prize.name, prize.count);
             winners += prize.count;
         }
         if (settings.prizes.empty())
-            report.Line("  none");
+            report.Line(Tr("  none: the draw runs without a prize board"));
         for (const CString& note : settings.notes)
-            report.warnings.push_back("setting.txt: " + note);
+            report.warnings.push_back(Tr("setting.txt: {0}", { note }));
         for (const SettingsPrize& each : settings.perPress)
             if (std::none_of(settings.prizes.begin(), settings.prizes.end(),
                     [&](const SettingsPrize& prize) { return prize.name == each.name; }))
-                report.warnings.push_back("setting.txt: \"每次抽取\" names \"" + each.name
-                    + "\", which is no prize of \"奖项\": it is not used");
+                report.warnings.push_back(Tr("setting.txt: \"每次抽取\" names \"{0}\", which is no prize of \"奖项\": "
+                                             "it is not used",
+                    { each.name }));
     }
-    report.Line(CString("Repeated wins: ") + (settings.allowRepeat ? "allowed (允许重复中奖=是)" : "not allowed"));
+    report.Line(settings.allowRepeat ? Tr("Repeated wins: allowed (允许重复中奖=是)") : Tr("Repeated wins: not allowed"));
 
     // The participants.
     const CString photoDir = dir + "imgs/";
@@ -252,65 +269,75 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
     const CSize cell { stripWidth, stripWidth * 3 / 4 };
     std::vector<FoundPhoto> photos = ListPhotos(photoDir, SIZE_MAX);
     if (photos.size() > MaxPhotos) {
-        report.warnings.push_back(Plural(photos.size(), "photo", "photos") + " in imgs/: only the first "
-            + std::to_string(MaxPhotos) + " by file name take part");
+        report.warnings.push_back(Tr("{0} photos in imgs/: only the first {1} by file name take part",
+            { N(photos.size()), N(static_cast<size_t>(MaxPhotos)) }));
         photos.resize(MaxPhotos);
     }
-    report.Line("Participants (imgs/): " + Plural(photos.size(), "photo file", "photo files"));
+    report.Line(TrPlural("Participants (imgs/): {0} photo file", "Participants (imgs/): {0} photo files", photos.size(),
+        { N(photos.size()) }));
     const std::vector<CString> participants = DecodePhotos(report, photos, cell);
     ReportStrays(report, photoDir);
-    report.Line("  " + Plural(participants.size(), "participant takes", "participants take") + " part");
+    report.Line(TrPlural("  {0} participant takes part", "  {0} participants take part", participants.size(),
+        { N(participants.size()) }));
     if (participants.empty())
-        report.problems.push_back(IsFolder(photoDir) ? "no photo in imgs/ decodes: the draw shows \"没有找到图片\""
-                                                     : "no folder imgs/: the draw shows \"没有找到图片\"");
+        report.problems.push_back(IsFolder(photoDir) ? Tr("no photo in imgs/ decodes: the draw shows \"没有找到图片\"")
+                                                     : Tr("no folder imgs/: the draw shows \"没有找到图片\""));
     if (photos.size() > participants.size())
-        report.warnings.push_back(Plural(photos.size() - participants.size(), "photo does", "photos do")
-            + " not decode and will be left out (named above)");
+        report.warnings.push_back(TrPlural("{0} photo does not decode and will be left out (named above)",
+            "{0} photos do not decode and will be left out (named above)", photos.size() - participants.size(),
+            { N(photos.size() - participants.size()) }));
     if (!settings.allowRepeat && winners > static_cast<int>(participants.size()) && !participants.empty())
-        report.warnings.push_back(std::to_string(winners) + " winners to draw but only "
-            + Plural(participants.size(), "participant", "participants")
-            + ", and a winner cannot win again: the last slots stay empty");
+        report.warnings.push_back(TrPlural("{0} winners to draw but only {1} participant, and a winner cannot win "
+                                           "again: the last slots stay empty",
+            "{0} winners to draw but only {1} participants, and a winner cannot win again: the last slots stay empty",
+            participants.size(), { N(static_cast<size_t>(winners)), N(participants.size()) }));
 
     // The skins.
     Skins skins;
     CString failure;
     if (skins.Load(options.skinsDir, &failure)) {
-        report.Line("Skins: " + options.skinsDir);
+        report.Line(Tr("Skins: {0}", { options.skinsDir }));
         if (board->prizeCount > 0) {
             board->LayoutBoard(screen.size, skins.PlaceholderSize());
             CheckCaptions(report, *board, screen.size, participants);
         }
     } else {
-        report.Line("Skins: cannot load " + failure);
-        report.problems.push_back("a skin does not load: the draw shows \"无法加载皮肤资源\"");
+        report.Line(Tr("Skins: cannot load {0}", { failure }));
+        report.problems.push_back(Tr("a skin does not load: the draw shows \"无法加载皮肤资源\""));
     }
 
     // The results of earlier runs.
     const CString results = dir + "results/";
     const CString newest = NewestRecord(results);
     if (!newest.empty())
-        report.Line("Results: --resume would continue results/" + newest.substr(results.size()));
+        report.Line(Tr("Results: --resume would continue results/{0}", { newest.substr(results.size()) }));
     const std::vector<CString> foreign = ForeignRecords(results);
     for (const CString& name : foreign)
-        report.Line("  not read: results/" + name + ": not a record of the program's own");
+        report.Line(Tr("  not read: results/{0}: not a record of the program's own", { name }));
     if (!foreign.empty())
-        report.warnings.push_back(Plural(foreign.size(), "file", "files")
-            + " in results/ named .csv are not the program's records (named by their start, as "
-              "2026-12-31_193005.csv): --resume leaves them alone");
+        report.warnings.push_back(TrPlural("{0} file in results/ named .csv is not one of the program's records "
+                                           "(named by their start, as 2026-12-31_193005.csv): --resume leaves it alone",
+            "{0} files in results/ named .csv are not the program's records (named by their start, as "
+            "2026-12-31_193005.csv): --resume leaves them alone",
+            foreign.size(), { N(foreign.size()) }));
 
-    report.Line(CString("Screen: ") + std::to_string(screen.size.cx) + " x " + std::to_string(screen.size.cy)
-        + (screen.measured ? "" : " (assumed: no display here)"));
+    report.Line(screen.measured
+            ? Tr("Screen: {0} x {1}", { std::to_string(screen.size.cx), std::to_string(screen.size.cy) })
+            : Tr("Screen: {0} x {1} (assumed: no display here)", { std::to_string(screen.size.cx), std::to_string(screen.size.cy) }));
     if (!report.warnings.empty()) {
-        report.Line("Warnings:");
+        report.Line(Tr("Warnings:"));
         for (const CString& warning : report.warnings)
             report.Line("  - " + warning);
     }
     if (!report.problems.empty()) {
-        report.Line("The event cannot run:");
+        report.Line(Tr("The event cannot run:"));
         for (const CString& problem : report.problems)
             report.Line("  - " + problem);
         return 1;
     }
-    report.Line(report.warnings.empty() ? "The event will run." : "The event will run, with the warnings above.");
+    const bool prizes = board->prizeCount > 0, warned = !report.warnings.empty();
+    report.Line(prizes ? (warned ? Tr("The event will run, with the warnings above.") : Tr("The event will run."))
+                       : (warned ? Tr("The event will run without a prize board, with the warnings above.")
+                                 : Tr("The event will run without a prize board.")));
     return 0;
 }

@@ -2,6 +2,7 @@
 // again while the disk refuses it, and the winners of an earlier run put back on the board when
 // asked to resume.
 #include "app/VantorDlg.h"
+#include "os/Messages.h"
 #include "os/TextEncoding.h"
 
 #include <cstdio>
@@ -31,13 +32,16 @@ void CVantorDlg::OpenRecord()
             // A spreadsheet saved it again in another encoding: this run's record starts with its
             // lines, written as the program writes them, and the file itself stays as it is.
             m_record.Start(folder + RecordFileName(m_startTime), m_resumed.lines);
-            std::fprintf(stderr, "vantor: %s is not in UTF-8 (a spreadsheet saved it again); its winners and "
-                "this run's go into a new record in %s\n", path.c_str(), folder.c_str());
+            std::fprintf(stderr, "vantor: %s\n",
+                Tr("{0} is not in UTF-8 (a spreadsheet saved it again); its winners and this run's go into a new "
+                   "record in {1}",
+                    { path, folder })
+                    .c_str());
             m_resumeSource = path;
             return;
         }
-        std::fprintf(stderr, "vantor: no record %s to resume; this run starts a new one\n",
-            path.empty() ? (folder + "*.csv").c_str() : path.c_str());
+        std::fprintf(stderr, "vantor: %s\n",
+            Tr("no record {0} to resume; this run starts a new one", { path.empty() ? folder + "*.csv" : path }).c_str());
     }
     m_record.Start(folder + RecordFileName(m_startTime));
 }
@@ -65,8 +69,9 @@ void CVantorDlg::RecordWithdrawal(const DrawnWinner& withdrawn)
     line.withdrawn = true;
     CString error;
     ShowRecordState(m_record.Append(line, error), error);
-    std::fprintf(stderr, "vantor: %s withdrawn from \"%s\" slot %d; the slot is drawn again\n", line.name.c_str(),
-        line.prize.c_str(), line.slot);
+    std::fprintf(stderr, "vantor: %s\n",
+        Tr("{0} withdrawn from \"{1}\" slot {2}; the slot is drawn again", { line.name, line.prize, std::to_string(line.slot) })
+            .c_str());
 }
 
 void CVantorDlg::RetryRecord()
@@ -85,8 +90,8 @@ void CVantorDlg::CloseRecord()
         return;
     // The program ends while the disk still refuses them: the lines go where the operator can
     // still copy them from, exactly as the record would hold them.
-    std::fprintf(stderr, "vantor: %s cannot be written (%s): these winners are not in it; copy them into it:\n",
-        m_record.Path().c_str(), error.c_str());
+    std::fprintf(stderr, "vantor: %s\n",
+        Tr("{0} cannot be written ({1}): these winners are not in it; copy them into it:", { m_record.Path(), error }).c_str());
     for (const ResultLine& line : m_record.PendingLines())
         std::fputs(FormatResultLine(line).c_str(), stderr);
 }
@@ -96,15 +101,16 @@ void CVantorDlg::ShowRecordState(bool written, const CString& error)
     if (written && m_recordFailed) {
         m_recordFailed = false;
         notice.clear();
-        std::fprintf(stderr, "vantor: the results are written again to %s; nothing was lost\n",
-            m_record.Path().c_str());
+        std::fprintf(stderr, "vantor: %s\n", Tr("the results are written again to {0}; nothing was lost", { m_record.Path() }).c_str());
     } else if (!written && !m_recordFailed) {
         // Told where it does not stop the room: at the board's foot and on standard error. The
         // lines wait in memory and go in as soon as the disk takes them.
         m_recordFailed = true;
         m_recordRetryTicks = 0;
-        std::fprintf(stderr, "vantor: the results cannot be written to %s: %s; the draw goes on and the "
-            "results are kept until they can be\n", m_record.Path().c_str(), error.c_str());
+        std::fprintf(stderr, "vantor: %s\n",
+            Tr("the results cannot be written to {0}: {1}; the draw goes on and the results are kept until they can be",
+                { m_record.Path(), error })
+                .c_str());
         notice = "抽奖结果无法保存 (" + error + ")";
     }
 }
@@ -123,12 +129,12 @@ void CVantorDlg::ResumeRecord(CSize client)
     const ParsedRecord record = std::exchange(m_resumed, {});
     const CString& path = m_resumeSource.empty() ? m_record.Path() : m_resumeSource;
     const auto say = [&](int line, const CString& what) {
-        std::fprintf(stderr, "vantor: %s, line %d: %s\n", path.c_str(), line, what.c_str());
+        std::fprintf(stderr, "vantor: %s\n", Tr("{0}, line {1}: {2}", { path, std::to_string(line), what }).c_str());
     };
     for (const RecordFault& fault : record.faults)
-        say(fault.line, "damaged (" + fault.why + "); skipped, the line stays in the file");
+        say(fault.line, Tr("damaged ({0}); skipped, the line stays in the file", { fault.why }));
     if (record.cutLine > 0)
-        say(record.cutLine, "cut short while it was written; skipped, the line stays in the file");
+        say(record.cutLine, Tr("cut short while it was written; skipped, the line stays in the file"));
 
     // Each photo by its file name as the folder holds it; a record written before names were kept
     // byte for byte holds the name as shown, which counts when it names one photo only.
@@ -153,7 +159,7 @@ void CVantorDlg::ResumeRecord(CSize client)
             photo = shown->second;
         if (photo < 0) {
             ++skipped;
-            say(at, "the photo " + FileNameToUtf8(line.file) + " of " + line.name + " is not in imgs/; skipped");
+            say(at, Tr("the photo {0} of {1} is not in imgs/; skipped", { FileNameToUtf8(line.file), line.name }));
             continue;
         }
         int prize = -1;
@@ -161,8 +167,9 @@ void CVantorDlg::ResumeRecord(CSize client)
             while (++prize < prizeCount && prizeNames[prize] != line.prize) { }
             if (prize == prizeCount) {
                 prize = -1;
-                say(at, "the prize \"" + line.prize + "\" is not in setting.txt: " + line.name
-                        + (allowRepeat ? " is not on the board" : " stays out of the pool, not on the board"));
+                say(at, allowRepeat ? Tr("the prize \"{0}\" is not in setting.txt: {1} is not on the board", { line.prize, line.name })
+                                    : Tr("the prize \"{0}\" is not in setting.txt: {1} stays out of the pool, not on the board",
+                                        { line.prize, line.name }));
             }
         }
         wins.push_back({ prize, line.slot - 1, photo, line.withdrawn });
@@ -180,17 +187,24 @@ void CVantorDlg::ResumeRecord(CSize client)
             ++withdrawn;
         } else if (fates[k] == RestoreFate::Repeat) {
             ++skipped;
-            say(at, line.name + " is restored already (a line written twice, or a second win while a winner "
-                    "cannot win again); set aside");
+            say(at, Tr("{0} is restored already (a line written twice, or a second win while a winner cannot win "
+                       "again); set aside",
+                        { line.name }));
         } else {
             ++withoutSlot;
             if (wins[k].prize >= 0)
-                say(at, "\"" + line.prize + "\" has no slot " + std::to_string(line.slot) + " left for " + line.name
-                        + (allowRepeat ? "; not on the board" : "; out of the pool, not on the board"));
+                say(at, allowRepeat ? Tr("\"{0}\" has no slot {1} left for {2}; not on the board",
+                                          { line.prize, std::to_string(line.slot), line.name })
+                                    : Tr("\"{0}\" has no slot {1} left for {2}; out of the pool, not on the board",
+                                        { line.prize, std::to_string(line.slot), line.name }));
         }
     }
     LayoutBoard(client, PlaceholderSize());
     onBoard -= withdrawn;
-    std::fprintf(stderr, "vantor: %d winners restored from %s: %d on the board, %d without a slot, %d withdrawn; "
-        "%d lines skipped (named above)\n", onBoard + withoutSlot + withdrawn, path.c_str(), onBoard, withoutSlot, withdrawn, skipped);
+    std::fprintf(stderr, "vantor: %s\n",
+        Tr("{0} winners restored from {1}: {2} on the board, {3} without a slot, {4} withdrawn; {5} lines skipped "
+           "(named above)",
+            { std::to_string(onBoard + withoutSlot + withdrawn), path, std::to_string(onBoard), std::to_string(withoutSlot),
+                std::to_string(withdrawn), std::to_string(skipped) })
+            .c_str());
 }

@@ -6,6 +6,7 @@
 #include "assets/ThumbnailStore.h"
 #include "os/ExeDir.h"
 #include "os/Files.h"
+#include "os/Messages.h"
 #include "os/Process.h"
 #include "platform/SdlHost.h"
 
@@ -24,19 +25,19 @@ public:
         m_line = ::ParseCommandLine(argc, argv);
         const CString current = CurrentFolder();
         const CString exeDir = GetExeDir();
-        if (m_line.action != CommandLine::Error)
-            ResolveFolders(m_line, exeDir, current, exeDir + VANTOR_INSTALLED_SKINS);
+        if (m_line.action != CommandLine::Error && ResolveFolders(m_line, exeDir, current, exeDir + VANTOR_INSTALLED_SKINS)
+            && !AskForEventFolder(m_line, ChooseFolder, UserConfigFolder(), exeDir, exeDir + VANTOR_INSTALLED_SKINS))
+            return Exit(1);
         ResolveCache(m_line, CThumbnailStore::DefaultFolder());
         switch (m_line.action) {
         case CommandLine::Help:
-            std::fputs(UsageText, stdout);
+            std::fputs(Tr(UsageText).c_str(), stdout);
             return 0;
         case CommandLine::Version:
             std::fputs(VersionText().c_str(), stdout);
             return 0;
         case CommandLine::Error:
-            std::fprintf(stderr, "vantor: %s\n", m_line.error.c_str());
-            return 2;
+            return Exit(2);
         default:
             return std::nullopt;
         }
@@ -54,21 +55,29 @@ public:
         }
         CEventLock lock;
         if (!lock.Take(m_line.options.eventDir)) {
-            std::fprintf(stderr, "vantor: the event in %s is already open in another copy of the program\n",
-                m_line.options.eventDir.c_str());
+            std::fprintf(stderr, "vantor: %s\n",
+                Tr("the event in {0} is already open in another copy of the program", { m_line.options.eventDir }).c_str());
             return 1;
         }
         CSdlHost host;
         if (!host.IsReady()) {
-            std::fprintf(stderr, "vantor: no display to show the draw on (%s)\n", host.Failure().c_str());
+            std::fprintf(stderr, "vantor: %s\n", Tr("no display to show the draw on ({0})", { host.Failure() }).c_str());
             return 1;
         }
         auto dlg = std::make_unique<CVantorDlg>(host, m_line.options);
         host.DoModal(*dlg);
-        return 0;
+        // A run that ended before its photos (none found, a skin missing) drew nothing: a menu or
+        // a script that started it learns so.
+        return dlg->Ran() ? 0 : 1;
     }
 
 private:
+    int Exit(int status) const
+    {
+        std::fprintf(stderr, "vantor: %s\n", m_line.error.c_str());
+        return status;
+    }
+
     CommandLine m_line;
 };
 

@@ -1,5 +1,6 @@
 // The main window object: construction, start-up in its fixed order, timers, painting, the end.
 #include "app/VantorDlg.h"
+#include "os/Messages.h"
 
 #include "assets/Settings.h"
 #include "engine/Random.h"
@@ -49,6 +50,7 @@ bool CVantorDlg::OnInitDialog()
     OpenRecord();
     photoStatus.fill(PhotoAbsent);
     PremultiplyAlpha(m_imgButtons);
+    PremultiplyAlpha(m_imgButtonsLarge);
     PremultiplyAlpha(m_imgFrame);
     PremultiplyAlpha(m_imgPad);
     const CRect rc = m_host.GetClientRect();
@@ -63,11 +65,12 @@ bool CVantorDlg::OnInitDialog()
     stripRect.top = 100;
     stripRect.right = stripRect.left + stripWidth;
     stripRect.bottom = sy - 100;
-    const int bw = m_imgButtons.GetWidth(), bh = m_imgButtons.GetHeight();
-    buttonRect.left = rc.left + (2 * cw) / 3 - (bw / 3) / 2;
-    buttonRect.top = rc.top + ch / 3 - (bh / 2) / 2;
-    buttonRect.right = buttonRect.left + bw / 3;
-    buttonRect.bottom = buttonRect.top + bh / 2;
+    // One cell of the sheet, larger on a screen over 1080 lines.
+    const int bw = ScaledPiece(m_imgButtons.GetWidth() / 3, ch), bh = ScaledPiece(m_imgButtons.GetHeight() / 2, ch);
+    buttonRect.left = rc.left + (2 * cw) / 3 - bw / 2;
+    buttonRect.top = rc.top + ch / 3 - bh / 2;
+    buttonRect.right = buttonRect.left + bw;
+    buttonRect.bottom = buttonRect.top + bh;
     slotTargetRect = {};
     boardZoomRect = {};
     zoomImage.reset();
@@ -83,7 +86,7 @@ bool CVantorDlg::LoadSkins()
     CString failure;
     if (Skins::Load(SkinsDir(), &failure))
         return true;
-    std::fprintf(stderr, "vantor: cannot load the skins: %s\n", failure.c_str());
+    std::fprintf(stderr, "vantor: %s\n", Tr("cannot load the skins: {0}", { failure }).c_str());
     return false;
 }
 

@@ -34,6 +34,9 @@ public:
 
     // Handlers, all on the UI thread.
     bool OnInitDialog();
+    // Whether the draw got as far as its photos: false when the run ended on a missing skin or an
+    // empty photo folder.
+    bool Ran() const { return m_ran; }
     void OnPaint();
     void OnSysCommand(unsigned id);
     void OnTimer(int id);
@@ -74,6 +77,7 @@ public:
     CScenePainter m_painter { *this, m_font };
 
 private:
+    bool m_ran = false;
     CSize ClientSize() const;
     void StartLoader();
     // While the strip stands still before the stop, the winner's photo is decoded on the side.

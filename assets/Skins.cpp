@@ -3,6 +3,8 @@
 
 #include "os/Files.h"
 
+#include <cstdlib>
+
 
 bool Skins::Load(const CString& dir, CString* failure)
 {
@@ -33,7 +35,37 @@ bool Skins::Load(const CString& dir, CString* failure)
         else if (skin.alpha == Ignored)
             skin.image->DropAlpha();
     }
+    m_imgButtonsLarge.Destroy();
+    if (m_imgButtonsLarge.Load(dir + "buttons@2x.png")) {
+        m_imgButtonsLarge.AddOpaqueAlpha();
+        if (!SamePictureTwiceAsLarge(m_imgButtons, m_imgButtonsLarge))
+            m_imgButtonsLarge.Destroy();
+    }
     return true;
+}
+
+bool Skins::SamePictureTwiceAsLarge(const CImage& small, const CImage& large)
+{
+    const int w = small.GetWidth(), h = small.GetHeight();
+    if (w <= 0 || h <= 0 || large.GetWidth() != 2 * w || large.GetHeight() != 2 * h || !small.HasAlpha()
+        || !large.HasAlpha())
+        return false;
+    // Colours compared premultiplied, so that the colour of what is all but transparent counts
+    // for nothing.
+    const auto premultiplied = [](const uint8_t* p, int channel) { return channel == 3 ? p[3] : p[channel] * p[3] / 255; };
+    long long difference = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* s = small.GetPixelAddress(x, y);
+            const uint8_t* a = large.GetPixelAddress(2 * x, 2 * y);
+            const uint8_t* b = large.GetPixelAddress(2 * x, 2 * y + 1);
+            for (int c = 0; c < 4; ++c) {
+                const int mean = (premultiplied(a, c) + premultiplied(a + 4, c) + premultiplied(b, c) + premultiplied(b + 4, c)) / 4;
+                difference += std::abs(mean - premultiplied(s, c));
+            }
+        }
+    // On average within 4 levels a channel.
+    return difference <= 4LL * 4 * w * h;
 }
 
 void PremultiplyAlpha(CImage& image)

@@ -10,11 +10,17 @@ struct Skins {
     CImage m_imgTextBk; // the captions' colour band
     CImage m_imgUnknown; // the picture of an empty slot
     CImage m_imgPad; // caption plate and row separator
+    // buttons@2x.png, when it is the button sheet drawn at twice its size (for screens over 1080
+    // lines, where the button is shown larger); otherwise empty.
+    CImage m_imgButtonsLarge;
 
     // The six files of the skins' folder `dir` (with its trailing "/") in their fixed order; false
     // at the first that does not load, leaving the rest unloaded, and `failure` (when given) names
     // that file and says why.
     bool Load(const CString& dir, CString* failure = nullptr);
+    // Whether `large` is `small` drawn at twice its size: its 2 x 2 blocks average to small's
+    // pixels, give or take the edges' smoothing. A sheet left beside an organiser's own is not.
+    static bool SamePictureTwiceAsLarge(const CImage& small, const CImage& large);
     CSize PlaceholderSize() const { return { m_imgUnknown.GetWidth(), m_imgUnknown.GetHeight() }; }
 };
 

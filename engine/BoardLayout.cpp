@@ -80,7 +80,10 @@ void DrawState::LayoutBoard(CSize client, CSize placeholder)
     }
     const int x0 = (W - 100) / 4;
     const int rowWidth = (3 * W - 300) / 4;
-    boardRowHeight = (H - 200) / prizeCount - 20;
+    // Rows from 50 pixels down to the foot the hints keep (150 pixels at 1080 lines, in proportion
+    // on taller screens).
+    const int rowsHeight = H - 50 - ScaledPiece(150, H);
+    boardRowHeight = rowsHeight / prizeCount - 20;
     const CSize card = placeholder.cx > 0 && placeholder.cy > 0 ? placeholder : CSize { 3, 4 };
     // Every row as high as the others, unless a row of many slots, wrapped, would then show faces
     // smaller than the room can recognise: then the rows share the
@@ -96,7 +99,7 @@ void DrawState::LayoutBoard(CSize client, CSize placeholder)
     if (cramped && prizeCount > 1) {
         // The largest card every row can show at once: each row as high as its lines of such cards
         // need, what is left shared out evenly.
-        const int free = (H - 200) - 20 * prizeCount;
+        const int free = rowsHeight - 20 * prizeCount;
         const auto need = [&](int i, int cardHeight) {
             const int cardWidth = std::max(1, static_cast<int>(static_cast<long long>(cardHeight) * card.cx / card.cy));
             const int perLine = std::max(1, rowWidth / (cardWidth + WrappedGap));
@@ -132,23 +135,37 @@ void DrawState::LayoutBoard(CSize client, CSize placeholder)
         const int slots = prizeSlots[i];
         const int lineHeight = f.lines == 1 ? prizeRowHeights[i] : f.lineHeight;
         for (int j = 0; j < slots; ++j) {
-            const int k = prizeWinners[i][j];
-            int w, h;
-            if (k >= 0) {
-                w = thumbs[k]->GetWidth();
-                h = thumbs[k]->GetHeight();
-            } else {
-                w = placeholder.cx;
-                h = placeholder.cy;
-                if (currentPrize == -1) {
-                    currentPrize = i;
-                    currentPrizeName = prizeNames[i];
-                }
+            // Every slot keeps its card's shape: a winner is shown on it, so a row of winners is as
+            // even as a row of cards.
+            if (prizeWinners[i][j] < 0 && currentPrize == -1) {
+                currentPrize = i;
+                currentPrizeName = prizeNames[i];
             }
             const int line = j / f.perLine, x = x0 + (j % f.perLine) * (f.cellWidth + f.gap);
-            prizeSlotRects[i][j] = CentredInCell(x, top + line * (lineHeight + LineGap), f.cellWidth, lineHeight, w, h);
+            prizeSlotRects[i][j] = CentredInCell(
+                x, top + line * (lineHeight + LineGap), f.cellWidth, lineHeight, placeholder.cx, placeholder.cy);
         }
         prizeLineHeights[i] = lineHeight;
         top += prizeRowHeights[i] + 20;
     }
+}
+
+CRect DrawState::WinnerPhotoRect(int prize, int slot) const
+{
+    // Inside the card's frame and above the winner's name, so that the name never covers a face:
+    // the photo fitted whole and centred.
+    const CRect& card = prizeSlotRects[prize][slot];
+    const int k = prizeWinners[prize][slot];
+    const int margin = std::max(1, std::min(card.Width(), card.Height()) / 16);
+    const int lh = prizeLineHeights[prize];
+    const int nameTop = (card.top + card.bottom) / 2 + 4 * lh / 10 - lh / 10;
+    CRect room { card.left + margin, card.top + margin, card.right - margin, std::min(card.bottom - margin, nameTop) };
+    if (room.Height() < card.Height() / 2) // a card too flat for a line of its own: the name lies over it
+        room.bottom = card.bottom - margin;
+    if (k < 0 || room.Width() <= 0 || room.Height() <= 0)
+        return card;
+    const CSize fit = FitIntoCell(thumbs[k]->GetWidth(), thumbs[k]->GetHeight(), room.Width(), room.Height());
+    const int left = room.left + (room.Width() - fit.cx) / 2;
+    const int top = room.top + (room.Height() - fit.cy) / 2;
+    return { left, top, left + fit.cx, top + fit.cy };
 }

@@ -77,8 +77,16 @@ struct Particle {
     void Step();
 };
 
-// A photo of w x h fitted into the client area W x H less 100 pixels on every side, keeping its
-// aspect: to the width when it is wider in proportion, else to the height.
+// The pieces of fixed size (the button, the markers, the hints, the notice, the margins round an
+// enlarged photo) are made for screens of 1080 lines; a taller screen shows them larger, in
+// proportion to its height, and a lower one as they are.
+inline int ScaledPiece(int pixels, int screenHeight)
+{
+    return screenHeight > 1080 ? static_cast<int>(static_cast<long long>(pixels) * screenHeight / 1080) : pixels;
+}
+
+// A photo of w x h fitted into the client area W x H less 100 pixels (at 1080 lines) on every
+// side, keeping its aspect: to the width when it is wider in proportion, else to the height.
 CSize FitEnlarged(int W, int H, int w, int h);
 
 // A picture of w x h fitted whole into a cell of cellW x cellH, keeping its aspect; never thinner
@@ -250,6 +258,8 @@ struct DrawState {
 
     // The board's layout: every slot rectangle, the row height and the prize to draw next.
     void LayoutBoard(CSize client, CSize placeholder);
+    // Where a won slot shows its winner's photo on its card (the card itself for an empty slot).
+    CRect WinnerPhotoRect(int prize, int slot) const;
 
     // The strip: every pool photo in a cell of the same height, so that each has the same chance
     // under the marker, whatever its shape; what shows at a scroll position; the motion.

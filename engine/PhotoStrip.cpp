@@ -7,10 +7,11 @@
 
 CSize FitEnlarged(int W, int H, int w, int h)
 {
-    const double q = double(W - 200) * h / w;
-    if (q < H - 200)
-        return { W - 200, static_cast<int>(q) };
-    return { static_cast<int>(double(H - 200) * w / h), H - 200 };
+    const int margins = 2 * ScaledPiece(100, H);
+    const double q = double(W - margins) * h / w;
+    if (q < H - margins)
+        return { W - margins, static_cast<int>(q) };
+    return { static_cast<int>(double(H - margins) * w / h), H - margins };
 }
 
 CSize FitIntoCell(int w, int h, int cellW, int cellH)

@@ -247,7 +247,7 @@ void DrawState::PlaceWinners(CSize client, CSize placeholder)
     LayoutBoard(client, placeholder);
     std::erase_if(winnerViews, [](const WinnerView& view) { return view.won.slot < 0; });
     for (WinnerView& view : winnerViews)
-        view.target = prizeSlotRects[view.won.prize][view.won.slot];
+        view.target = WinnerPhotoRect(view.won.prize, view.won.slot);
     selectedPhoto = PhotoBackInSlot;
 }
 

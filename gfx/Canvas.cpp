@@ -52,6 +52,19 @@ void CCanvas::FillSolidRect(const CRect& rect, COLORREF colour)
     FillSolidRect(rect.left, rect.top, rect.Width(), rect.Height(), colour);
 }
 
+void CCanvas::BlendRect(const CRect& rect, COLORREF colour, double opacity)
+{
+    if (rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    Touch(rect);
+    cairo_t* cr = m_cr.get();
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0, opacity);
+    cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void CCanvas::Polygon(const CPoint* points, int count, COLORREF fill)
 {
     if (count < 2)

@@ -45,6 +45,8 @@ public:
 
     void FillSolidRect(int x, int y, int width, int height, COLORREF colour);
     void FillSolidRect(const CRect& rect, COLORREF colour);
+    // `colour` laid over the rectangle at `opacity` (0 to 1).
+    void BlendRect(const CRect& rect, COLORREF colour, double opacity);
     // Filled with `fill`, outlined by a one-pixel black pen, without antialiasing.
     void Polygon(const CPoint* points, int count, COLORREF fill);
     COLORREF GetPixel(int x, int y) const;

@@ -60,6 +60,9 @@ CString RealPath(const CString& path);
 // Where the user's caches go, with its trailing "/": $XDG_CACHE_HOME, else ~/.cache/ (on Windows
 // %LOCALAPPDATA%); empty when it cannot be told.
 CString UserCacheFolder();
+// Where the user's settings go, with its trailing "/": $XDG_CONFIG_HOME, else ~/.config/ (on
+// Windows %APPDATA%); empty when it cannot be told.
+CString UserConfigFolder();
 // The working folder, with "/" separators.
 CString CurrentFolder();
 // This process's number, and whether another is still running.

@@ -1,8 +1,10 @@
 // The operating system on Linux and the other POSIX systems.
 #include "os/Clock.h"
 #include "os/Files.h"
+#include "os/Messages.h"
 #include "os/Process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,10 +13,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -111,6 +118,124 @@ CString UserCacheFolder()
     if (const char* home = std::getenv("HOME"); home && home[0] == '/')
         return CString(home) + "/.cache/";
     return {};
+}
+
+CString UserConfigFolder()
+{
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        return CString(xdg) + "/";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return CString(home) + "/.config/";
+    return {};
+}
+
+namespace {
+
+// Runs a program found on PATH with `args` and reads what it writes to standard output; false
+// when it cannot be started. `status` is its exit status (-1 when it did not exit normally).
+bool RunAndRead(const std::vector<CString>& args, CString& output, int& status)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return false;
+    std::vector<char*> argv;
+    for (const CString& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0); // the toolkit's chatter
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    pid_t child = 0;
+    const int started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (started != 0) {
+        close(out[0]);
+        return false;
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        output.append(buffer, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    int wstatus = 0;
+    while (waitpid(child, &wstatus, 0) < 0 && errno == EINTR) { }
+    status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    // 127: the program was found as a name but could not be run (posix_spawnp reports the rest).
+    return status != 127;
+}
+
+} // namespace
+
+ChosenFolder ChooseFolder(const CString& title, const CString& start)
+{
+    ChosenFolder result;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        return result;
+    const CString from = start.empty() || start.back() == '/' ? start : start + "/";
+    const std::vector<CString> zenity { "zenity", "--file-selection", "--directory", "--title=" + title,
+        "--filename=" + from };
+    const std::vector<CString> kdialog { "kdialog", "--title", title, "--getexistingdirectory", from.empty() ? "." : from };
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    const bool kde = desktop && std::strstr(desktop, "KDE");
+    for (const auto* tool : kde ? std::vector { &kdialog, &zenity } : std::vector { &zenity, &kdialog }) {
+        CString output;
+        int status = 0;
+        if (!RunAndRead(*tool, output, status))
+            continue;
+        while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+            output.pop_back();
+        while (output.size() > 1 && output.back() == '/')
+            output.pop_back();
+        if (status == 0 && !output.empty()) {
+            result.choice = FolderChoice::Chosen;
+            result.folder = output;
+        } else {
+            result.choice = FolderChoice::Cancelled;
+        }
+        return result;
+    }
+    return result;
+}
+
+std::vector<CString> UserLanguages()
+{
+    // As gettext reads them: LANGUAGE, a list, unless the locale is plain C; else the first of
+    // LC_ALL, LC_MESSAGES and LANG. "zh_CN.UTF-8" is wanted as zh_CN, then as zh.
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? CString(value) : CString();
+    };
+    CString locale;
+    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
+        if (locale = variable(name); !locale.empty())
+            break;
+    std::vector<CString> wanted;
+    const CString list = variable("LANGUAGE");
+    if (!list.empty() && locale != "C" && locale != "POSIX")
+        for (size_t at = 0; at <= list.size();) {
+            const size_t end = std::min(list.find(':', at), list.size());
+            wanted.push_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+    wanted.push_back(locale);
+    std::vector<CString> languages;
+    for (CString language : wanted) {
+        language = language.substr(0, language.find_first_of(".@"));
+        if (language.empty() || language == "C" || language == "POSIX")
+            continue;
+        languages.push_back(language);
+        if (const size_t country = language.find('_'); country != CString::npos)
+            languages.push_back(language.substr(0, country));
+    }
+    return languages;
 }
 
 CString CurrentFolder()

@@ -2,6 +2,7 @@
 // wide calls, so a Chinese name works whatever the code page; paths handed back use "/".
 #include "os/Clock.h"
 #include "os/Files.h"
+#include "os/Messages.h"
 #include "os/Process.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <shobjidl.h>
 
 namespace {
 
@@ -237,6 +239,72 @@ CString UserCacheFolder()
         return {};
     CString folder = ForwardSlashes(Utf8(local, std::wcslen(local)));
     return folder.back() == '/' ? folder : folder + "/";
+}
+
+CString UserConfigFolder()
+{
+    const wchar_t* roaming = _wgetenv(L"APPDATA");
+    if (!roaming || !*roaming)
+        return {};
+    CString folder = ForwardSlashes(Utf8(roaming, std::wcslen(roaming)));
+    return folder.back() == '/' ? folder : folder + "/";
+}
+
+ChosenFolder ChooseFolder(const CString& title, const CString& start)
+{
+    // The system's own folder dialog (the one Explorer's "Open" shows, set to pick folders).
+    ChosenFolder result;
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    IFileOpenDialog* dialog = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) {
+        DWORD options = 0;
+        dialog->GetOptions(&options);
+        dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+        dialog->SetTitle(Wide(title).c_str());
+        IShellItem* folder = nullptr;
+        std::wstring from = Wide(start);
+        std::replace(from.begin(), from.end(), L'/', L'\\');
+        if (!start.empty() && SUCCEEDED(SHCreateItemFromParsingName(from.c_str(), nullptr, IID_PPV_ARGS(&folder)))) {
+            dialog->SetFolder(folder);
+            folder->Release();
+        }
+        result.choice = FolderChoice::Cancelled;
+        IShellItem* item = nullptr;
+        if (SUCCEEDED(dialog->Show(nullptr)) && SUCCEEDED(dialog->GetResult(&item))) {
+            PWSTR path = nullptr;
+            if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path) {
+                result.choice = FolderChoice::Chosen;
+                result.folder = ForwardSlashes(Utf8(path, std::wcslen(path)));
+                while (result.folder.size() > 3 && result.folder.back() == '/')
+                    result.folder.pop_back();
+                CoTaskMemFree(path);
+            }
+            item->Release();
+        }
+        dialog->Release();
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return result;
+}
+
+std::vector<CString> UserLanguages()
+{
+    // The user's language as Windows gives it ("zh-CN"), in gettext's spelling (zh_CN), then
+    // without its country.
+    std::vector<CString> languages;
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    if (GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) > 0) {
+        CString language = Utf8(name, std::wcslen(name));
+        std::replace(language.begin(), language.end(), '-', '_');
+        // "zh_Hans_CN" names the script too: gettext's catalogues are zh_CN.
+        if (const size_t script = language.find("_Hans"); script != CString::npos)
+            language.erase(script, 5);
+        languages.push_back(language);
+        if (const size_t country = language.find('_'); country != CString::npos)
+            languages.push_back(language.substr(0, country));
+    }
+    return languages;
 }
 
 CString CurrentFolder()

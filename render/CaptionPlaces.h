@@ -18,6 +18,11 @@ inline CaptionFit PrizeNameFit(const DrawState& board, int prize, int W)
     return { std::min(board.prizeRowHeights[prize], board.boardRowHeight) / 2, (W - 100) / 4 };
 }
 
+// The hints at the foot of the board and of the reveal, and the board's notice: 50 and 32 pixels
+// high at 1080 lines, in proportion on taller screens.
+inline CaptionFit HintFit(CSize screen) { return { ScaledPiece(50, screen.cy), screen.cx }; }
+inline CaptionFit NoticeFit(CSize screen) { return { ScaledPiece(32, screen.cy), screen.cx }; }
+
 // "下面抽取“…”" beside the one strip.
 inline CaptionFit AnnouncementFit(CSize screen) { return { screen.cy / 5, screen.cx / 2 }; }
 

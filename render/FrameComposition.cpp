@@ -8,6 +8,9 @@ namespace {
 
 int Trunc(double factor, int size) { return static_cast<int>(factor * size); }
 
+// How much of the board's light the enlarged view takes away behind it.
+constexpr double BoardDimming = 0.6;
+
 } // namespace
 
 CScenePainter::CScenePainter(const Skins& skins, const CFont& font)
@@ -63,7 +66,11 @@ std::vector<CRect> CScenePainter::StripBands(const DrawState& state, int stage)
 
 void CScenePainter::DrawButton(CCanvas& dc, const DrawState& state, int row)
 {
-    const CImage& buttons = m_skins.m_imgButtons;
+    // Shown larger than its cells on a tall screen, the button is drawn from the sheet made twice
+    // as large when the skins have one.
+    const CRect& shown = state.ButtonRect();
+    const bool large = shown.Height() > m_skins.m_imgButtons.GetHeight() / 2 && !m_skins.m_imgButtonsLarge.IsNull();
+    const CImage& buttons = large ? m_skins.m_imgButtonsLarge : m_skins.m_imgButtons;
     const int cellW = buttons.GetWidth() / 3, cellH = buttons.GetHeight() / 2;
     const CRect& r = state.ButtonRect();
     buttons.Draw(
@@ -114,6 +121,7 @@ uint64_t CScenePainter::BoardLook(const DrawState& state, CSize client, bool ove
     Mix(hash, state.boardRowHeight);
     Mix(hash, state.selectedPhoto);
     Mix(hash, ViewOpen(state));
+    Mix(hash, state.boardZoomActive);
     for (const WinnerView& view : state.winnerViews) // their slots stay blank until they arrive
         Mix(hash, view.won);
     if (overlay) {
@@ -123,6 +131,7 @@ uint64_t CScenePainter::BoardLook(const DrawState& state, CSize client, bool ove
         Mix(hash, state.zoomImage.get());
         Mix(hash, state.currentPrizeName);
         Mix(hash, state.stripTotal > 0);
+        Mix(hash, state.currentPrize < 0);
         Mix(hash, state.notice);
         Mix(hash, state.withdrawArmed);
         for (const WinnerView& view : state.winnerViews)
@@ -148,6 +157,7 @@ bool CScenePainter::PaintFrame(CCanvas& dc, const DrawState& state, int stage, C
 
     m_pictures.SetScreen(client);
     m_captions.SetScreen(client);
+    m_screen = client;
     m_widestCaption = 0;
     if (board) {
         PaintBoard(dc, state, client);
@@ -174,9 +184,14 @@ void CScenePainter::PaintBoard(CCanvas& dc, const DrawState& state, CSize client
     if (!m_boardGlyphs.Holds(dc, base)) {
         RestoreBackground(dc, W, H);
         const CCanvas::TouchMark mark = dc.MarkTouched();
-        m_holdGlyphs = true;
+        // Behind the enlarged view the board is dimmed, its names with it: they are painted at
+        // once, under the dimming, rather than held above everything.
+        const bool dimmed = state.boardZoomActive == 1;
+        m_holdGlyphs = !dimmed;
         DrawBoardBase(dc, state, W);
         m_holdGlyphs = false;
+        if (dimmed)
+            dc.BlendRect({ 0, 0, W, H }, RGB(0, 0, 0), BoardDimming);
         m_basePieces = dc.TouchedSince(mark);
         KeepHeldGlyphs(dc, base, m_basePieces);
         m_baseWidest = m_widestCaption;
@@ -267,9 +282,7 @@ void CScenePainter::DrawReveal(CCanvas& dc, const DrawState& state, int W, int H
     const CString text = prize.empty() ? "恭喜 " + name + " 中奖" : "恭喜 " + name + " 中“" + prize + "”";
     const int height = grown.bottom - grown.top;
     DrawCaption(dc, W / 2, grown.bottom - height / 10, text, state.captionSweep, Trunc(0.8, W), height / 5);
-    if (state.revealTicks >= RevealHintTicks)
-        DrawCaption(dc, Trunc(0.5, W), H - 50,
-            state.stripTotal >= 1 ? "按下空格重新开始..." : "已经没有照片了...", state.captionSweep, 0, 0);
+    DrawRestartHint(dc, state, W, H);
 }
 
 void CScenePainter::DrawReels(CCanvas& dc, const DrawState& state, int stage, int W, int H)
@@ -310,7 +323,15 @@ void CScenePainter::DrawRevealAll(CCanvas& dc, const DrawState& state, int W, in
     const CString count = std::to_string(state.winnerViews.size());
     DrawCaption(dc, W / 2, Trunc(0.075, H), prize.empty() ? "恭喜以下" + count + "位中奖" : "恭喜以下" + count + "位中“" + prize + "”",
         sweep, Trunc(0.8, W), H / 10);
-    if (state.revealTicks >= RevealHintTicks)
-        DrawCaption(dc, Trunc(0.5, W), H - 50,
-            state.stripTotal >= 1 ? "按下空格重新开始..." : "已经没有照片了...", sweep, 0, 0);
+    DrawRestartHint(dc, state, W, H);
+}
+
+void CScenePainter::DrawRestartHint(CCanvas& dc, const DrawState& state, int W, int H)
+{
+    // Below the congratulation, clear of the screen's edge.
+    if (state.revealTicks < RevealHintTicks)
+        return;
+    const CaptionFit fit = HintFit({ W, H });
+    DrawCaption(dc, Trunc(0.5, W), H - ScaledPiece(48, H), state.stripTotal >= 1 ? "按下空格重新开始..." : "已经没有照片了...",
+        state.captionSweep, fit.maxWidth, fit.fontHeight);
 }

@@ -51,10 +51,13 @@ void CScenePainter::DrawReel(CCanvas& dc, const DrawState& state, const Reel& re
         if (&p != &pieces[8] || !m_frameCentreClear)
             frame.Draw(dc, p.dx, p.dy, p.dw, p.dh, p.sx, p.sy, p.sw, p.sh);
 
-    const int p = state.markerPhase, m = y + d / 2;
-    const CPoint left[3] = { { x - p - 12, m }, { x - p - 22, m + 10 }, { x - p - 22, m - 10 } };
+    // The markers point at the strip's middle row from both sides, larger on a tall screen.
+    const int H = m_screen.cy;
+    const int p = ScaledPiece(state.markerPhase, H), m = y + d / 2;
+    const int tip = ScaledPiece(12, H), base = ScaledPiece(22, H), half = ScaledPiece(10, H);
+    const CPoint left[3] = { { x - p - tip, m }, { x - p - base, m + half }, { x - p - base, m - half } };
     const CPoint right[3]
-        = { { x + sw + p + 12, m }, { x + sw + p + 22, m + 10 }, { x + sw + p + 22, m - 10 } };
+        = { { x + sw + p + tip, m }, { x + sw + p + base, m + half }, { x + sw + p + base, m - half } };
     dc.Polygon(left, 3, Yellow);
     dc.Polygon(right, 3, Yellow);
 }

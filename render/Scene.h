@@ -46,6 +46,7 @@ private:
     void DrawButton(CCanvas& dc, const DrawState& state, int row);
     void DrawPrizeCaption(CCanvas& dc, const DrawState& state, int W, int H);
     void DrawReveal(CCanvas& dc, const DrawState& state, int W, int H);
+    void DrawRestartHint(CCanvas& dc, const DrawState& state, int W, int H);
     // A caption's plate with the glyphs' shadow, and its glyphs in the band's colours; the glyphs'
     // box at (left, top).
     void PaintPlate(CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int shadow);
@@ -59,6 +60,8 @@ private:
     // `pieces` over the background).
     void KeepHeldGlyphs(const CCanvas& dc, uint64_t base, const std::vector<CRect>& pieces);
     static bool ViewOpen(const DrawState& state);
+    // What fills a card's frame behind a winner's photo.
+    COLORREF CardMatte();
 
     const Skins& m_skins;
     const CFont& m_font;
@@ -66,6 +69,8 @@ private:
     CPictureCache m_pictures;
     // Whether the strip frame's centre is transparent throughout (-1: not looked at yet).
     int m_frameCentreClear = -1;
+    long long m_cardMatte = -1; // not looked at yet
+    CSize m_screen { 1920, 1080 }; // the client size of the frame being painted
     // The background scaled once to the client size; each frame copies the parts it needs.
     CImage m_backScaled;
     // Where the last frame drew over the background, on the canvas it drew on.

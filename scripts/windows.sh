@@ -27,6 +27,8 @@ rm -rf "$build/package"
 mkdir -p "$stage" "$demo"
 cp "$build/vantor.exe" "$build/vantor.ico" "$stage/"
 cp -r "$build/skins" "$stage/skins"
+# The messages in the organiser's language, found beside the program.
+cp -r "$build/locale" "$stage/locale"
 # Notepad's way: a byte-order mark and CR LF line ends.
 { printf '\xEF\xBB\xBF'; sed 's/$/\r/' packaging/windows/README.txt; } > "$stage/README.txt"
 cp -r "$build/demo/imgs" "$build/demo/setting.txt" "$demo/"

@@ -6,6 +6,9 @@ demo=$(cd "$1" && pwd)/demo
 failures=0
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
+# The messages as written, whatever the language of the machine.
+export LC_ALL=C.UTF-8
+unset LANGUAGE LC_MESSAGES LANG
 
 # expect <status> <text on stdout or ""> <lines on stderr or -> -- <arguments>
 expect() {
@@ -50,6 +53,12 @@ flock 9
 expect 1 "" 1 -- "$demo"
 grep -q "already open in another copy" "$err" || { echo "FAIL: the second copy does not say why"; failures=$((failures + 1)); }
 exec 9<&-
+
+# Under a Chinese locale the organiser reads Chinese: the rehearsal, --help and the error lines.
+LC_ALL=zh_CN.UTF-8 expect 0 "活动可以进行" - -- --check "$demo"
+LC_ALL=zh_CN.UTF-8 expect 0 "用法：vantor [选项]... [活动文件夹]" 0 -- --help
+LC_ALL=zh_CN.UTF-8 expect 2 "" 1 -- --frobnicate
+grep -q "未知选项 --frobnicate" "$err" || { echo "FAIL: the error line is not in Chinese: $(cat "$err")"; failures=$((failures + 1)); }
 
 [ $failures -eq 0 ] && echo "all command-line checks passed"
 exit $((failures > 0))

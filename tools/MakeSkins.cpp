@@ -378,9 +378,14 @@ int main(int argc, char** argv)
     const std::string dir = std::string(argv[1]) + "/";
     std::filesystem::create_directories(dir);
     bool ok = true;
-    // The button is shown at its cell's size on every screen: 320 x 128 reads at 4K and still
-    // leaves room between the captions above and below it on a screen 768 pixels high.
+    // The button is shown at its cell's size up to 1080 lines, leaving room between the captions
+    // above and below it on a screen 768 pixels high; taller screens show it larger, drawn from
+    // the sheet at twice the size.
     ok &= MakePng(dir + "buttons.png", 960, 256, true, [](cairo_t* cr) { DrawButtons(cr, 320, 128); });
+    ok &= MakePng(dir + "buttons@2x.png", 1920, 512, true, [](cairo_t* cr) {
+        cairo_scale(cr, 2, 2);
+        DrawButtons(cr, 320, 128);
+    });
     ok &= MakePng(dir + "frame.png", 240, 480, true, [](cairo_t* cr) { DrawFrame(cr, 240, 480); });
     ok &= MakePng(dir + "textbk.png", 240, 32, false, [](cairo_t* cr) { DrawTextBand(cr, 240, 32); });
     // The card and the background at the size of a 4K screen's slots and of the screen: on smaller

@@ -56,6 +56,7 @@ Section "Uninstall"
   Delete "$DESKTOP\Vantor.lnk"
   ; The program's own files only: an event folder, with its results, is the organiser's.
   RMDir /r "$INSTDIR\skins"
+  RMDir /r "$INSTDIR\locale"
   Delete "$INSTDIR\*.dll"
   Delete "$INSTDIR\vantor.exe"
   Delete "$INSTDIR\vantor.ico"

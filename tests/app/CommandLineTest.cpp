@@ -3,7 +3,11 @@
 #include "assets/EventFolder.h"
 #include "tests/support/Fixtures.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -93,3 +97,93 @@ TEST(EventFolder, SkinsFromTheEventThenBesideTheProgramThenInstalled)
     for (const auto& c : cases)
         EXPECT_EQ(ChooseSkinsDir(c.eventDir, c.exeDir, c.installedDir), c.expected) << c.eventDir << c.exeDir;
 }
+
+TEST(AskForEventFolder, AskedOnlyWhenNoEventIsNamedOrFoundAndTheChoiceIsRemembered)
+{
+    CTempDir home, event, config;
+    event.MakeDir("imgs");
+    const CString skins = "/usr/share/vantor/skins/";
+    struct Asked {
+        int times = 0;
+        CString start;
+    };
+    const auto run = [&](std::vector<const char*> args, FolderChoice answer, Asked& asked, CommandLine& line) {
+        line = Parse(std::move(args));
+        ResolveFolders(line, "/opt/vantor/", home.Path(), skins);
+        return AskForEventFolder(
+            line,
+            [&](const CString&, const CString& start) {
+                ++asked.times;
+                asked.start = start;
+                return ChosenFolder { answer, answer == FolderChoice::Chosen ? event.Path() + "." : CString() };
+            },
+            config.Path(), "/opt/vantor/", skins);
+    };
+    CommandLine line;
+    // Started from the menu in a folder without an event: the chooser opens there, the answer is
+    // the event, and the next run's chooser opens at it.
+    Asked first;
+    EXPECT_TRUE(run({}, FolderChoice::Chosen, first, line));
+    EXPECT_EQ(first.times, 1);
+    EXPECT_EQ(first.start, home.Path());
+    EXPECT_EQ(line.options.eventDir, event.Path() + "./");
+    Asked second;
+    EXPECT_TRUE(run({}, FolderChoice::Chosen, second, line));
+    EXPECT_EQ(second.start, event.Path() + ".");
+
+    // The chooser closed: nothing runs, and the reason names where the program looked.
+    Asked cancelled;
+    EXPECT_FALSE(run({}, FolderChoice::Cancelled, cancelled, line));
+    EXPECT_EQ(line.action, CommandLine::Error);
+    EXPECT_NE(line.error.find(home.Path()), CString::npos);
+
+    // No chooser on this desktop: the run goes on in the folder it found.
+    Asked none;
+    EXPECT_TRUE(run({}, FolderChoice::NoChooser, none, line));
+    EXPECT_EQ(line.options.eventDir, home.Path());
+
+    // Never asked: an event named, a rehearsal, or an event where the program looks.
+    for (const auto& args : { std::vector<const char*> { event.Path().c_str() }, std::vector<const char*> { "--check" } }) {
+        Asked never;
+        EXPECT_TRUE(run(args, FolderChoice::Cancelled, never, line));
+        EXPECT_EQ(never.times, 0);
+    }
+    home.MakeDir("imgs");
+    Asked here;
+    EXPECT_TRUE(run({}, FolderChoice::Cancelled, here, line));
+    EXPECT_EQ(here.times, 0);
+}
+
+#ifndef _WIN32 // the desktop's dialog tool, as Linux runs it
+TEST(ChooseFolder, TheDialogToolGetsTheStartFolderAsOneArgumentAndItsAnswerIsTheFolder)
+{
+    // A stand-in for zenity on PATH: it writes down its arguments and answers with a folder, or
+    // exits 1 as zenity does when the dialog is closed.
+    CTempDir tools, start;
+    tools.Write("zenity", std::string("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n"
+                                      "[ -f \"$(dirname \"$0\")/cancel\" ] && exit 1\necho '/events/年会 2026/'\n"));
+    chmod((tools.Path() + "zenity").c_str(), 0755);
+    start.MakeDir("a b; $(touch pwned)");
+    const CString oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const char* oldDisplay = std::getenv("DISPLAY");
+    const CString display = oldDisplay ? oldDisplay : "";
+    setenv("PATH", (tools.Path() + ":" + oldPath).c_str(), 1);
+    setenv("DISPLAY", ":99", 1);
+    unsetenv("XDG_CURRENT_DESKTOP");
+    const ChosenFolder chosen = ChooseFolder("选择", start.Path() + "a b; $(touch pwned)");
+    tools.Write("cancel", std::string());
+    const ChosenFolder closed = ChooseFolder("选择", start.Path());
+    setenv("PATH", oldPath.c_str(), 1);
+    oldDisplay ? setenv("DISPLAY", display.c_str(), 1) : unsetenv("DISPLAY");
+
+    EXPECT_EQ(chosen.choice, FolderChoice::Chosen);
+    EXPECT_EQ(chosen.folder, "/events/年会 2026");
+    EXPECT_EQ(closed.choice, FolderChoice::Cancelled);
+    std::ifstream args(tools.Path() + "args");
+    std::string all((std::istreambuf_iterator<char>(args)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("--directory\n"), std::string::npos);
+    EXPECT_NE(all.find("--filename=" + start.Path() + "\n"), std::string::npos); // the second run's
+    EXPECT_FALSE(PathExists(start.Path() + "pwned"));
+    EXPECT_FALSE(PathExists("pwned"));
+}
+#endif

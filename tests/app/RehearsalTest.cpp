@@ -65,11 +65,14 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
                 e.AddPhoto("phone.heic", photo);
                 e.AddPhoto("scan.png", photo);
                 e.Dir().MakeDir("imgs/team");
+                e.AddPhoto("team/x.jpg", photo);
+                e.AddPhoto("team/y.jpg", photo);
             },
             0,
             { "skipped: imgs/cut.jpg", "not read: imgs/phone.heic", "not read: imgs/scan.png",
-                "not read: imgs/team/: photos in sub-folders", "1 participant takes part",
-                "1 photo does not decode", "2 pictures in imgs/ in another format", "1 sub-folder of imgs/",
+                "not read: imgs/team/: 2 photos in it, which do not take part", "1 participant takes part",
+                "1 photo does not decode", "2 pictures in imgs/ in another format",
+                "sub-folders of imgs/ hold 2 photos: those people do not take part",
                 "The event will run, with the warnings above." },
             {} },
         { "mistakes in setting.txt",
@@ -88,7 +91,9 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
             },
             0, { "Repeated wins: allowed" }, { "winners to draw" } },
         { "no setting.txt", [&](const CTestEvent& e) { e.AddPhoto("a.jpg", photo); }, 0,
-            { "Prizes: none (no setting.txt)", "no setting.txt in the event folder" }, {} },
+            { "Prizes: none (no setting.txt): the draw runs without a prize board",
+                "no setting.txt in the event folder", "The event will run without a prize board, with the warnings above." },
+            {} },
         { "a skin missing",
             [&](const CTestEvent& e) {
                 e.AddPhoto("a.jpg", photo);

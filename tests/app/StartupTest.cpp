@@ -14,6 +14,8 @@ TEST(Startup, GeometryFollowsTheScreenAndTheButtonSheet)
     } cases[] = {
         { 1920, 1080, { 600, 200 }, 96, 380, { 290, 100, 670, 980 }, { 1180, 310, 1380, 410 } },
         { 1366, 768, { 450, 160 }, 68, 241, { 221, 100, 462, 668 }, { 835, 216, 985, 296 } },
+        // Over 1080 lines the button is larger in proportion: a 200 x 100 cell shown 400 x 200.
+        { 3840, 2160, { 600, 200 }, 192, 860, { 530, 100, 1390, 2060 }, { 2360, 620, 2760, 820 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sx);

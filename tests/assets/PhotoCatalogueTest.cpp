@@ -44,9 +44,11 @@ TEST(ScanPhotos, NoPhotoShowsItsMessageAndEndsTheDialog)
     dlg.OnInitDialog();
     dlg.OnTimer(TimerStartup);
     ASSERT_EQ(host.boxes.size(), 1u);
-    EXPECT_EQ(host.boxes[0].first, "没有找到图片");
+    // The message names the folder it looked in; the run ends as one that never drew.
+    EXPECT_EQ(host.boxes[0].first, "没有找到图片\n" + event.Dir().Path() + "imgs/");
     EXPECT_EQ(host.boxes[0].second, "错误");
     EXPECT_EQ(host.endResult, IDOK);
+    EXPECT_FALSE(dlg.Ran());
     EXPECT_EQ(host.timers.count(TimerStartup), 0u);
     EXPECT_EQ(dlg.stage.load(), StageScan);
 }
@@ -168,16 +170,20 @@ TEST(DrawLoadProgress, CountsTheFileInWorkAsDone)
     CCanvas dc(1920, 1080);
     dc.FillSolidRect(0, 0, 1920, 1080, RGB(50, 50, 50));
     EXPECT_TRUE(dlg.m_painter.DrawLoadProgress(dc, dlg, 1920, 1080));
-    // Frame (640, 540) 640 x 54, field (641, 541) 638 x 52, fill (642, 542) 63 x 50.
-    EXPECT_EQ(dc.GetPixel(640, 540), RGB(0, 0, 0));
-    EXPECT_EQ(dc.GetPixel(1279, 593), RGB(0, 0, 0));
+    // Edge (640, 540) 640 x 54 in the band's first colour, trough (641, 541) 638 x 52 of the
+    // captions' plate, fill (642, 542) 63 x 50 of the band; the count loaded under it.
+    const COLORREF edge = RGB(255, 0, 0), plate = RGB(0, 0, 128), band = RGB(0, 255, 0);
+    EXPECT_EQ(dc.GetPixel(640, 540), edge);
+    EXPECT_EQ(dc.GetPixel(1279, 593), edge);
     EXPECT_EQ(dc.GetPixel(639, 540), RGB(50, 50, 50));
     EXPECT_EQ(dc.GetPixel(1280, 594), RGB(50, 50, 50));
-    EXPECT_EQ(dc.GetPixel(641, 541), RGB(255, 255, 255));
-    EXPECT_EQ(dc.GetPixel(642, 542), RGB(0, 0, 255));
-    EXPECT_EQ(dc.GetPixel(704, 591), RGB(0, 0, 255));
-    EXPECT_EQ(dc.GetPixel(705, 560), RGB(255, 255, 255));
-    EXPECT_EQ(dc.GetPixel(704, 592), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(641, 541), plate);
+    EXPECT_EQ(dc.GetPixel(670, 560), band);
+    EXPECT_EQ(dc.GetPixel(705, 560), plate);
+    EXPECT_EQ(dc.GetPixel(704, 592), plate);
+    const CRect count = ColourBounds(dc, { 0, 596, 1920, 720 }, plate);
+    EXPECT_NEAR((count.left + count.right) / 2, 960, 1);
+    EXPECT_GT(count.Width(), 0);
 
     dlg.loadIndex = 10;
     EXPECT_FALSE(dlg.m_painter.DrawLoadProgress(dc, dlg, 1920, 1080));

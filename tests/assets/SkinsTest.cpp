@@ -62,3 +62,39 @@ TEST(LoadSkins, BlendedSkinsWithoutTransparencyLoadOpaqueAtThirtyTwoBits)
     EXPECT_EQ(dlg.m_imgBack.GetBPP(), 24);
     EXPECT_EQ(dlg.m_imgUnknown.GetBPP(), 24);
 }
+
+TEST(LoadSkins, TheLargeButtonSheetIsUsedOnlyWhenItIsTheSamePictureTwiceAsLarge)
+{
+    // A sheet of two colours side by side, and the same at twice the size; an organiser's own
+    // buttons.png of the same size but other colours keeps the default buttons@2x.png out.
+    const auto sheet = [](int scale, COLORREF left, COLORREF right) {
+        CImage image = SolidAlphaImage(60 * scale, 20 * scale, left, 255);
+        const CImage half = SolidAlphaImage(30 * scale, 20 * scale, right, 200);
+        for (int y = 0; y < 20 * scale; ++y)
+            std::copy_n(half.GetPixelAddress(0, y), 30 * scale * 4, image.GetPixelAddress(30 * scale, y));
+        image.MarkDirty();
+        return image;
+    };
+    const struct {
+        const char* name;
+        CImage small, large;
+        bool used;
+    } cases[] = {
+        { "the same picture", sheet(1, RGB(200, 0, 0), RGB(0, 0, 200)), sheet(2, RGB(200, 0, 0), RGB(0, 0, 200)), true },
+        { "another picture", sheet(1, RGB(0, 200, 0), RGB(200, 200, 0)), sheet(2, RGB(200, 0, 0), RGB(0, 0, 200)), false },
+        { "not twice the size", sheet(1, RGB(200, 0, 0), RGB(0, 0, 200)), SolidAlphaImage(100, 40, RGB(200, 0, 0), 255), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestEvent event;
+        event.Dir().Write("skins/buttons.png", PngBytes(c.small));
+        event.Dir().Write("skins/buttons@2x.png", PngBytes(c.large));
+        Skins skins;
+        ASSERT_TRUE(skins.Load(event.Dir().Path() + "skins/"));
+        EXPECT_EQ(!skins.m_imgButtonsLarge.IsNull(), c.used);
+    }
+    CTestEvent event;
+    Skins skins;
+    ASSERT_TRUE(skins.Load(event.Dir().Path() + "skins/"));
+    EXPECT_TRUE(skins.m_imgButtonsLarge.IsNull()); // none there
+}

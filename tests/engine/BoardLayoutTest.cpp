@@ -34,23 +34,40 @@ TEST(LayoutBoard, RowsAndCellsOfTheWorkedExample)
     EXPECT_EQ(b.dlg.currentPrizeName, "P0");
 }
 
-TEST(LayoutBoard, AWonSlotTakesItsThumbnailsShapeAndTheCurrentPrizeMovesOn)
+TEST(LayoutBoard, AWonSlotKeepsItsCardAndShowsThePhotoWholeAboveTheNameAndTheCurrentPrizeMovesOn)
 {
-    Board b;
-    SetThumbnails(b.dlg, { { 380, 506 } });
-    b.dlg.prizeWinners[0][0] = 0;
-    b.LayoutBoard();
-    // 380 x 506 fitted to the row height: 205 x 273.
-    EXPECT_EQ(
-        b.dlg.prizeSlotRects[0][0], (CRect { 455 + (1355 - 205) / 2, 50, 455 + (1355 + 205) / 2, 323 }));
-    EXPECT_EQ(b.dlg.currentPrize, 1);
-    EXPECT_EQ(b.dlg.currentPrizeName, "P1");
+    // The card 364 x 273 at (950, 50); inside its frame (273 / 16 = 17 pixels) and above the
+    // name (centred at 186 + 109 = 295, 54 high, so from 268 on) the photo has 330 x 201.
+    const struct {
+        const char* name;
+        CSize thumb;
+        CRect photo;
+    } cases[] = {
+        { "portrait", { 380, 506 }, { 1057, 67, 1207, 268 } },
+        { "landscape", { 400, 300 }, { 998, 67, 1266, 268 } },
+        { "panorama", { 990, 100 }, { 967, 151, 1297, 184 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board b;
+        SetThumbnails(b.dlg, { c.thumb });
+        b.dlg.prizeWinners[0][0] = 0;
+        b.LayoutBoard();
+        EXPECT_EQ(b.dlg.prizeSlotRects[0][0], (CRect { 950, 50, 1314, 323 }));
+        EXPECT_EQ(b.dlg.WinnerPhotoRect(0, 0), c.photo);
+        EXPECT_EQ(b.dlg.currentPrize, 1);
+        EXPECT_EQ(b.dlg.currentPrizeName, "P1");
+    }
 
+    Board b;
     for (int i = 0; i < 3; ++i)
         std::fill_n(b.dlg.prizeWinners[i].get(), b.dlg.prizeSlots[i], 0);
     b.LayoutBoard();
     EXPECT_EQ(b.dlg.currentPrize, -1);
     EXPECT_TRUE(b.dlg.currentPrizeName.empty());
+    // An empty slot's photo place is its card.
+    b.dlg.prizeWinners[2][4] = -1;
+    EXPECT_EQ(b.dlg.WinnerPhotoRect(2, 4), b.dlg.prizeSlotRects[2][4]);
 }
 
 TEST(LayoutBoard, NoPrizesLeavesTheRowHeight)

@@ -54,9 +54,10 @@ TEST(PlaceWinner, FirstEmptySlotOfTheCurrentPrize)
     b.dlg.PressSpace(Screen, Card);
     EXPECT_EQ(b.dlg.stage.load(), StageBoard);
     EXPECT_EQ(b.dlg.prizeWinners[1][0], 3);
-    EXPECT_EQ(b.dlg.slotTargetRect, b.dlg.prizeSlotRects[1][0]);
-    // The 213 x 285 thumbnail in a 445 x 273 cell: 204 x 273.
-    EXPECT_EQ(b.dlg.slotTargetRect.Width(), 204);
+    // The photo flies to its place on the slot's card.
+    EXPECT_EQ(b.dlg.slotTargetRect, b.dlg.WinnerPhotoRect(1, 0));
+    const CRect card = b.dlg.prizeSlotRects[1][0], photo = b.dlg.slotTargetRect;
+    EXPECT_TRUE(photo.left > card.left && photo.top > card.top && photo.right < card.right && photo.bottom < card.bottom);
 
     // With every slot full nothing is placed and the target stays.
     for (int i = 0; i < 3; ++i)

@@ -83,6 +83,9 @@ TEST(FitEnlarged, WiderPhotosFitTheWidthOthersTheHeight)
     EXPECT_EQ(FitEnlarged(1920, 1080, 4000, 1000), (CSize { 1720, 430 }));
     EXPECT_EQ(FitEnlarged(1920, 1080, 3000, 2000), (CSize { 1320, 880 }));
     EXPECT_EQ(FitEnlarged(1920, 1080, 4000, 3000), (CSize { 1173, 880 }));
+    // Taller screens keep the same margins in proportion: 200 pixels on each side at 2160 lines.
+    EXPECT_EQ(FitEnlarged(3840, 2160, 4000, 3000), (CSize { 2346, 1760 }));
+    EXPECT_EQ(FitEnlarged(1366, 768, 4000, 3000), (CSize { 757, 568 }));
     EXPECT_EQ(FitEnlarged(1920, 1080, 3000, 4000), (CSize { 660, 880 }));
 }
 

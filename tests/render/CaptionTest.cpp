@@ -165,7 +165,7 @@ TEST(TextLayout, ANameShowsItsAmpersandAsWritten)
     EXPECT_GT(CTextLayout(font, "陈晨 R&D").Width(), CTextLayout(font, "陈晨 RD").Width());
     const Caption::Counts amp = c.Draw("R&D", 5000), plus = c.Draw("R+D", 5000), bare = c.Draw("RD", 5000);
     EXPECT_GT(amp.plate.Width(), bare.plate.Width());
-    EXPECT_NEAR(amp.plate.Width(), plus.plate.Width(), 12);
+    EXPECT_GE(amp.plate.Width(), plus.plate.Width()); // an "&" is at least as wide as a "+"
 }
 
 TEST(TextLayout, InAMenuEntryASingleAmpersandUnderlinesTheNextCharacterAndADoubleOneShows)
@@ -187,4 +187,17 @@ TEST(TextLayout, InAMenuEntryASingleAmpersandUnderlinesTheNextCharacterAndADoubl
             extra += pb[y * stride + x] > 128 && pa[y * stride + x] < 16;
     EXPECT_GT(extra, 5);
     EXPECT_EQ(CTextLayout(font, "A\nB").Height(), 80); // one cell per line
+}
+
+TEST(TextLayout, LatinLettersInANameTakeAProportionalSerif)
+{
+    // The Song face's own Latin letters are all of one width, a typewriter's; in a name they are
+    // set in a serif, where an "i" is far narrower than an "M". The Chinese around them keep the
+    // Song face.
+    CFont font;
+    font.CreateCaptionFont(40);
+    EXPECT_LT(CTextLayout(font, "iiiiiiii").Width() * 2, CTextLayout(font, "MMMMMMMM").Width());
+    EXPECT_LT(CTextLayout(font, "陈晨 Anna Müller iiii").Width() + 20,
+        CTextLayout(font, "陈晨 Anna Müller MMMM").Width());
+    EXPECT_EQ(CTextLayout(font, "恭喜“特等奖”").Width(), CTextLayout(font, "恭喜“一等奖”").Width());
 }

@@ -55,12 +55,14 @@ TEST(PaintBoard, RowsNamesSeparatorsAndSlots)
         EXPECT_NE(dc.GetPixel(1900, y + 3), Pad);
     }
     EXPECT_NE(dc.GetPixel(1900, 913), Pad);
-    // Empty slots show the placeholder; the won slot (495, 343, 859, 616) its thumbnail, with the
-    // winner's name 109 pixels below the slot's centre.
+    // Empty slots show the placeholder; the won slot (495, 343, 859, 616) its card with the
+    // thumbnail inside, and the winner's name 109 pixels below the slot's centre.
     EXPECT_EQ(dc.GetPixel(600, 700), RGB(90, 0, 0));
     EXPECT_EQ(b.dlg().prizeSlotRects[1][0], (CRect { 495, 343, 859, 616 }));
-    const COLORREF thumb = dc.GetPixel(500, 350);
-    EXPECT_NEAR(GetRValue(thumb), 200, 4);
+    const CRect photo = b.dlg().WinnerPhotoRect(1, 0);
+    EXPECT_NEAR(GetRValue(dc.GetPixel(Centre(photo).x, Centre(photo).y)), 200, 4);
+    EXPECT_EQ(dc.GetPixel(497, 345), RGB(90, 0, 0));
+    EXPECT_EQ(dc.GetPixel(photo.left - 2, Centre(photo).y), RGB(90, 0, 0));
     // (Below y 620 the separator runs through the plate; a caption's box is one cell high.)
     const CRect name = ColourBounds(dc, { 495, 520, 859, 620 }, Pad);
     EXPECT_NEAR(Centre(name).x, 677, 1);
@@ -92,8 +94,8 @@ TEST(ToggleBoardZoom, OpensAWonSlotEnlargedWithItsCongratulation)
         Board b;
         b.Win(2, 1, c.photo);
         b.Frame();
-        const CRect slot = b.dlg().prizeSlotRects[2][1];
-        b.dlg().OnLButtonUp(0, Centre(slot));
+        const CRect slot = b.dlg().WinnerPhotoRect(2, 1);
+        b.dlg().OnLButtonUp(0, Centre(b.dlg().prizeSlotRects[2][1]));
         EXPECT_EQ(b.dlg().boardZoomActive, 1);
         EXPECT_EQ(b.dlg().boardZoomRect, c.zoom);
         EXPECT_EQ(b.dlg().animRect, slot);
@@ -155,6 +157,6 @@ TEST(ToggleBoardZoom, ADrawStartedWhileTheViewIsOpenClosesItFirst)
     for (int i = 0; i < 20; ++i)
         b.Frame();
     EXPECT_EQ(b.dlg().zoomImage, nullptr);
-    EXPECT_EQ(b.dlg().animRect, b.dlg().prizeSlotRects[1][0]);
+    EXPECT_EQ(b.dlg().animRect, b.dlg().WinnerPhotoRect(1, 0));
     EXPECT_EQ(b.dlg().prizeWinners[1][0], 1);
 }

@@ -102,3 +102,10 @@ TEST(DefaultSkins, TheEmptySlotsCardFillsItsRectangle)
             << p.x << ", " << p.y << ": " << GetRValue(c) << " " << GetGValue(c) << " " << GetBValue(c);
     }
 }
+
+TEST(DefaultSkins, TheLargeButtonSheetIsTheButtonsDrawnTwiceAsLarge)
+{
+    Skins skins;
+    ASSERT_TRUE(skins.Load(DefaultSkins));
+    EXPECT_FALSE(skins.m_imgButtonsLarge.IsNull());
+}

@@ -446,7 +446,8 @@ fi
 if near nophotos 960 560 "$box_face"; then pass "the message box shows"; else fail "no message box on screen"; fi
 xdotool mousemove --window "$win" 20 20 key Return
 wait_exit 3
-[ "$status" = 0 ] && pass "no photos: the message box, then the end" || fail "no photos: $status"
+# Nothing was drawn: the program says so with its status, for the menu or script that started it.
+[ "$status" = 1 ] && pass "no photos: the message box, then the end with status 1" || fail "no photos: $status"
 
 # -- A missing skin: its message, and the end when it is closed.
 dir=$(stage_event noskin)
@@ -459,7 +460,7 @@ await noskin 960 560 "$box_face" || true
 if near noskin 960 560 "$box_face"; then pass "the skin message box shows"; else fail "no skin message box on screen"; fi
 xdotool mousemove --window "$win" 20 20 key Return
 wait_exit 3
-[ "$status" = 0 ] && pass "a missing skin: the message box, then the end" || fail "missing skin: $status"
+[ "$status" = 1 ] && pass "a missing skin: the message box, then the end with status 1" || fail "missing skin: $status"
 if grep -q "cannot load the skins: $dir/skins/pad.png: No such file" "$work/vantor-noskin.log"; then
   pass "standard error names the missing skin"
 else
@@ -500,7 +501,15 @@ mkdir -p "$dir/imgs"
 convert -size 4000x3000 gradient:red-blue -quality 90 "$dir/imgs/big.jpg"
 for i in $(seq 1 2000); do ln -s big.jpg "$dir/imgs/p$i.jpg"; done
 start "$dir"
-if await loading 645 560 "0 0 255"; then pass "the progress bar fills"; else fail "no progress bar"; fi
+# The bar fills with the captions' gold band from its left end.
+filled=0
+for _ in $(seq 40); do
+  shot loading
+  read -r r g b <<< "$(pixel loading 645 560)"
+  if [ "$r" -gt 150 ] && [ $((2 * g)) -gt "$r" ] && [ "$b" -lt "$g" ]; then filled=1; break; fi
+  sleep 0.25
+done
+if [ $filled = 1 ]; then pass "the progress bar fills"; else fail "no progress bar: $r $g $b at (645, 560)"; fi
 before=$(date +%s%N)
 xdotool key Escape
 wait_exit 5
@@ -511,6 +520,59 @@ if [ "$status" = 0 ] && [ $elapsed -lt 2000 ]; then
 else
   fail "Esc during loading: status $status after ${elapsed} ms"
 fi
+
+# -- The end of the draw and the enlarged view, with the plates made solid so that the screenshots
+# show where the captions lie: prizes named "R&D" and "RD" (the "&" shown, so the first name is
+# wider), the board's foot announcing the end once both slots are filled, and the board dimmed
+# behind a winner opened with a click.
+dir=$(stage_event finale)
+make_photos "$dir" 6 800x600 'rgb(0,200,0)'
+printf '奖项=R&D:1;RD:1;\n' > "$dir/setting.txt"
+convert -size 48x48 'xc:rgb(0,0,128)' "PNG32:$dir/skins/pad.png"
+# The box round a colour's pixels within a region of a screenshot: "left top right bottom", or "" when none.
+plate_box() {
+  convert "$work/$1.png" -crop "$2" +repage -fill white -opaque 'rgb(0,0,128)' -fill black +opaque white \
+    -bordercolor black -border 1 -trim \
+    -format '%[fx:page.x-1] %[fx:page.y-1] %[fx:page.x-1+w] %[fx:page.y-1+h]' info: 2>/dev/null | grep -v '^-2 -2 -1 -1$' || true
+}
+start "$dir"
+loaded
+shot finale-start
+read -r _ _ rd_right _ <<< "$(plate_box finale-start 480x420+0+50)"
+read -r _ _ plain_right _ <<< "$(plate_box finale-start 480x420+0+490)"
+read -r hint_left _ hint_right _ <<< "$(plate_box finale-start 1920x60+0+1010)"
+if [ -n "$rd_right" ] && [ -n "$plain_right" ] && [ "$rd_right" -gt "$plain_right" ]; then
+  pass "the prize \"R&D\" shows its \"&\" (its plate ends at $rd_right, \"RD\"'s at $plain_right)"
+else
+  fail "\"R&D\" drawn no wider than \"RD\": ${rd_right:-none} against ${plain_right:-none}"
+fi
+draw_one finale1 || fail "finale: no first reveal"
+xdotool key space
+sleep 1.5
+draw_one finale2 || fail "finale: no second reveal"
+xdotool key space
+sleep 2.5
+shot finale-end
+read -r end_left _ end_right _ <<< "$(plate_box finale-end 1920x60+0+1010)"
+above=$(plate_box finale-end 1920x50+0+955)
+if [ -n "$end_left" ] && [ $((end_right - end_left)) -gt $((hint_right - hint_left + 100)) ] && [ -n "$above" ]; then
+  pass "every slot filled: the board's foot announces the end, and what space does above it"
+else
+  fail "no end announced: foot ${end_left:-none}..${end_right:-none} (start ${hint_left}..${hint_right}), above: ${above:-none}"
+fi
+# A point of the background beside the rows, before and with the view open.
+read -r r0 g0 b0 <<< "$(pixel finale-end 1870 600)"
+xdotool mousemove 1132 150 click 1
+sleep 2.5
+shot finale-view
+read -r r1 g1 b1 <<< "$(pixel finale-view 1870 600)"
+if [ $((r1 + g1 + b1)) -gt 0 ] && [ $((2 * (r1 + g1 + b1))) -lt $((r0 + g0 + b0)) ]; then
+  pass "the board dimmed behind the enlarged view ($r0 $g0 $b0 to $r1 $g1 $b1)"
+else
+  fail "the board behind the view: $r0 $g0 $b0, then $r1 $g1 $b1"
+fi
+xdotool key Escape
+wait_exit 5
 
 # -- The default look on a 4K screen and on a small laptop's: no ornament of the background under a
 # caption's plate on the board, the strip or the reveal, and the empty slots' corners the card's own.
@@ -564,7 +626,10 @@ look_at_size() {
   done
   # The first slot of the second prize (two slots), empty: the card scaled into it, as the layout
   # places it. Its four corners are the card's gold frame.
-  local x0=$(((W - 100) / 4)) rh=$(((H - 200) / 4 - 20)) cell=$((((3 * W - 300) / 4) / 2 - 10))
+  # The rows leave the hints 150 pixels at the foot, in proportion on screens over 1080 lines.
+  local foot=150
+  [ "$H" -gt 1080 ] && foot=$((150 * H / 1080))
+  local x0=$(((W - 100) / 4)) rh=$(((H - 50 - foot) / 4 - 20)) cell=$((((3 * W - 300) / 4) / 2 - 10))
   local top=$((50 + rh + 20)) dw=$cell dh=$((285 * cell / 380))
   if [ $dh -gt "$rh" ]; then dh=$rh; dw=$((380 * rh / 285)); fi
   local left=$((x0 + (cell - dw) / 2)) stop=$((top + (rh - dh) / 2))
@@ -578,6 +643,21 @@ look_at_size() {
     pass "$W x $H: an empty slot's corners show the card's frame"
   else
     fail "$W x $H: an empty slot's corners are not the card's:$corners"
+  fi
+  # Over 1080 lines the fixed pieces grow with the screen: the button's gold rim where a button of
+  # the cell's own size would not reach, and the board's hint on a plate twice as high.
+  [ "$H" -gt 1080 ] || return 0
+  local bw=$((320 * H / 1080)) rim_x rim
+  rim_x=$((2 * W / 3 - bw / 2 + 7 * H / 1080))
+  read -r r g b <<< "$(pixel "look-$W-strip" "$rim_x" $((H / 3)))"
+  rim="$r $g $b"
+  local hint
+  hint=$(plate_box "look-$W-board" "${W}x$((H / 10))+0+$((H - H / 10))")
+  read -r _ hint_top _ hint_bottom <<< "$hint"
+  if [ "$r" -gt 150 ] && [ $((2 * g)) -gt "$r" ] && [ $((hint_bottom - hint_top)) -ge $((50 * H / 1080 + 10)) ]; then
+    pass "$W x $H: the button and the hint drawn larger ($bw pixels wide, hint plate $((hint_bottom - hint_top)) high)"
+  else
+    fail "$W x $H: the button's rim at ($rim_x, $((H / 3))) is $rim; the hint's plate: ${hint:-none}"
   fi
 }
 look_at_size 3840 2160
