@@ -1,6 +1,7 @@
 // The settings file, byte for byte as operators' GBK files have always been read.
 #include "assets/Settings.h"
 
+#include "os/Messages.h"
 #include "os/TextEncoding.h"
 
 #include <algorithm>
@@ -157,9 +158,9 @@ KeyLine KeyValue(const MbText& text, const std::string& key, std::string& value)
 }
 
 // Reads entries while they are well formed; what stopped the reading goes into `notes`, which name the
-// list as `what`.
+// list as the prize list or, for `perPress`, as the line 每次抽取.
 void ReadPrizeList(const MbText& list, bool utf8, std::vector<SettingsPrize>& prizes, std::vector<CString>& notes,
-    const CString& what = "the prize list")
+    bool perPress = false)
 {
     auto shown = [utf8](const std::string& s) { return utf8 ? s : GbkToUtf8(s); };
     size_t pos = 0;
@@ -178,8 +179,9 @@ void ReadPrizeList(const MbText& list, bool utf8, std::vector<SettingsPrize>& pr
         const std::string written = Trim(countText);
         const bool trailing = written.find_first_not_of("+-0123456789") != std::string::npos;
         if (count != prize.count || trailing)
-            notes.push_back("\"" + prize.name + ":" + shown(written) + "\": the count is read as "
-                + std::to_string(prize.count) + (trailing ? " (only its digits count)" : ""));
+            notes.push_back(trailing ? Tr("\"{0}:{1}\": the count is read as {2} (only its digits count)",
+                                           { prize.name, shown(written), std::to_string(prize.count) })
+                                     : Tr("\"{0}:{1}\": the count is read as {2}", { prize.name, shown(written), std::to_string(prize.count) }));
         prizes.push_back(std::move(prize));
         pos = semicolon + 1;
     }
@@ -187,10 +189,14 @@ void ReadPrizeList(const MbText& list, bool utf8, std::vector<SettingsPrize>& pr
     if (rest.empty())
         return;
     if (prizes.size() == MaxPrizes)
-        notes.push_back("prizes beyond the tenth are dropped: \"" + shown(rest) + "\"");
+        notes.push_back(Tr("prizes beyond the tenth are dropped: \"{0}\"", { shown(rest) }));
     else
-        notes.push_back(what + " is read only up to here: \"" + shown(rest)
-            + "\" is not read (each prize is written name:count; and ends with its \";\")");
+        notes.push_back(perPress ? Tr("the line \"每次抽取\" is read only up to here: \"{0}\" is not read (each prize is "
+                                      "written name:count; and ends with its \";\")",
+                                       { shown(rest) })
+                                 : Tr("the prize list is read only up to here: \"{0}\" is not read (each prize is "
+                                      "written name:count; and ends with its \";\")",
+                                     { shown(rest) }));
 }
 
 // A list of name:count; entries with full-width colons and semicolons read as half-width ones.
@@ -218,12 +224,12 @@ Settings ParseSettings(const std::string& fileBytes)
     // What the reading never reaches is reported, never read: the file has always been read so.
     std::vector<CString> unreached;
     if (nul != std::string::npos && HoldsText(text.substr(nul)))
-        unreached.push_back("setting.txt holds a NUL byte (a zero): nothing after it is read; save the file again as text");
+        unreached.push_back(Tr("setting.txt holds a NUL byte (a zero): nothing after it is read; save the file again as text"));
     if (readTo < raw.size() && HoldsText(raw.substr(readTo)))
         unreached.push_back(readTo < raw.size() && raw[readTo] == CtrlZ
-                ? CString("setting.txt holds a Ctrl-Z: nothing after it is read")
-                : "setting.txt is longer than the " + std::to_string(MaxTextBytes)
-                    + " characters read: the rest is not read; shorten it");
+                ? Tr("setting.txt holds a Ctrl-Z: nothing after it is read")
+                : Tr("setting.txt is longer than the {0} characters read: the rest is not read; shorten it",
+                    { std::to_string(MaxTextBytes) }));
     text = text.substr(0, nul);
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         text.erase(0, 3);
@@ -232,8 +238,8 @@ Settings ParseSettings(const std::string& fileBytes)
     const bool multibyte = std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; });
     utf8 = utf8 || (multibyte && IsValidUtf8(text, true));
     if (multibyte && !utf8 && MixesEncodings(text))
-        unreached.push_back("setting.txt mixes encodings (some lines UTF-8, some GBK): it is read as GBK, and the "
-                            "UTF-8 lines come out garbled; save the whole file in one encoding");
+        unreached.push_back(Tr("setting.txt mixes encodings (some lines UTF-8, some GBK): it is read as GBK, and the "
+                               "UTF-8 lines come out garbled; save the whole file in one encoding"));
     text += '\n';
     std::erase(text, '\r');
 
@@ -245,8 +251,8 @@ Settings ParseSettings(const std::string& fileBytes)
     // A key line the reading passes over, and why.
     auto unread = [&](const char* key, const std::string& line) {
         const bool fullWidth = MbText(line, utf8).Find(encode("＝"), 0) != std::string::npos;
-        settings.notes.push_back(CString("the line of \"") + key + "\" has no \"=\""
-            + (fullWidth ? " (its \"＝\" is full-width)" : "") + ": it is not read");
+        settings.notes.push_back(fullWidth ? Tr("the line of \"{0}\" has no \"=\" (its \"＝\" is full-width): it is not read", { key })
+                                           : Tr("the line of \"{0}\" has no \"=\": it is not read", { key }));
     };
     switch (KeyValue(mb, encode("奖项"), value)) {
     case KeyLine::Found: {
@@ -258,13 +264,13 @@ Settings ParseSettings(const std::string& fileBytes)
         unread("奖项", value);
         break;
     case KeyLine::Missing:
-        settings.notes.push_back("no line \"奖项=...\": the draw has no prizes");
+        settings.notes.push_back(Tr("no line \"奖项=...\": the draw has no prizes"));
         break;
     }
     // How many winners one press draws, prize by prize, written as the prize list is.
     switch (KeyValue(mb, encode("每次抽取"), value)) {
     case KeyLine::Found:
-        ReadPrizeList(HalfWidthList(value, utf8), utf8, settings.perPress, settings.notes, "the line \"每次抽取\"");
+        ReadPrizeList(HalfWidthList(value, utf8), utf8, settings.perPress, settings.notes, true);
         break;
     case KeyLine::NoEquals:
         unread("每次抽取", value);
@@ -276,8 +282,8 @@ Settings ParseSettings(const std::string& fileBytes)
     case KeyLine::Found:
         settings.allowRepeat = value == encode("是");
         if (!settings.allowRepeat && value != encode("否"))
-            settings.notes.push_back("\"允许重复中奖=" + (utf8 ? value : GbkToUtf8(value))
-                + "\" is read as 否: only \"是\" allows a winner to win again");
+            settings.notes.push_back(Tr("\"允许重复中奖={0}\" is read as 否: only \"是\" allows a winner to win again",
+                { utf8 ? value : GbkToUtf8(value) }));
         break;
     case KeyLine::NoEquals:
         unread("允许重复中奖", value);

@@ -2,6 +2,7 @@
 #include "assets/Skins.h"
 
 #include "os/Files.h"
+#include "os/Messages.h"
 
 #include <cstdlib>
 
@@ -26,7 +27,7 @@ bool Skins::Load(const CString& dir, CString* failure)
         if (!skin.image->Load(path)) {
             if (failure) {
                 const bool readable = IsReadable(path);
-                *failure = path + ": " + (readable ? CString("not a PNG or JPEG picture that decodes") : LastErrorText());
+                *failure = path + ": " + (readable ? Tr("not a PNG or JPEG picture that decodes") : LastErrorText());
             }
             return false;
         }
