@@ -391,7 +391,7 @@ int64_t COsFile::Size() const
     return IsOpen() && GetFileSizeEx(Handle(m_handle), &size) ? size.QuadPart : -1;
 }
 
-bool COsFile::ReadByte(int64_t offset, char& byte) const
+bool COsFile::ReadByte(int64_t offset, char& value) const
 {
     if (!IsOpen())
         return false;
@@ -399,7 +399,7 @@ bool COsFile::ReadByte(int64_t offset, char& byte) const
     at.Offset = static_cast<DWORD>(offset);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD read = 0;
-    return ReadFile(Handle(m_handle), &byte, 1, &read, &at) && read == 1;
+    return ReadFile(Handle(m_handle), &value, 1, &read, &at) && read == 1;
 }
 
 bool COsFile::Append(const std::string& bytes)

@@ -9,6 +9,9 @@ pid=""
 # Under AddressSanitizer the program's leaks are checked by the unit tests: here SDL unloads the X
 # libraries it opened before the leak check runs, and what they keep can no longer be attributed.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+# The program's lines on standard error as written, whatever the machine's language.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 
 source "$(dirname "$0")/../support/xvfb.sh"
 source "$(dirname "$0")/../support/window-helpers.sh"
@@ -573,6 +576,39 @@ else
 fi
 xdotool key Escape
 wait_exit 5
+
+# -- Started from the desktop's menu, in a folder without an event: the desktop's folder chooser (a
+# stand-in for zenity here) asks for the event, and the draw runs on the folder chosen; closing the
+# chooser ends the program with status 1 before any window.
+dir=$(stage_event chosen)
+make_photos "$dir" 3 400x300 'rgb(0,200,0)'
+mkdir -p "$work/menu-home" "$work/tools"
+printf '#!/bin/sh\n[ -f "%s/tools/cancel" ] && exit 1\necho "%s"\n' "$work" "$dir" > "$work/tools/zenity"
+chmod +x "$work/tools/zenity"
+log=$work/vantor-menu.log
+loads_before=0
+(cd "$work/menu-home" && PATH="$work/tools:$PATH" XDG_CONFIG_HOME="$work/config" exec "$build/vantor") > "$log" 2>&1 &
+pid=$!
+timeout 30 xdotool search --sync --onlyvisible --name '^Vantor$' > /dev/null || fail "menu start: no window"
+loaded "$log"
+shot menu
+if near menu 480 540 "0 0 0"; then fail "menu start: the strip instead of the board"; fi
+if grep -q "3 of 3 photos loaded" "$log" && [ "$(cat "$work/config/vantor/last-event" 2>/dev/null)" = "$dir" ]; then
+  pass "started from the menu: the chooser's folder is drawn and remembered"
+else
+  fail "started from the menu: $(tail -n 2 "$log"), remembered: $(cat "$work/config/vantor/last-event" 2>/dev/null)"
+fi
+xdotool key Escape
+wait_exit 5
+touch "$work/tools/cancel"
+(cd "$work/menu-home" && PATH="$work/tools:$PATH" XDG_CONFIG_HOME="$work/config" exec "$build/vantor") > "$log" 2>&1 &
+pid=$!
+wait_exit 10
+if [ "$status" = 1 ] && grep -q "no event folder chosen" "$log"; then
+  pass "the chooser closed: status 1 and the reason"
+else
+  fail "the chooser closed: status $status, $(cat "$log")"
+fi
 
 # -- The default look on a 4K screen and on a small laptop's: no ornament of the background under a
 # caption's plate on the board, the strip or the reveal, and the empty slots' corners the card's own.
