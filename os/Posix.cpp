@@ -111,23 +111,23 @@ CString RealPath(const CString& path)
     return real ? CString(real.get()) : CString();
 }
 
-CString UserCacheFolder()
+namespace {
+
+// An XDG base folder: the variable's absolute path, else its default under the home folder.
+CString XdgFolder(const char* variable, const char* underHome)
 {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+    if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/')
         return CString(xdg) + "/";
     if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return CString(home) + "/.cache/";
+        return CString(home) + underHome;
     return {};
 }
 
-CString UserConfigFolder()
-{
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-        return CString(xdg) + "/";
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return CString(home) + "/.config/";
-    return {};
-}
+} // namespace
+
+CString UserCacheFolder() { return XdgFolder("XDG_CACHE_HOME", "/.cache/"); }
+
+CString UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", "/.config/"); }
 
 namespace {
 

@@ -232,23 +232,23 @@ CString RealPath(const CString& path)
     return ForwardSlashes(Utf8(real));
 }
 
-CString UserCacheFolder()
+namespace {
+
+// A folder the environment names (%LOCALAPPDATA%, %APPDATA%), with its trailing "/".
+CString FolderFromEnvironment(const wchar_t* variable)
 {
-    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
-    if (!local || !*local)
+    const wchar_t* value = _wgetenv(variable);
+    if (!value || !*value)
         return {};
-    CString folder = ForwardSlashes(Utf8(local, std::wcslen(local)));
+    CString folder = ForwardSlashes(Utf8(value, std::wcslen(value)));
     return folder.back() == '/' ? folder : folder + "/";
 }
 
-CString UserConfigFolder()
-{
-    const wchar_t* roaming = _wgetenv(L"APPDATA");
-    if (!roaming || !*roaming)
-        return {};
-    CString folder = ForwardSlashes(Utf8(roaming, std::wcslen(roaming)));
-    return folder.back() == '/' ? folder : folder + "/";
-}
+} // namespace
+
+CString UserCacheFolder() { return FolderFromEnvironment(L"LOCALAPPDATA"); }
+
+CString UserConfigFolder() { return FolderFromEnvironment(L"APPDATA"); }
 
 ChosenFolder ChooseFolder(const CString& title, const CString& start)
 {
