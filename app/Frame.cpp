@@ -24,6 +24,7 @@ void CVantorDlg::ComposeFrame()
     if (s == StageLoad) {
         // The loader may store StageBoard meanwhile: the board's steps wait for its first frame.
         AdvanceSweep(client.cx);
+        sound.Step(SoundTargets(*this));
         return;
     }
     const TickReport report = AdvanceFrame(
@@ -32,6 +33,9 @@ void CVantorDlg::ComposeFrame()
     // during the fireworks loses nothing.
     for (const DrawnWinner& won : report.stopped)
         RecordWinner(won);
+    if (report.revealBegan)
+        m_sound->Restart(SoundFanfare);
+    m_sound->Apply(sound.Gains());
     PrefetchWinner(client);
     PrefetchReelWinners(client);
     RetryRecord();

@@ -1,9 +1,16 @@
 // The window's input handlers: each gathers the facts, calls the draw's rule, then tells the desktop.
 #include "app/VantorDlg.h"
+#include "assets/Sounds.h"
+#include "os/Files.h"
+#include "os/Messages.h"
+
+#include <cstdio>
 
 void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned)
 {
     ResumeIfDue();
+    if (PressSoundKey(key))
+        return; // a Delete asked for stays asked
     if (key == VK_DELETE) {
         if (const std::optional<DrawnWinner> withdrawn = PressDelete(ClientSize(), PlaceholderSize()))
             RecordWithdrawal(*withdrawn);
@@ -12,6 +19,25 @@ void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned)
     CancelWithdraw(); // any other key: the winner stays
     if (key == VK_SPACE)
         PressSpace(ClientSize(), PlaceholderSize());
+}
+
+bool CVantorDlg::PressSoundKey(unsigned key)
+{
+    if (key == 'M')
+        sound.ToggleMute();
+    else if (key == VK_UP || key == VK_ADD || key == VK_OEM_PLUS)
+        sound.ChangeVolume(1);
+    else if (key == VK_DOWN || key == VK_SUBTRACT || key == VK_OEM_MINUS)
+        sound.ChangeVolume(-1);
+    else
+        return false;
+    m_sound->Apply(sound.Gains()); // heard at once, not a tick later
+    if (!WriteSoundSetting(EventDir(), { sound.volume, sound.muted }) && !m_soundSettingFailed) {
+        m_soundSettingFailed = true;
+        std::fprintf(stderr, "vantor: %s\n",
+            Tr("the volume cannot be kept for the next start ({0}sound.txt: {1})", { EventDir(), LastErrorText() }).c_str());
+    }
+    return true;
 }
 
 void CVantorDlg::OnMouseMove(unsigned, CPoint point)

@@ -6,6 +6,7 @@
 #include "assets/PhotoCatalogue.h"
 #include "assets/ResultsRecord.h"
 #include "assets/Settings.h"
+#include "assets/Sounds.h"
 #include "gfx/PhotoDecoder.h"
 #include "gfx/ThreadHandles.h"
 #include "render/Caption.h"
@@ -210,9 +211,37 @@ void CheckCaptions(Report& report, const DrawState& board, CSize screen, const s
         shrunk.size(), { N(shrunk.size()), examples + (shrunk.size() > ExamplesShown ? ", ..." : "") }));
 }
 
+void ReportSounds(Report& report, const RunOptions& options, const SoundChecker& checkSound)
+{
+    const CString& dir = options.eventDir;
+    const SoundSet set = FindSounds(dir, options.soundsDir);
+    report.Line(Tr("Sounds:"));
+    const CString what[SoundRoles] = { Tr("roll while the strip runs"), Tr("fanfare for the winner"), Tr("music on the board") };
+    for (int role = 0; role < SoundRoles; ++role) {
+        const SoundFile& file = set.files[static_cast<size_t>(role)];
+        if (file.path.empty()) {
+            report.Line(role == SoundMusic
+                    ? Tr("  {0}: none (music.ogg, .mp3, .wav or .flac in sounds/ plays between draws)", { what[role] })
+                    : Tr("  {0}: none", { what[role] }));
+            continue;
+        }
+        const CString shown = file.own ? file.path.substr(dir.size()) : file.path;
+        report.Line(file.own ? Tr("  {0}: {1}", { what[role], shown }) : Tr("  {0}: {1} (the default)", { what[role], shown }));
+        if (checkSound) {
+            if (const CString why = checkSound(file.path, static_cast<SoundRole>(role)); !why.empty())
+                report.warnings.push_back(Tr("{0} does not play ({1}): the draw goes on without it", { shown, why }));
+        }
+    }
+    for (const CString& unused : set.unused)
+        report.warnings.push_back(unused);
+    const SoundSetting setting = ReadSoundSetting(dir);
+    report.Line(setting.muted ? Tr("  volume: muted (M turns the sound on)")
+                              : Tr("  volume: {0}% (M mutes; the arrow keys or + and - change it)", { std::to_string(setting.volume) }));
+}
+
 } // namespace
 
-int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* out)
+int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* out, const SoundChecker& checkSound)
 {
     Report report { out, {}, {} };
     const CString& dir = options.eventDir;
@@ -305,6 +334,8 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
         report.Line(Tr("Skins: cannot load {0}", { failure }));
         report.problems.push_back(Tr("a skin does not load: the draw shows \"无法加载皮肤资源\""));
     }
+
+    ReportSounds(report, options, checkSound);
 
     // The results of earlier runs.
     const CString results = dir + "results/";

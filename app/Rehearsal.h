@@ -4,6 +4,10 @@
 #include "app/VantorDlg.h"
 
 #include <cstdio>
+#include <functional>
+
+// Decodes a sound file as the draw would: empty when it plays, else why not.
+using SoundChecker = std::function<CString(const CString& path, SoundRole role)>;
 
 // The screen the rehearsal judges the captions for: the primary display's, or an assumed one.
 struct RehearsalScreen {
@@ -12,5 +16,5 @@ struct RehearsalScreen {
 };
 
 // Prints the report on `out`. 0 when the event will run, 1 when it cannot (no photo that decodes,
-// a skin that does not load).
-int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* out);
+// a skin that does not load). Without `checkSound` the sounds are listed but not decoded.
+int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* out, const SoundChecker& checkSound = {});

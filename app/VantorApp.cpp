@@ -3,18 +3,23 @@
 #include "app/Rehearsal.h"
 #include "app/VantorDlg.h"
 #include "assets/EventFolder.h"
+#include "assets/Sounds.h"
 #include "assets/ThumbnailStore.h"
 #include "os/ExeDir.h"
 #include "os/Files.h"
 #include "os/Messages.h"
 #include "os/Process.h"
 #include "platform/SdlHost.h"
+#include "platform/SdlSound.h"
 
 #include <cstdio>
 #include <optional>
 
 #ifndef VANTOR_INSTALLED_SKINS
 #define VANTOR_INSTALLED_SKINS "../share/vantor/skins/"
+#endif
+#ifndef VANTOR_INSTALLED_SOUNDS
+#define VANTOR_INSTALLED_SOUNDS "../share/vantor/sounds/"
 #endif
 
 class CVantorApp {
@@ -29,6 +34,7 @@ public:
             && !AskForEventFolder(m_line, ChooseFolder, UserConfigFolder(), exeDir, exeDir + VANTOR_INSTALLED_SKINS))
             return Exit(1);
         ResolveCache(m_line, CThumbnailStore::DefaultFolder());
+        m_line.options.soundsDir = ChooseSoundsDir(exeDir, exeDir + VANTOR_INSTALLED_SOUNDS);
         switch (m_line.action) {
         case CommandLine::Help:
             std::fputs(Tr(UsageText).c_str(), stdout);
@@ -51,7 +57,8 @@ public:
                 screen.size = size;
                 screen.measured = true;
             }
-            return RunRehearsal(m_line.options, screen, stdout);
+            const CSoundCheck checkSound;
+            return RunRehearsal(m_line.options, screen, stdout, std::cref(checkSound));
         }
         CEventLock lock;
         if (!lock.Take(m_line.options.eventDir)) {
@@ -64,7 +71,9 @@ public:
             std::fprintf(stderr, "vantor: %s\n", Tr("no display to show the draw on ({0})", { host.Failure() }).c_str());
             return 1;
         }
+        CSdlSound sound; // after the host: the mixer closes before SDL does
         auto dlg = std::make_unique<CVantorDlg>(host, m_line.options);
+        dlg->SetSoundHost(sound);
         host.DoModal(*dlg);
         // A run that ended before its photos (none found, a skin missing) drew nothing: a menu or
         // a script that started it learns so.

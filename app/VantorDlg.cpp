@@ -3,6 +3,7 @@
 #include "os/Messages.h"
 
 #include "assets/Settings.h"
+#include "assets/Sounds.h"
 #include "engine/Random.h"
 #include "gfx/AppIcon.h"
 #include "os/ExeDir.h"
@@ -48,6 +49,7 @@ bool CVantorDlg::OnInitDialog()
     allowRepeat = false;
     ReadSettings();
     OpenRecord();
+    StartSound();
     photoStatus.fill(PhotoAbsent);
     PremultiplyAlpha(m_imgButtons);
     PremultiplyAlpha(m_imgButtonsLarge);
@@ -102,6 +104,18 @@ void CVantorDlg::ReadSettings()
     if (settings.prizeLineFound)
         LayoutBoard();
     allowRepeat = settings.allowRepeat;
+}
+
+void CVantorDlg::StartSound()
+{
+    const SoundSetting setting = ReadSoundSetting(EventDir());
+    sound.volume = setting.volume;
+    sound.muted = setting.muted;
+    const SoundSet set = FindSounds(EventDir(), m_options.soundsDir);
+    std::array<CString, SoundRoles> paths;
+    for (size_t role = 0; role < paths.size(); ++role)
+        paths[role] = set.files[role].path;
+    m_sound->Load(paths);
 }
 
 void CVantorDlg::LayoutBoard() { LayoutBoard(ClientSize(), PlaceholderSize()); }

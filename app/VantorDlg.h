@@ -1,6 +1,7 @@
 // The main window object: the draw state with the window's resources, its start-up and handlers.
 #pragma once
 
+#include "app/SoundHost.h"
 #include "app/WindowHost.h"
 #include "assets/ResultsRecord.h"
 #include "assets/Skins.h"
@@ -20,6 +21,7 @@ struct RunOptions {
     bool resume = false; // continue a record of an earlier run
     CString resumeFile; // that record; empty for the newest in results/
     CString cacheDir; // the thumbnail cache with its trailing "/"; empty for none
+    CString soundsDir; // the default sounds' folder with its trailing "/"; empty for none
 };
 
 // The window is the draw state and the skins with a desktop around them: deriving keeps their
@@ -31,6 +33,9 @@ public:
     ~CVantorDlg();
     CVantorDlg(const CVantorDlg&) = delete;
     CVantorDlg& operator=(const CVantorDlg&) = delete;
+
+    // The desktop's sound; without one the draw is silent. Before OnInitDialog.
+    void SetSoundHost(CSoundHost& player) { m_sound = &player; }
 
     // Handlers, all on the UI thread.
     bool OnInitDialog();
@@ -50,6 +55,8 @@ public:
 
     // Start-up.
     bool LoadSkins();
+    // The event's sounds or the default set, at the volume the operator left for this event.
+    void StartSound();
     void ReadSettings();
     // The board laid out for this window's client area and placeholder.
     using DrawState::LayoutBoard;
@@ -99,7 +106,13 @@ private:
     void ResumeRecord(CSize client);
     CString PhotoFileName(int photo) const;
 
+    // The mute and volume keys: true when the key was one of them.
+    bool PressSoundKey(unsigned key);
+
     CWindowHost& m_host;
+    CSilentSound m_silence;
+    CSoundHost* m_sound = &m_silence;
+    bool m_soundSettingFailed = false; // said once on standard error
     RunOptions m_options;
     std::time_t m_startTime;
     CResultsRecord m_record;

@@ -8,6 +8,12 @@ constexpr unsigned VK_RETURN = 13;
 constexpr unsigned VK_ESCAPE = 27;
 constexpr unsigned VK_SPACE = 32;
 constexpr unsigned VK_DELETE = 46;
+constexpr unsigned VK_UP = 0x26;
+constexpr unsigned VK_DOWN = 0x28;
+constexpr unsigned VK_ADD = 0x6B; // the keypad's + and -
+constexpr unsigned VK_SUBTRACT = 0x6D;
+constexpr unsigned VK_OEM_PLUS = 0xBB; // the main keyboard's = + and - _ keys
+constexpr unsigned VK_OEM_MINUS = 0xBD;
 
 // The window's timers.
 enum TimerId : int {

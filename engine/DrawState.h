@@ -3,6 +3,7 @@
 // photo) as arguments; they never paint, never ask the desktop and never touch a file.
 #pragma once
 
+#include "engine/Sound.h"
 #include "gfx/Image.h"
 #include "gfx/Thumbnail.h"
 
@@ -139,6 +140,7 @@ struct DrawnWinner {
 // What one frame tick's steps did that the window acts on.
 struct TickReport {
     std::vector<DrawnWinner> stopped; // strips that stopped this tick, left to right
+    bool revealBegan = false; // the reveal's first tick follows: the fanfare's moment
 };
 
 // One of the strips a press of several winners runs side by side, like the reels of a slot
@@ -244,6 +246,7 @@ struct DrawState {
     int zoomPrize = -1; // the won slot in view on the board: its prize, or -1
     int zoomSlot = -1; // and its slot, or -1
     bool withdrawArmed = false; // Delete was pressed once on the slot in view: the next Delete withdraws its winner
+    SoundControl sound; // the operator's volume and each sound's level, stepped with the frame
 
     // The tables. These are their only writers; each keeps its parallel arrays in step.
     // A prize of `slots` winners (at least 1), every slot empty; past MaxPrizes it is ignored.
@@ -339,5 +342,7 @@ struct DrawState {
     // frame painted for this tick shows the state as it stood before them.
     TickReport AdvanceFrame(CSize client, const EnlargePhoto& enlarge,
         const std::function<CImage(int photo, CSize box)>& enlargeTo = {});
+    // The stage's own steps; AdvanceFrame adds what follows from them: the reveal's start, the sound.
+    TickReport StepStage(CSize client, const EnlargePhoto& enlarge, const std::function<CImage(int photo, CSize box)>& enlargeTo);
     void AdvanceSweep(int W);
 };

@@ -23,6 +23,16 @@ void DrawState::StepReveal()
 TickReport DrawState::AdvanceFrame(
     CSize client, const EnlargePhoto& enlarge, const std::function<CImage(int photo, CSize box)>& enlargeTo)
 {
+    const int before = stage.load(std::memory_order_acquire);
+    TickReport report = StepStage(client, enlarge, enlargeTo);
+    report.revealBegan = before != StageReveal && stage.load(std::memory_order_acquire) == StageReveal;
+    sound.Step(SoundTargets(*this));
+    return report;
+}
+
+TickReport DrawState::StepStage(
+    CSize client, const EnlargePhoto& enlarge, const std::function<CImage(int photo, CSize box)>& enlargeTo)
+{
     TickReport report;
     const int s = stage.load(std::memory_order_acquire);
     if (!reels.empty() && s >= StageReady && s <= StageDecelerate) {

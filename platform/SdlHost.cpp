@@ -18,9 +18,26 @@ unsigned VirtualKey(SDL_Keycode sym)
         return VK_DELETE; // a laptop's Backspace withdraws as well: some have no Delete of their own
     if (sym >= 'a' && sym <= 'z')
         return static_cast<unsigned>(sym - 'a' + 'A');
-    if (sym >= 0x20 && sym < 0x7F)
+    if (sym == ' ' || (sym >= '0' && sym <= '9'))
         return static_cast<unsigned>(sym);
-    return 0;
+    // The volume: the arrows, the keypad's + and -, and the main keyboard's = + and - _ keys.
+    switch (sym) {
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_EQUALS:
+    case SDLK_PLUS:
+        return VK_OEM_PLUS;
+    case SDLK_MINUS:
+        return VK_OEM_MINUS;
+    default:
+        return 0; // other keys' characters would read as the virtual keys that share their codes ('.' as Delete)
+    }
 }
 
 bool IsEnter(SDL_Keycode sym) { return sym == SDLK_RETURN || sym == SDLK_KP_ENTER; }

@@ -134,6 +134,8 @@ uint64_t CScenePainter::BoardLook(const DrawState& state, CSize client, bool ove
         Mix(hash, state.currentPrize < 0);
         Mix(hash, state.notice);
         Mix(hash, state.withdrawArmed);
+        if (state.sound.shownTicks > 0)
+            Mix(hash, SoundStateText(state.sound));
         for (const WinnerView& view : state.winnerViews)
             Mix(hash, view.rect);
     }
@@ -169,7 +171,11 @@ bool CScenePainter::PaintFrame(CCanvas& dc, const DrawState& state, int stage, C
     RestoreBackground(dc, client.cx, client.cy, StripBands(state, stage));
     m_boardGlyphs.Forget();
     const CCanvas::TouchMark mark = dc.MarkTouched();
-    const bool shown = PaintPieces(dc, state, stage, client.cx, client.cy);
+    bool shown = PaintPieces(dc, state, stage, client.cx, client.cy);
+    if (state.sound.shownTicks > 0) {
+        DrawSoundState(dc, state, client.cx, client.cy);
+        shown = true;
+    }
     m_pieces = dc.TouchedSince(mark);
     return shown;
 }
@@ -204,6 +210,7 @@ void CScenePainter::PaintBoard(CCanvas& dc, const DrawState& state, CSize client
     m_boardGlyphs.Paint(dc, [&](int width, int height) -> const CCanvas& { return GlyphColours(sweep, width, height); });
     const CCanvas::TouchMark mark = dc.MarkTouched();
     DrawBoardOverlay(dc, state, W, H);
+    DrawSoundState(dc, state, W, H);
     m_overlay = dc.TouchedSince(mark);
     m_pieces = m_basePieces;
     m_pieces.insert(m_pieces.end(), m_overlay.begin(), m_overlay.end());

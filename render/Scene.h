@@ -26,6 +26,8 @@ public:
     void DrawBoardBase(CCanvas& dc, const DrawState& state, int W);
     // Over the board: the photo in flight or enlarged with its caption, the hint, the notice.
     void DrawBoardOverlay(CCanvas& dc, const DrawState& state, int W, int H);
+    // The volume, for a moment after the operator changes it: "音量 80%" or "静音".
+    void DrawSoundState(CCanvas& dc, const DrawState& state, int W, int H);
     // The progress bar while files load; false, and nothing drawn, once the last one is done.
     bool DrawLoadProgress(CCanvas& dc, const DrawState& state, int W, int H);
     // Centred text on its plate, with its shadow and the colour band at `sweep`.
@@ -98,3 +100,4 @@ private:
 };
 
 void DrawParticle(CCanvas& dc, const Particle& particle);
+CString SoundStateText(const SoundControl& sound);

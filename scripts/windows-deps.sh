@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the Windows program links (SDL2, cairo, Pango and what they stand on,
+# Builds the libraries the Windows program links (SDL2 and its mixer, cairo, Pango and what they stand on,
 # libjpeg-turbo, libpng, and GoogleTest for the tests) with mingw-w64, from the upstream sources of
 # Debian's own source packages, into a prefix kept outside the clone. The prefix is named after this
 # script's contents: it is built once, and again only when the script changes.
@@ -25,7 +25,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The sources: only the upstream tarballs are used. Some Debian patch files of security updates are
 # not served, and apt then exits non-zero although every tarball arrived; each is checked below.
-sources=(libjpeg-turbo libpng1.6 libsdl2 pixman cairo libffi pcre2 glib2.0 fribidi harfbuzz pango1.0 googletest)
+sources=(libjpeg-turbo libpng1.6 libsdl2 libsdl2-mixer pixman cairo libffi pcre2 glib2.0 fribidi harfbuzz pango1.0 googletest)
 (cd "$work" && apt-get source --download-only "${sources[@]}" > apt-source.log 2>&1) || true
 unpack() { # the tarball's name start -> the folder it unpacked into
   local tarball
@@ -149,6 +149,12 @@ build libpng cmake_build "$(unpack libpng1.6)" -DPNG_SHARED=ON -DPNG_STATIC=OFF 
 # SDL without what a draw has no use for: game controllers, haptics, sensors.
 build SDL2 cmake_build "$(unpack libsdl2)" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF \
   -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
+# The mixer with the decoders it carries in its own source (stb_vorbis, dr_flac, dr_mp3) and WAV:
+# the formats organisers bring, with no further library to build or ship.
+build SDL2_mixer cmake_build "$(unpack libsdl2-mixer)" -DBUILD_SHARED_LIBS=ON -DSDL2MIXER_VENDORED=OFF \
+  -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_FLAC_LIBFLAC=OFF \
+  -DSDL2MIXER_FLAC_DRFLAC=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_MOD=OFF \
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF
 build pixman meson_build "$(unpack pixman)" -Dtests=disabled -Dgtk=disabled -Dlibpng=disabled -Dopenmp=disabled
 build libffi autotools_build "$(unpack libffi)" . --disable-docs
 build pcre2 cmake_build "$(unpack pcre2)" -DBUILD_SHARED_LIBS=ON -DPCRE2_BUILD_PCRE2GREP=OFF \

@@ -6,10 +6,12 @@ cd "$1"
 pot=$(mktemp)
 trap 'rm -f "$pot"' EXIT
 xgettext -C --from-code=UTF-8 --keyword=Tr --keyword=TrPlural:1,2 --keyword=TrMark --no-location \
-  -o "$pot" app/*.cpp assets/*.cpp os/*.cpp
+  -o "$pot" app/*.cpp assets/*.cpp os/*.cpp platform/*.cpp
 failures=0
 for po in po/*.po; do
-  if msgcmp "$po" "$pot" 2>&1 | grep -v 'warning: header field'; then
+  # msgcmp's status alone: under pipefail a pipe through grep would read its failure as a pass.
+  if lacking=$(msgcmp "$po" "$pot" 2>&1); [ -n "$(grep -v 'warning: header field' <<< "$lacking")" ]; then
+    echo "$lacking"
     echo "FAIL: $po lacks the messages above"
     failures=$((failures + 1))
   elif ! msgfmt --check -o /dev/null "$po"; then

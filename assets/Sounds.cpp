@@ -1,0 +1,140 @@
+// The event's sounds or the default set, and the volume kept with the event.
+#include "assets/Sounds.h"
+
+#include "assets/EventFolder.h"
+#include "os/Messages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char* Extensions[] = { "ogg", "mp3", "wav", "flac" };
+
+CString Lower(CString text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The role a file's name gives it, or -1; `playable` whether its extension is one the mixer reads.
+int RoleOf(const CString& name, bool& playable)
+{
+    const size_t dot = name.rfind('.');
+    const CString stem = Lower(name.substr(0, dot)), ext = dot == CString::npos ? CString() : Lower(name.substr(dot + 1));
+    playable = std::any_of(std::begin(Extensions), std::end(Extensions), [&](const char* e) { return ext == e; });
+    for (int role = 0; role < SoundRoles; ++role)
+        if (stem == SoundFileStem(static_cast<SoundRole>(role)))
+            return role;
+    return -1;
+}
+
+CString SettingPath(const CString& eventDir) { return eventDir + "sound.txt"; }
+
+} // namespace
+
+const char* SoundFileStem(SoundRole role)
+{
+    switch (role) {
+    case SoundRoll:
+        return "roll";
+    case SoundFanfare:
+        return "fanfare";
+    case SoundMusic:
+        return "music";
+    default:
+        return "";
+    }
+}
+
+SoundSet FindSounds(const CString& eventDir, const CString& defaultDir)
+{
+    SoundSet set;
+    const CString own = eventDir + "sounds/";
+    std::vector<CString> names = FolderEntries(own);
+    std::sort(names.begin(), names.end());
+    for (const CString& name : names) {
+        const PathInfo info = InspectPath(own + name);
+        if (info.kind != PathKind::File || name[0] == '.')
+            continue;
+        bool playable = false;
+        const int role = RoleOf(name, playable);
+        if (role < 0 || !playable) {
+            set.unused.push_back(Tr("sounds/{0}: not a sound the draw plays (roll, fanfare or music, as .ogg, .mp3, "
+                                    ".wav or .flac)",
+                { name }));
+            continue;
+        }
+        SoundFile& file = set.files[static_cast<size_t>(role)];
+        if (file.own) {
+            set.unused.push_back(Tr("sounds/{0}: sounds/{1} plays instead", { name, file.path.substr(own.size()) }));
+            continue;
+        }
+        if (role != SoundMusic && info.size > MaxShortSoundBytes) {
+            set.unused.push_back(Tr("sounds/{0}: over 50 MB, too long to hold whole (a long piece belongs in music)", { name }));
+            continue;
+        }
+        file = { own + name, true };
+    }
+    // The default set: a roll and a fanfare, made with the program.
+    for (const SoundRole role : { SoundRoll, SoundFanfare }) {
+        SoundFile& file = set.files[role];
+        const CString fallback = defaultDir.empty() ? CString() : defaultDir + SoundFileStem(role) + ".wav";
+        if (!file.own && !fallback.empty() && IsFile(fallback))
+            file = { fallback, false };
+    }
+    return set;
+}
+
+CString ChooseSoundsDir(const CString& exeDir, const CString& installedSoundsDir)
+{
+    for (const CString& dir : { exeDir.empty() ? CString() : exeDir + "sounds/",
+             installedSoundsDir.empty() ? CString() : WithSlash(installedSoundsDir) })
+        if (!dir.empty() && IsFolder(dir))
+            return dir;
+    return {};
+}
+
+SoundSetting ReadSoundSetting(const CString& eventDir)
+{
+    SoundSetting setting;
+    std::FILE* f = std::fopen(SettingPath(eventDir).c_str(), "rb");
+    if (!f)
+        return setting;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        CString text = line;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+            text.pop_back();
+        const size_t eq = text.find('=');
+        if (eq == CString::npos)
+            continue;
+        const CString key = text.substr(0, eq), value = text.substr(eq + 1);
+        if (key == "音量" && !value.empty() && value.size() <= 3
+            && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            setting.volume = std::min(100, std::atoi(value.c_str()));
+        else if (key == "静音")
+            setting.muted = value == "是";
+    }
+    std::fclose(f);
+    return setting;
+}
+
+bool WriteSoundSetting(const CString& eventDir, const SoundSetting& setting)
+{
+    const CString path = SettingPath(eventDir), part = path + ".part";
+    std::FILE* f = std::fopen(part.c_str(), "wb");
+    if (!f)
+        return false;
+    const CString text = "音量=" + std::to_string(setting.volume) + "\n静音=" + (setting.muted ? "是" : "否") + "\n";
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (std::fclose(f) != 0 || !written) {
+        RemoveFile(part);
+        return false;
+    }
+    return RenameOver(part, path);
+}
