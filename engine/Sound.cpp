@@ -73,8 +73,10 @@ void SoundControl::Step(const SoundLevels& targets)
         // A fanfare comes in at once; everything else, and a fanfare cut short, fades.
         if (role == SoundFanfare && target > level)
             level = target;
+        else if (std::abs(target - level) <= FadeStep + 1e-9) // the steps' rounding never leaves a trace
+            level = target;
         else
-            level = target > level ? std::min(target, level + FadeStep) : std::max(target, level - FadeStep);
+            level += target > level ? FadeStep : -FadeStep;
     }
     if (shownTicks > 0)
         --shownTicks;

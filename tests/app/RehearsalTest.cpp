@@ -1,5 +1,6 @@
 // The rehearsal over event folders with the mistakes organisers make.
 #include "app/Rehearsal.h"
+#include "assets/Sounds.h"
 
 #include "tests/support/Fixtures.h"
 
@@ -17,15 +18,17 @@ struct Outcome {
     std::string text;
 };
 
-Outcome Rehearse(const CTestEvent& event, CSize screen = { 1920, 1080 })
+Outcome Rehearse(const CTestEvent& event, CSize screen = { 1920, 1080 }, const CString& soundsDir = "",
+    const SoundChecker& checkSound = {})
 {
     RunOptions options;
     options.eventDir = event.Dir().Path();
     options.skinsDir = options.eventDir + "skins/";
+    options.soundsDir = soundsDir;
     const CTempDir dir;
     const CString report = dir.Path() + "report.txt";
     std::FILE* out = std::fopen(report.c_str(), "wb");
-    const int status = RunRehearsal(options, { screen, true }, out);
+    const int status = RunRehearsal(options, { screen, true }, out, checkSound);
     std::fclose(out);
     std::vector<uint8_t> text;
     ReadFileBytes(report, text);
@@ -33,6 +36,29 @@ Outcome Rehearse(const CTestEvent& event, CSize screen = { 1920, 1080 })
 }
 
 } // namespace
+
+TEST(Rehearsal, ListsTheSoundsAndNamesAFileThatDoesNotPlay)
+{
+    CTestEvent event;
+    event.WriteSettings("奖项=A:1;\n");
+    event.AddPhoto("a.jpg", SolidJpeg(40, 30, RGB(200, 0, 0)));
+    event.Dir().MakeDir("sounds");
+    event.Dir().Write("sounds/fanfare.mp3", "not an mp3");
+    event.Dir().Write("sounds/music.ogg", "OggS");
+    event.Dir().Write("sounds/cheer.wav", "RIFF");
+    ASSERT_TRUE(WriteSoundSetting(event.Dir().Path(), { 50, false }));
+    const CTempDir defaults;
+    defaults.Write("roll.wav", "RIFF");
+    const Outcome outcome = Rehearse(event, { 1920, 1080 }, defaults.Path(), [](const CString& path, SoundRole) {
+        return path.find("fanfare") != CString::npos ? CString("not an MP3 stream") : CString();
+    });
+    EXPECT_EQ(outcome.status, 0); // the draw runs, without that sound
+    for (const char* said : { "Sounds:\n", "roll while the strip runs: ", "roll.wav (the default)",
+             "fanfare for the winner: sounds/fanfare.mp3\n", "music on the board: sounds/music.ogg\n", "volume: 50%",
+             "sounds/fanfare.mp3 does not play (not an MP3 stream): the draw goes on without it",
+             "sounds/cheer.wav: not a sound the draw plays" })
+        EXPECT_NE(outcome.text.find(said), std::string::npos) << said << "\n" << outcome.text;
+}
 
 TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
 {
