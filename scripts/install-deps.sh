@@ -41,6 +41,7 @@ else
     clang libclang-rt-14-dev
     dpkg-dev
     libreoffice-calc-nogui unzip
+    vorbis-tools flac lame
   )
 fi
 

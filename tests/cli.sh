@@ -47,6 +47,27 @@ for display in "" ":97531"; do
 done
 unset DISPLAY
 
+# The sounds: each format organisers bring plays, as the rehearsal decodes it; a file that does not
+# is named, and the event still runs. The files are made from the default fanfare.
+sounds_event=$(mktemp -d)
+cp -r "$demo/imgs" "$demo/setting.txt" "$sounds_event/"
+mkdir "$sounds_event/sounds"
+wav=$(cd "$1" && pwd)/sounds/fanfare.wav
+oggenc -Q -o "$sounds_event/sounds/roll.ogg" "$wav"
+lame --quiet "$wav" "$sounds_event/sounds/fanfare.mp3"
+flac -s -o "$sounds_event/sounds/music.flac" "$wav"
+expect 0 "music on the board: sounds/music.flac" 0 -- --check "$sounds_event"
+for said in "roll while the strip runs: sounds/roll.ogg" "fanfare for the winner: sounds/fanfare.mp3" "The event will run."; do
+  grep -qF "$said" "$out" || { echo "FAIL: --check does not say \"$said\""; failures=$((failures + 1)); }
+done
+mv "$sounds_event/sounds/fanfare.mp3" "$sounds_event/sounds/music.mp3"
+rm "$sounds_event/sounds/roll.ogg" "$sounds_event/sounds/music.flac"
+cp "$wav" "$sounds_event/sounds/roll.wav"
+head -c 3000 /dev/urandom > "$sounds_event/sounds/fanfare.mp3"
+expect 0 "sounds/fanfare.mp3 does not play" 0 -- --check "$sounds_event"
+grep -c "does not play" "$out" | grep -qx 1 || { echo "FAIL: only the broken file is named"; cat "$out"; failures=$((failures + 1)); }
+rm -rf "$sounds_event"
+
 # A second copy on an event folder another copy holds: one line, status 1, before any window.
 exec 9< "$demo"
 flock 9
