@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
 #include <spawn.h>
@@ -334,6 +335,24 @@ CString ExecutablePath()
 }
 
 void UseParentConsole() { } // a program started from a terminal writes to it already
+
+namespace {
+
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) { }
+
+} // namespace
+
+void QuietSoundLibrary()
+{
+    // The library SDL loads for its ALSA driver is the one loaded here: its error handler is the
+    // process's. It stays loaded, so that the handler stays set.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(IgnoreAlsaError);
+}
 
 std::tm LocalCalendarTime(std::time_t t)
 {

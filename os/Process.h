@@ -11,6 +11,11 @@ CString ExecutablePath();
 // console it was started from. Output already sent elsewhere stays there.
 void UseParentConsole();
 
+// The system's sound library says why a device will not open in lines of its own on standard error
+// (Linux's alsa-lib, several for a machine without a sound card): it is kept quiet, and the program
+// says it once in its own words.
+void QuietSoundLibrary();
+
 // The desktop's own chooser of a folder, opened at `start`: on Linux zenity (kdialog first on a
 // KDE desktop), on Windows the system's dialog. The chooser gets its arguments directly, never
 // through a shell.

@@ -486,6 +486,8 @@ CString ExecutablePath()
     }
 }
 
+void QuietSoundLibrary() { } // Windows' sound says nothing on standard error
+
 void UseParentConsole()
 {
     // A desktop program has no console of its own. Started from one, it writes its answers there,

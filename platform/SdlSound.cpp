@@ -3,6 +3,7 @@
 #include "platform/SdlSound.h"
 
 #include "os/Messages.h"
+#include "os/Process.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -18,6 +19,7 @@ constexpr int RollChannel = 0, FanfareChannel = 1;
 // Opens the mixer in one fixed format (48 kHz, 16-bit, stereo); SDL converts for the device.
 bool OpenMixer(CString& failure)
 {
+    QuietSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failure = SDL_GetError();
         return false;

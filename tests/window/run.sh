@@ -12,6 +12,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 # The program's lines on standard error as written, whatever the machine's language.
 export LC_ALL=C.UTF-8
 unset LANGUAGE
+# SDL's silent sound device, unless a test listens: the machine may have no sound card.
+export SDL_AUDIODRIVER=dummy
 
 source "$(dirname "$0")/../support/xvfb.sh"
 source "$(dirname "$0")/../support/window-helpers.sh"
@@ -166,6 +168,83 @@ if await placed 1200 150 "0 200 0" 10; then pass "the winner flew into its slot"
 xdotool key Escape
 wait_exit 3
 [ "$status" = 0 ] && pass "Esc ends the program with status 0" || fail "Esc: $status"
+
+# -- The sound, heard through SDL's disk driver, which writes what it plays (48 kHz, 16-bit stereo)
+# at the pace it plays it: silence on the board, the roll while the strip runs, the fanfare with
+# the reveal, and nothing at all while muted. The file's start is the window's, to a fraction of a
+# second; each window measured keeps well inside its stage.
+now() { date +%s.%N; }
+# The samples' root mean square between two moments (seconds, as `now` gives them).
+heard() {
+  local from count
+  from=$(awk -v a="$2" -v s="$sound_start" 'BEGIN { t = a - s; if (t < 0) t = 0; printf "%d", int(t * 48000) * 4 }')
+  count=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%d", int((b - a) * 48000) * 4 }')
+  # head stops reading early: tail's broken pipe is no failure here
+  (set +o pipefail; tail -c +$((from + 1)) "$1" | head -c "$count" | od -An -v -t d2 -w2 |
+    awk '{ s += $1 * $1; n++ } END { printf "%d", n ? sqrt(s / n) : -1 }')
+}
+dir=$(stage_event sound)
+make_photos "$dir" 12 800x600 'rgb(0,200,0)'
+printf '奖项=Grand:1;Second:2;\n' > "$dir/setting.txt"
+cp -r "$build/sounds" "$dir/"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw start "$dir"
+sound_start=$(now)
+loaded
+board_from=$(now)
+sleep 1.5
+board_to=$(now)
+shot sound_board
+xdotool key space
+sleep 0.3
+xdotool key space
+roll_from=$(awk -v t="$(now)" 'BEGIN { printf "%.3f", t + 2 }') # the roll swells for two seconds
+sleep 4
+roll_to=$(now)
+xdotool key space
+if await_all sound_reveal "0 200 0" 20 700 540 960 300; then pass "the winner revealed to sound"; else fail "no reveal after the stop"; fi
+fanfare_from=$(now)
+sleep 2
+fanfare_to=$(now)
+xdotool key space
+sleep 1
+xdotool key m
+shot muted
+xdotool key space
+sleep 0.3
+xdotool key space
+muted_from=$(now)
+sleep 4
+muted_to=$(now)
+xdotool key Escape
+wait_exit 5
+board=$(heard "$work/sound.raw" "$board_from" "$board_to")
+roll=$(heard "$work/sound.raw" "$roll_from" "$roll_to")
+fanfare=$(heard "$work/sound.raw" "$fanfare_from" "$fanfare_to")
+muted=$(heard "$work/sound.raw" "$muted_from" "$muted_to")
+echo "sound levels (RMS of 32767): board $board, roll $roll, fanfare $fanfare, muted $muted"
+[ "$board" = 0 ] && pass "the board is silent without music of the event's" || fail "sound on the board: $board"
+[ "$roll" -gt 500 ] && pass "the roll plays while the strip runs" || fail "no roll: $roll"
+[ "$fanfare" -gt 1000 ] && pass "the fanfare plays with the reveal" || fail "no fanfare: $fanfare"
+[ "$muted" = 0 ] && pass "M: a muted draw writes only silence" || fail "sound while muted: $muted"
+# The volume shown for a moment in the top right corner: "静音" on its plate, not the background.
+corner() { convert "$work/$1.png" -crop 240x80+1680+20 +repage -format '%#' info:; }
+if [ "$(corner muted)" != "$(corner sound_board)" ]; then
+  pass "the muted state is shown"
+else
+  fail "nothing shown after M"
+fi
+grep -q "静音=是" "$dir/sound.txt" && pass "the muted state is kept for the event" || fail "sound.txt: $(cat "$dir/sound.txt" 2>&1)"
+# A machine without a sound device: one line says so, and the draw runs.
+SDL_AUDIODRIVER=nosuchdevice start "$dir"
+loaded
+shot silent_board
+xdotool key Escape
+wait_exit 5
+if [ "$(grep -c "no sound" "$log")" = 1 ] && ! near silent_board 480 540 "0 0 0"; then
+  pass "no sound device: one line, and the board"
+else
+  fail "no sound device: $(grep -c "no sound" "$log") lines"
+fi
 
 # -- The results record: two winners, Esc during the second reveal, then --resume: both are back on
 # the board and the next draw goes on with the next slot, into the same record.
