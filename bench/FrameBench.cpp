@@ -2,6 +2,7 @@
 // background: median and 99th percentile of one tick.
 //   build/vantor_frame_bench [--benchmark_filter=...]
 #include "engine/Random.h"
+#include "platform/SdlSound.h"
 #include "tests/support/Fixtures.h"
 #include "tools/ImageFiles.h"
 
@@ -9,6 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -17,11 +20,13 @@ namespace {
 // in solid colours and ten prizes of six winners; or, at capacity, 10000 participants with the
 // detail of photos, each a thumbnail of its own, and ten prizes of `slots` winners.
 struct Scene {
-    Scene(int W, int H, bool capacity = false, int slots = 6)
+    Scene(int W, int H, bool capacity = false, int slots = 6, CSoundHost* sound = nullptr)
         : event(Skins())
         , host(W, H)
-        , dlg(std::make_unique<CVantorDlg>(host))
+        , dlg(std::make_unique<CVantorDlg>(host, Options(event, sound != nullptr)))
     {
+        if (sound)
+            dlg->SetSoundHost(*sound);
         dlg->OnInitDialog();
         const int w = dlg->stripWidth;
         auto shape = [w](int k) { return CSize { k % 3 ? w : w * 3 / 4, k % 3 ? w * 3 / 4 : w }; };
@@ -51,6 +56,19 @@ struct Scene {
         dlg->currentPrizeName = "特等奖";
     }
 
+    // With sound: the default roll and fanfare, and the fanfare again as the event's music.
+    static RunOptions Options(const CTestEvent& event, bool sound)
+    {
+        RunOptions options;
+        options.eventDir = event.Dir().Path();
+        if (sound) {
+            options.soundsDir = CString(VANTOR_DEFAULT_SOUNDS) + "/";
+            event.Dir().MakeDir("sounds");
+            std::filesystem::copy_file(options.soundsDir + "fanfare.wav", options.eventDir + "sounds/music.wav");
+        }
+        return options;
+    }
+
     static SkinSet Skins()
     {
         SkinSet skins;
@@ -74,9 +92,10 @@ void Report(benchmark::State& state, std::vector<double>& ms)
 }
 
 template <typename Prepare>
-void RunStage(benchmark::State& state, int stage, Prepare prepare, bool capacity = false, int slots = 6)
+void RunStage(benchmark::State& state, int stage, Prepare prepare, bool capacity = false, int slots = 6,
+    CSoundHost* sound = nullptr)
 {
-    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), capacity, slots);
+    Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), capacity, slots, sound);
     CVantorDlg& dlg = *scene.dlg;
     std::vector<double> ms;
     int tick = 0;
@@ -121,6 +140,45 @@ void Ready(benchmark::State& state)
 void FullSpeed(benchmark::State& state)
 {
     RunStage(state, StageFullSpeed, [](CVantorDlg& dlg, int) { dlg.stripSpeed = 103.98; });
+}
+
+// The same frames with the sound playing: SDL's mixer, on its own thread, mixing the roll at full
+// speed (or the music on the board) into SDL's disk driver, which takes it at the pace of a sound
+// card. Compared with FullSpeed and Board of the same run: the tick does not wait for it.
+template <typename Run>
+void WithSound(Run run)
+{
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    CSdlSound sound;
+    run(sound);
+}
+
+void FullSpeedWithSound(benchmark::State& state)
+{
+    WithSound([&](CSdlSound& sound) {
+        RunStage(
+            state, StageFullSpeed,
+            [&sound](CVantorDlg& dlg, int tick) {
+                if (tick == 0)
+                    sound.WaitUntilLoaded();
+                dlg.stripSpeed = 103.98;
+            },
+            false, 6, &sound);
+    });
+}
+
+void BoardWithSound(benchmark::State& state)
+{
+    WithSound([&](CSdlSound& sound) {
+        RunStage(
+            state, StageBoard,
+            [&sound](CVantorDlg&, int tick) {
+                if (tick == 0)
+                    sound.WaitUntilLoaded();
+            },
+            false, 6, &sound);
+    });
 }
 
 // Full speed over 10000 participants held compressed: photos come into view decoded as they come.
@@ -229,9 +287,11 @@ void Screens(benchmark::internal::Benchmark* b)
 
 BENCHMARK(Load)->Apply(Screens);
 BENCHMARK(Board)->Apply(Screens);
+BENCHMARK(BoardWithSound)->Apply(Screens);
 BENCHMARK(Ready)->Apply(Screens);
 BENCHMARK(Accelerate)->Apply(Screens);
 BENCHMARK(FullSpeed)->Apply(Screens);
+BENCHMARK(FullSpeedWithSound)->Apply(Screens);
 BENCHMARK(Decelerate)->Apply(Screens);
 BENCHMARK(FullSpeedAtCapacity)->Apply(Screens);
 BENCHMARK(StripsAtCapacity)->Apply(Screens);

@@ -1,11 +1,13 @@
 // The real window's frame period on the display it is given: starts Vantor on an event folder,
 // measures the idle board's CPU use and the 56 ticks of acceleration (of as many strips as the
 // event's first press runs), and prints both.
-//   DISPLAY=:1 build/vantor_frame_period build/demo
+//   DISPLAY=:1 build/vantor_frame_period build/demo [--sound]
+// With --sound the draw plays its sounds (the event's, else none) on SDL's sound device.
 // (tools/frame-period.sh runs it under Xvfb at 1920 x 1080 and 3840 x 2160 side by side.)
 #include "app/VantorDlg.h"
 #include "os/ExeDir.h"
 #include "platform/SdlHost.h"
+#include "platform/SdlSound.h"
 
 #include <chrono>
 #include <cstdio>
@@ -47,8 +49,9 @@ bool WaitFor(const CVantorDlg& dlg, int stage, double seconds)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vantor_frame_period EVENT_DIR\n");
+    const bool withSound = argc == 3 && CString(argv[2]) == "--sound";
+    if (argc != 2 && !withSound) {
+        std::fprintf(stderr, "usage: vantor_frame_period EVENT_DIR [--sound]\n");
         return 2;
     }
     SetExeDirForTesting(CString(argv[1]) + "/");
@@ -57,7 +60,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vantor_frame_period: no display: %s\n", SDL_GetError());
         return 1;
     }
+    CSdlSound sound;
     auto dlg = std::make_unique<CVantorDlg>(host);
+    if (withSound)
+        dlg->SetSoundHost(sound);
     double idleCores = 0, accelerationMs = 0;
     bool measured = false;
     // The window runs on this thread; the operator's hand and the stopwatch on another.
@@ -91,9 +97,10 @@ int main(int argc, char** argv)
     }
     const CRect client = host.GetClientRect();
     const size_t strips = std::max<size_t>(1, dlg->reels.size());
-    std::printf("%d x %d, %zu %s: 56 acceleration ticks in %.0f ms (%.1f ms a tick, %.2f of 33 ms); idle board "
+    std::printf("%d x %d, %zu %s%s: 56 acceleration ticks in %.0f ms (%.1f ms a tick, %.2f of 33 ms); idle board "
                 "%.2f of a core\n",
-        client.Width(), client.Height(), strips, strips == 1 ? "strip" : "strips", accelerationMs,
+        client.Width(), client.Height(), strips, strips == 1 ? "strip" : "strips",
+        withSound ? (sound.Ready() ? ", sound playing" : ", sound failed") : "", accelerationMs,
         accelerationMs / 56, accelerationMs / 56 / FrameIntervalMs, idleCores);
     return 0;
 }
