@@ -141,6 +141,9 @@ The event folder:
   setting.txt    the prizes and the repeat switch (GBK, UTF-8 or UTF-16)
   skins/         buttons.png back.jpg frame.png textbk.png unkown.png pad.png; without it, the
                  default skins installed with the program
+  sounds/        roll, fanfare and music as .ogg, .mp3, .wav or .flac: played while the strip
+                 runs, as the winner is revealed, and on the board; without them, the default
+                 roll and fanfare
   results/       the results record, one CSV file per run, written by the program
 
 setting.txt, prizes drawn in the order written, each entry name:count; ending with its ";":
@@ -155,6 +158,8 @@ Keys during the draw:
   mouse          the on-screen button does what Space does; a click on a won slot enlarges it
   Delete twice   withdraw the winner of the enlarged slot (not in the room): the slot is drawn
                  again and they stay out of the draw; any other key keeps them
+  M              mute or unmute the sound
+  Up, Down, + -  the volume up or down (kept for the event)
   Alt+Space, F1  the menu with the About box
   Esc            end the program (the results record is already on the disk)
 

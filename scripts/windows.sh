@@ -12,6 +12,12 @@ deps=$(scripts/windows-deps.sh)
 build=$root/build-windows
 
 echo "== cross-build for Windows x64"
+# A new libraries' prefix (the recipe changed): what CMake found in the old one is forgotten.
+if [ "$(cat "$build/deps-prefix" 2> /dev/null)" != "$deps" ]; then
+  rm -f "$build/CMakeCache.txt"
+  mkdir -p "$build"
+  echo "$deps" > "$build/deps-prefix"
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/windows-x64.cmake" -DCMAKE_PREFIX_PATH="$deps" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DVANTOR_WERROR=ON -DVANTOR_BENCHMARKS=OFF > /dev/null
 # The skin, icon and demo generators are Windows programs too: they run under wine as they are built.
@@ -27,6 +33,9 @@ rm -rf "$build/package"
 mkdir -p "$stage" "$demo"
 cp "$build/vantor.exe" "$build/vantor.ico" "$stage/"
 cp -r "$build/skins" "$stage/skins"
+# The default roll and fanfare: in the portable folder they are the event's own sounds/, to be
+# replaced by the organiser's.
+cp -r "$build/sounds" "$stage/sounds"
 # The messages in the organiser's language, found beside the program.
 cp -r "$build/locale" "$stage/locale"
 # Notepad's way: a byte-order mark and CR LF line ends.

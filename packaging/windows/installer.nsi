@@ -1,4 +1,4 @@
-; The Windows installer: the program, its libraries and default skins under Program Files, the demo
+; The Windows installer: the program, its libraries, default skins and sounds under Program Files, the demo
 ; event, a Start-menu entry with the icon, and an uninstaller listed under Apps.
 ; makensis -DVERSION=1.0.0.1 -DSTAGE=<the program's folder> -DDEMO=<the demo event> -DOUTFILE=<setup.exe> installer.nsi
 Target amd64-unicode ; a 64-bit installer for the 64-bit program (it runs where wine64 alone runs)
@@ -57,6 +57,7 @@ Section "Uninstall"
   ; The program's own files only: an event folder, with its results, is the organiser's.
   RMDir /r "$INSTDIR\skins"
   RMDir /r "$INSTDIR\locale"
+  RMDir /r "$INSTDIR\sounds"
   Delete "$INSTDIR\*.dll"
   Delete "$INSTDIR\vantor.exe"
   Delete "$INSTDIR\vantor.ico"

@@ -81,7 +81,23 @@ convert -size 800x600 'xc:rgb(0,200,0)' -quality 95 "$work/green.jpg"
 names=(张三 李四 王五 赵六 孙七 周八 吴九 郑十)
 for name in "${names[@]}"; do cp "$work/green.jpg" "$event/imgs/$name.jpg"; done
 printf '奖项=特等奖:1;一等奖:2;\r\n允许重复中奖=否\r\n' | iconv -f UTF-8 -t GBK > "$event/setting.txt"
+# The event's own sounds in the formats organisers bring, made from the default fanfare: the
+# rehearsal decodes each as the draw does, and the draw plays them into SDL's disk driver.
+mkdir "$event/sounds"
+oggenc -Q -o "$event/sounds/roll.ogg" "$portable/sounds/fanfare.wav"
+lame --quiet "$portable/sounds/fanfare.wav" "$event/sounds/fanfare.mp3"
+flac -s -o "$event/sounds/music.flac" "$portable/sounds/fanfare.wav"
+(cd "$event" && "$wine_binary" ./vantor.exe --check .) > "$work/sound-check.txt" 2>&1 || true
+if grep -q "roll while the strip runs: sounds/roll.ogg" "$work/sound-check.txt" &&
+  grep -q "fanfare for the winner: sounds/fanfare.mp3" "$work/sound-check.txt" &&
+  grep -q "music on the board: sounds/music.flac" "$work/sound-check.txt" && ! grep -q "does not play" "$work/sound-check.txt"; then
+  pass "--check decodes OGG, MP3 and FLAC"
+else
+  fail "--check of the sounds: $(sed -n '/Sounds/,$p' "$work/sound-check.txt")"
+fi
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="Z:$work/sound.raw"
 start "$event"
+unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
 xdotool key space # the strip stands ready
 sleep 1
 xdotool key space # it runs up to full speed
@@ -102,8 +118,14 @@ if [ -n "$record" ]; then
 else
   fail "no record in results/"
 fi
+sleep 2 # the fanfare
 stop
 [ "$status" = 0 ] && pass "Esc after the reveal ends with 0" || fail "Esc: exit status $status"
+# Quarter seconds of sound written (48 kHz, 16-bit stereo): the music on the board, the roll, the
+# fanfare; well over two seconds of them in all.
+loud=$(od -An -v -t d2 -w2 "$work/sound.raw" 2> /dev/null |
+  awk '{ s += $1 * $1; n++; if (n == 24000) { if (sqrt(s / n) > 500) c++; s = 0; n = 0 } } END { print c + 0 }')
+[ "$loud" -ge 8 ] && pass "the draw is heard: $loud quarter seconds of sound" || fail "sound: $loud quarter seconds"
 
 # -- The installer, silent as an administrator runs it for many machines: the program under Program
 # Files with its shortcuts and the demo event in Public Documents; the uninstaller takes the program
