@@ -22,7 +22,7 @@ inline CaptionFit PrizeNameFit(const DrawState& board, int prize, int W)
 // high at 1080 lines, in proportion on taller screens.
 inline CaptionFit HintFit(CSize screen) { return { ScaledPiece(50, screen.cy), screen.cx }; }
 inline CaptionFit NoticeFit(CSize screen) { return { ScaledPiece(32, screen.cy), screen.cx }; }
-// The volume in the top right corner, for a moment after it changes.
+// The volume in the bottom right corner, for a moment after it changes.
 inline CaptionFit SoundStateFit(CSize screen) { return { ScaledPiece(40, screen.cy), ScaledPiece(280, screen.cy) }; }
 
 // "下面抽取“…”" beside the one strip.

@@ -1,4 +1,5 @@
-// The volume, shown for a moment in the top right corner after the operator changes it.
+// The volume, shown for a moment in the bottom right corner after the operator changes it: the
+// corner no caption of any stage reaches.
 #include "render/CaptionPlaces.h"
 #include "render/Scene.h"
 
@@ -12,6 +13,6 @@ void CScenePainter::DrawSoundState(CCanvas& dc, const DrawState& state, int W, i
     if (state.sound.shownTicks <= 0)
         return;
     const CaptionFit fit = SoundStateFit({ W, H });
-    DrawCaption(dc, W - ScaledPiece(160, H), ScaledPiece(60, H), SoundStateText(state.sound), state.captionSweep,
+    DrawCaption(dc, W - ScaledPiece(160, H), H - ScaledPiece(60, H), SoundStateText(state.sound), state.captionSweep,
         fit.maxWidth, fit.fontHeight);
 }

@@ -52,11 +52,11 @@ void Ticks(CVantorDlg& dlg, int n)
         dlg.OnTimer(TimerFrame);
 }
 
-// Pixels of the top right corner, where the volume shows.
+// Pixels of the bottom right corner, where the volume shows.
 std::vector<COLORREF> Corner(const CCanvas& dc)
 {
     std::vector<COLORREF> pixels;
-    for (int y = 10; y < 110; y += 2)
+    for (int y = 970; y < 1070; y += 2)
         for (int x = 1600; x < 1920; x += 2)
             pixels.push_back(dc.GetPixel(x, y));
     return pixels;

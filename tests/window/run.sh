@@ -226,8 +226,8 @@ echo "sound levels (RMS of 32767): board $board, roll $roll, fanfare $fanfare, m
 [ "$roll" -gt 500 ] && pass "the roll plays while the strip runs" || fail "no roll: $roll"
 [ "$fanfare" -gt 1000 ] && pass "the fanfare plays with the reveal" || fail "no fanfare: $fanfare"
 [ "$muted" = 0 ] && pass "M: a muted draw writes only silence" || fail "sound while muted: $muted"
-# The volume shown for a moment in the top right corner: "静音" on its plate, not the background.
-corner() { convert "$work/$1.png" -crop 240x80+1680+20 +repage -format '%#' info:; }
+# The volume shown for a moment in the bottom right corner: "静音" on its plate, not the background.
+corner() { convert "$work/$1.png" -crop 240x80+1680+980 +repage -format '%#' info:; }
 if [ "$(corner muted)" != "$(corner sound_board)" ]; then
   pass "the muted state is shown"
 else
