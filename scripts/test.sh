@@ -32,6 +32,9 @@ cp -r build/demo/imgs build/demo/setting.txt "$event/"
 "$root/usr/bin/vantor" --version
 "$root/usr/bin/vantor" --check "$event" | tee "$root/check.txt"
 grep -q "^Skins: $root/usr/bin/../share/vantor/skins/" "$root/check.txt"
+# And its default roll and fanfare, decoded as the draw decodes them.
+grep -q "fanfare for the winner: $root/usr/bin/../share/vantor/sounds/fanfare.wav (the default)" "$root/check.txt"
+! grep -q "does not play" "$root/check.txt"
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"

@@ -340,6 +340,12 @@ files=$(grep -o '"p[0-9]*\.jpg"' "$record" | sort -u | wc -l)
 read -r x y <<< "$(slot_centre 3)"
 xdotool mousemove "$x" "$y" click 1
 sleep 1.5
+# '.' has Delete's number among Windows' key codes, but it is no Delete: twice, it withdraws nobody.
+xdotool key period
+sleep 0.3
+xdotool key period
+sleep 0.5
+if grep -q '"Many",4,.*,"撤销中奖"' "$record"; then fail "'.' twice withdrew a winner"; else pass "'.' withdraws nobody"; fi
 xdotool key Delete
 sleep 0.5
 shot withdraw-asked
