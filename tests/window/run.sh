@@ -170,15 +170,16 @@ wait_exit 3
 [ "$status" = 0 ] && pass "Esc ends the program with status 0" || fail "Esc: $status"
 
 # -- The sound, heard through SDL's disk driver, which writes what it plays (48 kHz, 16-bit stereo)
-# at the pace it plays it: silence on the board, the roll while the strip runs, the fanfare with
-# the reveal, and nothing at all while muted. The file's start is the window's, to a fraction of a
-# second; each window measured keeps well inside its stage.
+# at about the pace it plays it: silence on the board, the roll while the strip runs, the fanfare
+# with the reveal, and nothing at all while muted. The file starts with the window, to a fraction
+# of a second; a busy machine writes it a little slower than the clock, so that its length over
+# the run's time scales the moments. Each window measured keeps a second or more inside its stage.
 now() { date +%s.%N; }
 # The samples' root mean square between two moments (seconds, as `now` gives them).
 heard() {
   local from count
-  from=$(awk -v a="$2" -v s="$sound_start" 'BEGIN { t = a - s; if (t < 0) t = 0; printf "%d", int(t * 48000) * 4 }')
-  count=$(awk -v a="$2" -v b="$3" 'BEGIN { printf "%d", int((b - a) * 48000) * 4 }')
+  from=$(awk -v a="$2" -v s="$sound_start" -v k="$sound_scale" 'BEGIN { t = (a - s) * k; if (t < 0) t = 0; printf "%d", int(t * 48000) * 4 }')
+  count=$(awk -v a="$2" -v b="$3" -v k="$sound_scale" 'BEGIN { printf "%d", int((b - a) * k * 48000) * 4 }')
   # head stops reading early: tail's broken pipe is no failure here
   (set +o pipefail; tail -c +$((from + 1)) "$1" | head -c "$count" | od -An -v -t d2 -w2 |
     awk '{ s += $1 * $1; n++ } END { printf "%d", n ? sqrt(s / n) : -1 }')
@@ -191,7 +192,7 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw start "$dir"
 sound_start=$(now)
 loaded
 board_from=$(now)
-sleep 1.5
+sleep 2
 board_to=$(now)
 shot sound_board
 xdotool key space
@@ -201,10 +202,15 @@ roll_from=$(awk -v t="$(now)" 'BEGIN { printf "%.3f", t + 2 }') # the roll swell
 sleep 4
 roll_to=$(now)
 xdotool key space
-if await_all sound_reveal "0 200 0" 20 700 540 960 300; then pass "the winner revealed to sound"; else fail "no reveal after the stop"; fi
+# The winner is written the moment the reveal begins: the record's first line is its moment.
+for _ in $(seq 400); do
+  ls "$dir"/results/*.csv > /dev/null 2>&1 && break
+  sleep 0.05
+done
 fanfare_from=$(now)
 sleep 2
 fanfare_to=$(now)
+if await_all sound_reveal "0 200 0" 20 700 540 960 300; then pass "the winner revealed to sound"; else fail "no reveal after the stop"; fi
 xdotool key space
 sleep 1
 xdotool key m
@@ -216,12 +222,15 @@ muted_from=$(now)
 sleep 4
 muted_to=$(now)
 xdotool key Escape
+sound_end=$(now)
 wait_exit 5
+sound_scale=$(awk -v bytes="$(stat -c %s "$work/sound.raw" 2> /dev/null || echo 0)" -v s="$sound_start" -v e="$sound_end" \
+  'BEGIN { printf "%.4f", bytes / 192000 / (e - s) }')
 board=$(heard "$work/sound.raw" "$board_from" "$board_to")
 roll=$(heard "$work/sound.raw" "$roll_from" "$roll_to")
 fanfare=$(heard "$work/sound.raw" "$fanfare_from" "$fanfare_to")
 muted=$(heard "$work/sound.raw" "$muted_from" "$muted_to")
-echo "sound levels (RMS of 32767): board $board, roll $roll, fanfare $fanfare, muted $muted"
+echo "sound levels (RMS of 32767): board $board, roll $roll, fanfare $fanfare, muted $muted (the file ran at $sound_scale of the clock)"
 [ "$board" = 0 ] && pass "the board is silent without music of the event's" || fail "sound on the board: $board"
 [ "$roll" -gt 500 ] && pass "the roll plays while the strip runs" || fail "no roll: $roll"
 [ "$fanfare" -gt 1000 ] && pass "the fanfare plays with the reveal" || fail "no fanfare: $fanfare"
