@@ -6,23 +6,8 @@
 
 namespace {
 
-constexpr CSize Client { 1920, 1080 };
-constexpr CSize Placeholder { 380, 285 };
-
-// A loaded event as start-up and the loader leave it: three photos, prizes of one slot each.
-std::unique_ptr<DrawState> LoadedEvent(std::initializer_list<int> prizeSlots)
-{
-    auto state = std::make_unique<DrawState>();
-    state->stripWidth = 380;
-    state->stripRect = { 290, 100, 670, 980 };
-    state->buttonRect = { 1180, 310, 1380, 410 };
-    state->animRect = { 0, 0, 0, 1 };
-    SetThumbnails(*state, { { 380, 285 }, { 380, 506 }, { 380, 285 } });
-    SetPrizes(*state, prizeSlots);
-    state->LayoutBoard(Client, Placeholder);
-    state->stage = StageBoard;
-    return state;
-}
+constexpr CSize Client = LoadedClient;
+constexpr CSize Placeholder = LoadedPlaceholder;
 
 // The enlarged photo a decoder would give, by FitEnlarged, for a 4000 x 3000 file.
 CImage Enlarge(int) { return SolidImage(1173, 880, RGB(200, 0, 0)); }

@@ -6,22 +6,8 @@
 
 namespace {
 
-constexpr CSize Client { 1920, 1080 };
-constexpr CSize Placeholder { 380, 285 };
-
-std::unique_ptr<DrawState> LoadedEvent(std::initializer_list<int> prizeSlots)
-{
-    auto state = std::make_unique<DrawState>();
-    state->stripWidth = 380;
-    state->stripRect = { 290, 100, 670, 980 };
-    state->buttonRect = { 1180, 310, 1380, 410 };
-    state->animRect = { 0, 0, 0, 1 };
-    SetThumbnails(*state, { { 380, 285 }, { 380, 506 }, { 380, 285 }, { 380, 285 } });
-    SetPrizes(*state, prizeSlots);
-    state->LayoutBoard(Client, Placeholder);
-    state->stage = StageBoard;
-    return state;
-}
+constexpr CSize Client = LoadedClient;
+constexpr CSize Placeholder = LoadedPlaceholder;
 
 CImage Enlarge(int) { return SolidImage(1173, 880, RGB(200, 0, 0)); }
 CImage EnlargeTo(int, CSize box) { return SolidImage(box.cx, box.cy, RGB(200, 0, 0)); }
@@ -76,7 +62,7 @@ TEST(SoundTargets, EachStageAsksForItsOwnSound)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << ", speed " << c.speed);
-        auto state = LoadedEvent({ 1 });
+        auto state = LoadedEvent({ 1 }, 4);
         state->stage = c.stage;
         state->stripSpeed = c.speed;
         const SoundLevels targets = SoundTargets(*state);
@@ -87,7 +73,7 @@ TEST(SoundTargets, EachStageAsksForItsOwnSound)
 
 TEST(SoundTargets, SeveralStripsRollWhileAnyRuns)
 {
-    auto state = LoadedEvent({ 4 });
+    auto state = LoadedEvent({ 4 }, 4);
     state->stage = StageDecelerate;
     state->stripSpeed = 100;
     state->reels.resize(3);
@@ -106,7 +92,7 @@ TEST(SoundOfADraw, TheRollRunsWithTheStripAndTheFanfareStartsWithTheReveal)
 {
     for (const bool several : { false, true }) {
         SCOPED_TRACE(several ? "four winners a press" : "one winner a press");
-        auto state = LoadedEvent({ 4 });
+        auto state = LoadedEvent({ 4 }, 4);
         if (several)
             state->prizePerPress[0] = 4;
         SeedRandom(5);

@@ -41,7 +41,7 @@ void SetPrizes(DrawState& state, std::initializer_list<int> slots)
         state.AddPrize("P" + std::to_string(state.prizeCount), count);
 }
 
-void SetThumbnails(DrawState& state, std::initializer_list<CSize> sizes)
+void SetThumbnails(DrawState& state, const std::vector<CSize>& sizes)
 {
     state.FreeThumbnails();
     for (CSize size : sizes) {
@@ -69,4 +69,21 @@ double ChiSquareCritical(int degrees)
 {
     const double a = 2.0 / (9.0 * degrees);
     return degrees * std::pow(1 - a + 3.0902 * std::sqrt(a), 3);
+}
+
+std::unique_ptr<DrawState> LoadedEvent(std::initializer_list<int> prizeSlots, int photos)
+{
+    auto state = std::make_unique<DrawState>();
+    state->stripWidth = 380;
+    state->stripRect = { 290, 100, 670, 980 };
+    state->buttonRect = { 1180, 310, 1380, 410 };
+    state->animRect = { 0, 0, 0, 1 };
+    std::vector<CSize> sizes;
+    for (int k = 0; k < photos; ++k)
+        sizes.push_back(k % 3 == 1 ? CSize { 380, 506 } : CSize { 380, 285 });
+    SetThumbnails(*state, sizes);
+    SetPrizes(*state, prizeSlots);
+    state->LayoutBoard(LoadedClient, LoadedPlaceholder);
+    state->stage = StageBoard;
+    return state;
 }
