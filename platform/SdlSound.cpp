@@ -158,8 +158,9 @@ void CSdlSound::SetVolume(SoundRole role, int volume)
 
 CSoundCheck::CSoundCheck()
 {
-    // Decoding needs an open mixer, not a device anyone hears: SDL's silent one.
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // Decoding needs an open mixer, not a device anyone hears: SDL's silent one, whatever
+    // SDL_AUDIODRIVER says.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!OpenMixer(m_failure) && m_failure.empty())
         m_failure = "no mixer";
 }
