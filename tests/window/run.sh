@@ -198,8 +198,9 @@ shot sound_board
 xdotool key space
 sleep 0.3
 xdotool key space
-roll_from=$(awk -v t="$(now)" 'BEGIN { printf "%.3f", t + 2 }') # the roll swells for two seconds
-sleep 4
+# The roll swells for the 56 ticks the strip speeds up: two seconds, more on a slow build.
+roll_from=$(awk -v t="$(now)" 'BEGIN { printf "%.3f", t + 3 }')
+sleep 6
 roll_to=$(now)
 xdotool key space
 # The winner is written the moment the reveal begins: the record's first line is its moment.
