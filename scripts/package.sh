@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --run dpkg-dev
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTOR_TESTS=OFF -DVANTOR_BENCHMARKS=OFF
-cmake --build build-package --target vantor skins icons
+cmake --build build-package --target vantor skins sounds icons
 (cd build-package && cpack -G DEB)
 ls build-package/*.deb
