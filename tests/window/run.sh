@@ -215,7 +215,13 @@ if await_all sound_reveal "0 200 0" 20 700 540 960 300; then pass "the winner re
 xdotool key space
 sleep 1
 xdotool key m
-shot muted
+# The volume shown for a moment in the bottom right corner: "静音" on its plate, not the background.
+corner() { convert "$work/$1.png" -crop 240x80+1680+980 +repage -format '%#' info:; }
+shown=0
+for _ in $(seq 15); do
+  shot muted
+  [ "$(corner muted)" != "$(corner sound_board)" ] && { shown=1; break; }
+done
 xdotool key space
 sleep 0.3
 xdotool key space
@@ -236,9 +242,7 @@ echo "sound levels (RMS of 32767): board $board, roll $roll, fanfare $fanfare, m
 [ "$roll" -gt 500 ] && pass "the roll plays while the strip runs" || fail "no roll: $roll"
 [ "$fanfare" -gt 1000 ] && pass "the fanfare plays with the reveal" || fail "no fanfare: $fanfare"
 [ "$muted" = 0 ] && pass "M: a muted draw writes only silence" || fail "sound while muted: $muted"
-# The volume shown for a moment in the bottom right corner: "静音" on its plate, not the background.
-corner() { convert "$work/$1.png" -crop 240x80+1680+980 +repage -format '%#' info:; }
-if [ "$(corner muted)" != "$(corner sound_board)" ]; then
+if [ $shown = 1 ]; then
   pass "the muted state is shown"
 else
   fail "nothing shown after M"
