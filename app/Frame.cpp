@@ -68,16 +68,22 @@ CImage CVantorDlg::TakeEnlarged(int photo, CSize client)
     CImage enlarged = decode.photo == photo && decode.client == client && decode.image.valid()
         ? decode.image.get()
         : DecodeEnlarged(thumbPaths[photo], client);
-    if (!enlarged.IsNull())
-        return enlarged;
+    if (enlarged.IsNull())
+        enlarged = FromThumbnail(
+            photo, [client](int w, int h) { return FitEnlarged(client.cx, client.cy, w, h); });
+    return enlarged;
+}
+
+CImage CVantorDlg::FromThumbnail(int photo, const std::function<CSize(int w, int h)>& fit) const
+{
     // The file went or changed since loading: the winner is shown from the thumbnail.
     const CImage thumb = thumbs[photo]->Decode();
-    if (thumb.GetWidth() <= 0 || thumb.GetHeight() <= 0)
-        return enlarged;
-    const CSize fit = FitEnlarged(client.cx, client.cy, thumb.GetWidth(), thumb.GetHeight());
-    enlarged = ScaleImage(thumb, fit.cx, fit.cy);
-    enlarged.PrepareHalvings();
-    return enlarged;
+    const CSize size = fit(thumb.GetWidth(), thumb.GetHeight());
+    if (thumb.GetWidth() <= 0 || thumb.GetHeight() <= 0 || size.cx <= 0 || size.cy <= 0)
+        return {};
+    CImage image = ScaleImage(thumb, size.cx, size.cy);
+    image.PrepareHalvings();
+    return image;
 }
 
 void CVantorDlg::PrefetchReelWinners(CSize client)
@@ -110,13 +116,8 @@ CImage CVantorDlg::TakeRevealPhoto(int photo, CSize box)
     else
         image
             = LoadPhoto(thumbPaths[photo], [box](int w, int h) { return FitIntoCell(w, h, box.cx, box.cy); });
-    if (image.IsNull()) {
-        // The file went or changed since loading: the winner is shown from the thumbnail.
-        const CImage thumb = thumbs[photo]->Decode();
-        const CSize fit = FitIntoCell(thumb.GetWidth(), thumb.GetHeight(), box.cx, box.cy);
-        if (fit.cx > 0 && fit.cy > 0)
-            image = ScaleImage(thumb, fit.cx, fit.cy);
-    }
+    if (image.IsNull())
+        return FromThumbnail(photo, [box](int w, int h) { return FitIntoCell(w, h, box.cx, box.cy); });
     image.PrepareHalvings();
     return image;
 }

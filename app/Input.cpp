@@ -6,11 +6,15 @@
 
 #include <cstdio>
 
-void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned)
+void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned flags)
 {
     ResumeIfDue();
     if (PressSoundKey(key))
         return; // a Delete asked for stays asked
+    // A withdrawal takes two presses of their own: a held Delete's auto-repeat is neither a second
+    // press nor another key. The space bar keeps its auto-repeat.
+    if (key == VK_DELETE && (flags & KF_REPEAT) != 0)
+        return;
     if (key == VK_DELETE) {
         if (const std::optional<DrawnWinner> withdrawn = PressDelete(ClientSize(), PlaceholderSize()))
             RecordWithdrawal(*withdrawn);
@@ -35,7 +39,9 @@ bool CVantorDlg::PressSoundKey(unsigned key)
     if (!WriteSoundSetting(EventDir(), { sound.volume, sound.muted }) && !m_soundSettingFailed) {
         m_soundSettingFailed = true;
         std::fprintf(stderr, "vantor: %s\n",
-            Tr("the volume cannot be kept for the next start ({0}sound.txt: {1})", { EventDir(), LastErrorText() }).c_str());
+            Tr("the volume cannot be kept for the next start ({0}sound.txt: {1})",
+                { EventDir(), LastErrorText() })
+                .c_str());
     }
     return true;
 }
@@ -60,8 +66,7 @@ void CVantorDlg::OnLButtonUp(unsigned flags, CPoint point)
     if (ReleaseButton(point, client))
         OnMouseMove(flags, point); // the button shows its hover look at once
     else if (stage.load(std::memory_order_acquire) == StageBoard)
-        ToggleBoardZoom(
-            point, client, [this, client](int photo) { return DecodeEnlarged(thumbPaths[photo], client); });
+        ToggleBoardZoom(point, client, Enlarger(client));
 }
 
 void CVantorDlg::OnSetCursor() { m_host.SetCursor(handCursor != 0 ? IDC_HAND : IDC_ARROW); }

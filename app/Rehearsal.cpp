@@ -9,11 +9,10 @@
 #include "assets/Sounds.h"
 #include "gfx/PhotoDecoder.h"
 #include "gfx/ThreadHandles.h"
-#include "render/Caption.h"
-#include "render/CaptionPlaces.h"
-
 #include "os/Files.h"
 #include "os/Messages.h"
+#include "render/Caption.h"
+#include "render/CaptionPlaces.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,8 +22,6 @@ namespace {
 
 // Below this many pixels a caption cannot be read on the screen it is shown on.
 constexpr int LegibleHeight = 12;
-// Pixels a face needs across and down to be recognised on the board.
-constexpr int SmallestFace = 20;
 // How many examples a warning about many files names.
 constexpr size_t ExamplesShown = 5;
 
@@ -69,9 +66,9 @@ void ReportStrays(Report& report, const CString& photoDir)
             const size_t inside = ListPhotos(photoDir + name + "/", SIZE_MAX).size();
             inFolders += inside;
             folders.push_back(TrPlural("  not read: imgs/{0}/: {1} photo in it, which does not take part",
-                "  not read: imgs/{0}/: {1} photos in it, which do not take part", inside, { name, N(inside) }));
-        }
-        else if (!IsPhotoName(name) && IsOtherPictureName(name))
+                "  not read: imgs/{0}/: {1} photos in it, which do not take part", inside,
+                { name, N(inside) }));
+        } else if (!IsPhotoName(name) && IsOtherPictureName(name))
             pictures.push_back(name);
         else if (const CString why = IsPhotoName(name) ? NotAFile(photoDir + name) : CString(); !why.empty())
             notFiles.push_back(name + ": " + why);
@@ -86,23 +83,25 @@ void ReportStrays(Report& report, const CString& photoDir)
     for (const std::string& line : notFiles)
         report.Line(Tr("  not read: imgs/{0}", { line }));
     if (!notFiles.empty())
-        report.warnings.push_back(TrPlural("{0} entry of imgs/ named as a photo is no photo file (named above) and "
-                                           "does not take part: put the photo itself there",
+        report.warnings.push_back(TrPlural(
+            "{0} entry of imgs/ named as a photo is no photo file (named above) and "
+            "does not take part: put the photo itself there",
             "{0} entries of imgs/ named as photos are no photo files (named above) and do not take part: put "
             "the photos themselves there",
             notFiles.size(), { N(notFiles.size()) }));
     if (!pictures.empty())
-        report.warnings.push_back(TrPlural("{0} picture in imgs/ in another format than JPEG does not take part "
-                                           "(save it as .jpg)",
-            "{0} pictures in imgs/ in another format than JPEG do not take part (save them as .jpg)",
-            pictures.size(), { N(pictures.size()) }));
-    if (!folders.empty())
         report.warnings.push_back(
-            TrPlural("sub-folders of imgs/ hold {0} photo: that person does not take part (move the photo into "
-                     "imgs/ itself)",
-                "sub-folders of imgs/ hold {0} photos: those people do not take part (move their photos into "
-                "imgs/ itself)",
-                inFolders, { N(inFolders) }));
+            TrPlural("{0} picture in imgs/ in another format than JPEG does not take part "
+                     "(save it as .jpg)",
+                "{0} pictures in imgs/ in another format than JPEG do not take part (save them as .jpg)",
+                pictures.size(), { N(pictures.size()) }));
+    if (!folders.empty())
+        report.warnings.push_back(TrPlural(
+            "sub-folders of imgs/ hold {0} photo: that person does not take part (move the photo into "
+            "imgs/ itself)",
+            "sub-folders of imgs/ hold {0} photos: those people do not take part (move their photos into "
+            "imgs/ itself)",
+            inFolders, { N(inFolders) }));
 }
 
 // Decodes every photo as the loader does, one worker per core; the names of those that decode.
@@ -128,7 +127,8 @@ std::vector<CString> DecodePhotos(Report& report, const std::vector<FoundPhoto>&
         if (decoded[k])
             names.push_back(photos[k].name);
         else
-            report.Line(Tr("  skipped: imgs/{0}: {1}", { photos[k].path.substr(photos[k].path.rfind('/') + 1), why[k] }));
+            report.Line(Tr("  skipped: imgs/{0}: {1}",
+                { photos[k].path.substr(photos[k].path.rfind('/') + 1), why[k] }));
     }
     return names;
 }
@@ -159,38 +159,51 @@ private:
 };
 
 // Captions the board and the prize's announcement shrink below what the room can read.
-void CheckCaptions(Report& report, const DrawState& board, CSize screen, const std::vector<CString>& participants)
+void CheckCaptions(
+    Report& report, const DrawState& board, CSize screen, const std::vector<CString>& participants)
 {
     const int W = screen.cx;
     const CCaptionMeasure measure(W);
     for (int i = 0; i < board.prizeCount; ++i) {
         const CString& name = board.prizeNames[i];
-        const CaptionFit row = PrizeNameFit(board, i, W), announcement = AnnouncementFit(screen);
+        const CaptionFit row = PrizeNameFit(board, W), announcement = AnnouncementFit(screen);
         const int onBoard = measure.Height(name, row.fontHeight, row.maxWidth);
-        const int announced = measure.Height("下面抽取“" + name + "”", announcement.fontHeight, announcement.maxWidth);
+        const int announced
+            = measure.Height("下面抽取“" + name + "”", announcement.fontHeight, announcement.maxWidth);
         if (std::min(onBoard, announced) < LegibleHeight)
-            report.warnings.push_back(Tr("the prize name \"{0}\" is drawn {1} pixels high on this screen: shorten it",
-                { name, N(static_cast<size_t>(std::max(0, std::min(onBoard, announced)))) }));
+            report.warnings.push_back(
+                Tr("the prize name \"{0}\" is drawn {1} pixels high on this screen: shorten it",
+                    { name, N(static_cast<size_t>(std::max(0, std::min(onBoard, announced)))) }));
     }
     // A prize of more slots than the board can show faces in, even wrapped onto several lines.
     for (int i = 0; i < board.prizeCount; ++i) {
         if (board.prizeSlots[i] <= 0)
             continue;
         const CRect& slot = board.prizeSlotRects[i][0];
-        if (slot.Width() < SmallestFace || slot.Height() < SmallestFace)
-            report.warnings.push_back(Tr("the prize \"{0}\" has {1} winners: on this screen its slots are {2} x {3} "
-                                         "pixels, too small to recognise a face: split it into smaller prizes",
-                { board.prizeNames[i], std::to_string(board.prizeSlots[i]), std::to_string(std::max(slot.Width(), 0)),
-                    std::to_string(std::max(slot.Height(), 0)) }));
+        if (slot.Width() < MinReadableSlot || slot.Height() < MinReadableSlot)
+            report.warnings.push_back(Tr(
+                "the prize \"{0}\" has {1} winners: on this screen its slots are {2} x {3} "
+                "pixels, too small to recognise a face: split it into smaller prizes",
+                { board.prizeNames[i], std::to_string(board.prizeSlots[i]),
+                    std::to_string(std::max(slot.Width(), 0)), std::to_string(std::max(slot.Height(), 0)) }));
     }
-    // A winner's name on the board: in the slot that leaves it the least room, of the rows whose
-    // names are drawn legibly at all.
+    // A winner's name on the board: a row whose names are drawn too small for anyone's name, and
+    // otherwise the slot that leaves a name the least room.
     CaptionFit tightest { 0, W };
     for (int i = 0; i < board.prizeCount; ++i)
         for (int j = 0; j < board.prizeSlots[i]; ++j) {
             const CaptionFit fit = WinnerNameFit(board, i, board.prizeSlotRects[i][j]);
-            if (fit.maxWidth > 0 && fit.fontHeight >= LegibleHeight
-                && (tightest.fontHeight == 0 || fit.maxWidth * 1000LL / fit.fontHeight < tightest.maxWidth * 1000LL / tightest.fontHeight))
+            if (fit.fontHeight < LegibleHeight) {
+                report.warnings.push_back(
+                    Tr("the winners' names of the prize \"{0}\" are drawn {1} pixels high on "
+                       "this screen, too small to read: split it into smaller prizes",
+                        { board.prizeNames[i], N(static_cast<size_t>(std::max(0, fit.fontHeight))) }));
+                break;
+            }
+            if (fit.maxWidth > 0
+                && (tightest.fontHeight == 0
+                    || fit.maxWidth * 1000LL / fit.fontHeight
+                        < tightest.maxWidth * 1000LL / tightest.fontHeight))
                 tightest = fit;
         }
     if (tightest.fontHeight == 0)
@@ -204,11 +217,13 @@ void CheckCaptions(Report& report, const DrawState& board, CSize screen, const s
     CString examples;
     for (size_t i = 0; i < std::min(shrunk.size(), ExamplesShown); ++i)
         examples += (i ? ", \"" : "\"") + shrunk[i] + "\"";
-    report.warnings.push_back(TrPlural("{0} participant's name is too long to read in a slot of the board on this "
-                                       "screen ({1}): shorten the file name",
-        "{0} participants' names are too long to read in a slot of the board on this screen ({1}): shorten the "
-        "file names",
-        shrunk.size(), { N(shrunk.size()), examples + (shrunk.size() > ExamplesShown ? ", ..." : "") }));
+    report.warnings.push_back(
+        TrPlural("{0} participant's name is too long to read in a slot of the board on this "
+                 "screen ({1}): shorten the file name",
+            "{0} participants' names are too long to read in a slot of the board on this screen ({1}): "
+            "shorten the "
+            "file names",
+            shrunk.size(), { N(shrunk.size()), examples + (shrunk.size() > ExamplesShown ? ", ..." : "") }));
 }
 
 void ReportSounds(Report& report, const RunOptions& options, const SoundChecker& checkSound)
@@ -216,32 +231,38 @@ void ReportSounds(Report& report, const RunOptions& options, const SoundChecker&
     const CString& dir = options.eventDir;
     const SoundSet set = FindSounds(dir, options.soundsDir);
     report.Line(Tr("Sounds:"));
-    const CString what[SoundRoles] = { Tr("roll while the strip runs"), Tr("fanfare for the winner"), Tr("music on the board") };
+    const CString what[SoundRoles]
+        = { Tr("roll while the strip runs"), Tr("fanfare for the winner"), Tr("music on the board") };
     for (int role = 0; role < SoundRoles; ++role) {
         const SoundFile& file = set.files[static_cast<size_t>(role)];
         if (file.path.empty()) {
             report.Line(role == SoundMusic
-                    ? Tr("  {0}: none (music.ogg, .mp3, .wav or .flac in sounds/ plays between draws)", { what[role] })
+                    ? Tr("  {0}: none (music.ogg, .mp3, .wav or .flac in sounds/ plays between draws)",
+                        { what[role] })
                     : Tr("  {0}: none", { what[role] }));
             continue;
         }
         const CString shown = file.own ? file.path.substr(dir.size()) : file.path;
-        report.Line(file.own ? Tr("  {0}: {1}", { what[role], shown }) : Tr("  {0}: {1} (the default)", { what[role], shown }));
+        report.Line(file.own ? Tr("  {0}: {1}", { what[role], shown })
+                             : Tr("  {0}: {1} (the default)", { what[role], shown }));
         if (checkSound) {
             if (const CString why = checkSound(file.path, static_cast<SoundRole>(role)); !why.empty())
-                report.warnings.push_back(Tr("{0} does not play ({1}): the draw goes on without it", { shown, why }));
+                report.warnings.push_back(
+                    Tr("{0} does not play ({1}): the draw goes on without it", { shown, why }));
         }
     }
     for (const CString& unused : set.unused)
         report.warnings.push_back(unused);
     const SoundSetting setting = ReadSoundSetting(dir);
     report.Line(setting.muted ? Tr("  volume: muted (M turns the sound on)")
-                              : Tr("  volume: {0}% (M mutes; the arrow keys or + and - change it)", { std::to_string(setting.volume) }));
+                              : Tr("  volume: {0}% (M mutes; the arrow keys or + and - change it)",
+                                  { std::to_string(setting.volume) }));
 }
 
 } // namespace
 
-int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* out, const SoundChecker& checkSound)
+int RunRehearsal(
+    const RunOptions& options, RehearsalScreen screen, std::FILE* out, const SoundChecker& checkSound)
 {
     Report report { out, {}, {} };
     const CString& dir = options.eventDir;
@@ -255,8 +276,9 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
     int winners = 0;
     if (!haveSettings) {
         report.Line(Tr("Prizes: none (no setting.txt): the draw runs without a prize board"));
-        report.warnings.push_back(Tr("no setting.txt in the event folder: the draw has no prizes, so there is no "
-                                     "board and every press draws a winner straight from the strip"));
+        report.warnings.push_back(
+            Tr("no setting.txt in the event folder: the draw has no prizes, so there is no "
+               "board and every press draws a winner straight from the strip"));
     } else {
         report.Line(Tr("Prizes, in the order they are drawn:"));
         const int fit = ReelsThatFit(screen.size);
@@ -270,9 +292,10 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
             if (perPress > 1)
                 pressed = perPress > fit && prize.count > fit
                     ? Tr(", {0} per press ({1} asked; {2} strips fit on this screen)",
-                          { N(static_cast<size_t>(std::min({ perPress, prize.count, fit }))), N(static_cast<size_t>(perPress)),
-                              N(static_cast<size_t>(fit)) })
-                    : Tr(", {0} per press", { N(static_cast<size_t>(std::min({ perPress, prize.count, fit }))) });
+                        { N(static_cast<size_t>(std::min({ perPress, prize.count, fit }))),
+                            N(static_cast<size_t>(perPress)), N(static_cast<size_t>(fit)) })
+                    : Tr(", {0} per press",
+                        { N(static_cast<size_t>(std::min({ perPress, prize.count, fit }))) });
             const size_t count = static_cast<size_t>(prize.count);
             report.Line(TrPlural("  {0}. {1}: {2} winner{3}", "  {0}. {1}: {2} winners{3}", count,
                 { N(i + 1), prize.name.empty() ? Tr("(no name)") : prize.name, N(count), pressed }));
@@ -286,11 +309,13 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
         for (const SettingsPrize& each : settings.perPress)
             if (std::none_of(settings.prizes.begin(), settings.prizes.end(),
                     [&](const SettingsPrize& prize) { return prize.name == each.name; }))
-                report.warnings.push_back(Tr("setting.txt: \"每次抽取\" names \"{0}\", which is no prize of \"奖项\": "
-                                             "it is not used",
-                    { each.name }));
+                report.warnings.push_back(
+                    Tr("setting.txt: \"每次抽取\" names \"{0}\", which is no prize of \"奖项\": "
+                       "it is not used",
+                        { each.name }));
     }
-    report.Line(settings.allowRepeat ? Tr("Repeated wins: allowed (允许重复中奖=是)") : Tr("Repeated wins: not allowed"));
+    report.Line(settings.allowRepeat ? Tr("Repeated wins: allowed (允许重复中奖=是)")
+                                     : Tr("Repeated wins: not allowed"));
 
     // The participants.
     const CString photoDir = dir + "imgs/";
@@ -302,24 +327,27 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
             { N(photos.size()), N(static_cast<size_t>(MaxPhotos)) }));
         photos.resize(MaxPhotos);
     }
-    report.Line(TrPlural("Participants (imgs/): {0} photo file", "Participants (imgs/): {0} photo files", photos.size(),
-        { N(photos.size()) }));
+    report.Line(TrPlural("Participants (imgs/): {0} photo file", "Participants (imgs/): {0} photo files",
+        photos.size(), { N(photos.size()) }));
     const std::vector<CString> participants = DecodePhotos(report, photos, cell);
     ReportStrays(report, photoDir);
     report.Line(TrPlural("  {0} participant takes part", "  {0} participants take part", participants.size(),
         { N(participants.size()) }));
     if (participants.empty())
-        report.problems.push_back(IsFolder(photoDir) ? Tr("no photo in imgs/ decodes: the draw shows \"没有找到图片\"")
-                                                     : Tr("no folder imgs/: the draw shows \"没有找到图片\""));
+        report.problems.push_back(IsFolder(photoDir)
+                ? Tr("no photo in imgs/ decodes: the draw shows \"没有找到图片\"")
+                : Tr("no folder imgs/: the draw shows \"没有找到图片\""));
     if (photos.size() > participants.size())
         report.warnings.push_back(TrPlural("{0} photo does not decode and will be left out (named above)",
-            "{0} photos do not decode and will be left out (named above)", photos.size() - participants.size(),
-            { N(photos.size() - participants.size()) }));
+            "{0} photos do not decode and will be left out (named above)",
+            photos.size() - participants.size(), { N(photos.size() - participants.size()) }));
     if (!settings.allowRepeat && winners > static_cast<int>(participants.size()) && !participants.empty())
-        report.warnings.push_back(TrPlural("{0} winners to draw but only {1} participant, and a winner cannot win "
-                                           "again: the last slots stay empty",
-            "{0} winners to draw but only {1} participants, and a winner cannot win again: the last slots stay empty",
-            participants.size(), { N(static_cast<size_t>(winners)), N(participants.size()) }));
+        report.warnings.push_back(
+            TrPlural("{0} winners to draw but only {1} participant, and a winner cannot win "
+                     "again: the last slots stay empty",
+                "{0} winners to draw but only {1} participants, and a winner cannot win again: the last "
+                "slots stay empty",
+                participants.size(), { N(static_cast<size_t>(winners)), N(participants.size()) }));
 
     // The skins.
     Skins skins;
@@ -346,15 +374,17 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
     for (const CString& name : foreign)
         report.Line(Tr("  not read: results/{0}: not a record of the program's own", { name }));
     if (!foreign.empty())
-        report.warnings.push_back(TrPlural("{0} file in results/ named .csv is not one of the program's records "
-                                           "(named by their start, as 2026-12-31_193005.csv): --resume leaves it alone",
-            "{0} files in results/ named .csv are not the program's records (named by their start, as "
-            "2026-12-31_193005.csv): --resume leaves them alone",
-            foreign.size(), { N(foreign.size()) }));
+        report.warnings.push_back(
+            TrPlural("{0} file in results/ named .csv is not one of the program's records "
+                     "(named by their start, as 2026-12-31_193005.csv): --resume leaves it alone",
+                "{0} files in results/ named .csv are not the program's records (named by their start, as "
+                "2026-12-31_193005.csv): --resume leaves them alone",
+                foreign.size(), { N(foreign.size()) }));
 
     report.Line(screen.measured
             ? Tr("Screen: {0} x {1}", { std::to_string(screen.size.cx), std::to_string(screen.size.cy) })
-            : Tr("Screen: {0} x {1} (assumed: no display here)", { std::to_string(screen.size.cx), std::to_string(screen.size.cy) }));
+            : Tr("Screen: {0} x {1} (assumed: no display here)",
+                { std::to_string(screen.size.cx), std::to_string(screen.size.cy) }));
     if (!report.warnings.empty()) {
         report.Line(Tr("Warnings:"));
         for (const CString& warning : report.warnings)
@@ -367,8 +397,9 @@ int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* o
         return 1;
     }
     const bool prizes = board->prizeCount > 0, warned = !report.warnings.empty();
-    report.Line(prizes ? (warned ? Tr("The event will run, with the warnings above.") : Tr("The event will run."))
-                       : (warned ? Tr("The event will run without a prize board, with the warnings above.")
-                                 : Tr("The event will run without a prize board.")));
+    report.Line(prizes
+            ? (warned ? Tr("The event will run, with the warnings above.") : Tr("The event will run."))
+            : (warned ? Tr("The event will run without a prize board, with the warnings above.")
+                      : Tr("The event will run without a prize board.")));
     return 0;
 }

@@ -10,8 +10,8 @@
 #include "render/Scene.h"
 
 #include <ctime>
-#include <map>
 #include <future>
+#include <map>
 #include <thread>
 
 // What the command line asks of a run.
@@ -72,6 +72,8 @@ public:
     // How the stop gets the winner's photo enlarged for this client area: decoded again from its
     // file, or, when the file no longer decodes, the thumbnail enlarged.
     EnlargePhoto Enlarger(CSize client);
+    // A winner's thumbnail scaled to the size `fit` gives it; empty when it has no size.
+    CImage FromThumbnail(int photo, const std::function<CSize(int w, int h)>& fit) const;
     // The results record of this run.
     const CResultsRecord& Record() const { return m_record; }
     // The folders this run reads: the event's and its skins'.

@@ -8,6 +8,9 @@ constexpr unsigned VK_RETURN = 13;
 constexpr unsigned VK_ESCAPE = 27;
 constexpr unsigned VK_SPACE = 32;
 constexpr unsigned VK_DELETE = 46;
+constexpr unsigned VK_APPS = 0x5D; // the window's menu (Alt+Space, F1)
+// OnKeyDown's flags: the key was down already, so this key-down is the keyboard's auto-repeat.
+constexpr unsigned KF_REPEAT = 0x4000;
 constexpr unsigned VK_UP = 0x26;
 constexpr unsigned VK_DOWN = 0x28;
 constexpr unsigned VK_ADD = 0x6B; // the keypad's + and -

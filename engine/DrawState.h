@@ -83,7 +83,8 @@ struct Particle {
 // proportion to its height, and a lower one as they are.
 inline int ScaledPiece(int pixels, int screenHeight)
 {
-    return screenHeight > 1080 ? static_cast<int>(static_cast<long long>(pixels) * screenHeight / 1080) : pixels;
+    return screenHeight > 1080 ? static_cast<int>(static_cast<long long>(pixels) * screenHeight / 1080)
+                               : pixels;
 }
 
 // A photo of w x h fitted into the client area W x H less 100 pixels (at 1080 lines) on every
@@ -93,6 +94,10 @@ CSize FitEnlarged(int W, int H, int w, int h);
 // A picture of w x h fitted whole into a cell of cellW x cellH, keeping its aspect; never thinner
 // than a pixel, so that no photo vanishes.
 CSize FitIntoCell(int w, int h, int cellW, int cellH);
+
+// Pixels a face needs across and down to be recognised on the board: a prize's slots stay on one
+// line while they are at least this large.
+constexpr int MinReadableSlot = 20;
 
 // Rows of one photo's cell shown in the strip's window.
 struct StripPiece {
@@ -191,20 +196,25 @@ struct DrawState {
     // The draw's fields, in their order of declaration. The UI thread writes them all, except those
     // marked [loader]: the loader thread writes these while the stage is StageLoad, and stores
     // StageBoard last (see docs/ARCHITECTURE.md, Threads). Pixels are client-area pixels.
-    std::array<std::unique_ptr<CThumbnail>, MaxPhotos> thumbs; // [loader] each participant's picture, compressed
+    std::array<std::unique_ptr<CThumbnail>, MaxPhotos>
+        thumbs; // [loader] each participant's picture, compressed
     std::array<CString, MaxPhotos> thumbPaths; // [loader] the photo file of each thumbnail
-    std::array<CString, MaxPhotos> photoNames; // [loader] each thumbnail's name as shown (UTF-8); by file at the scan
+    std::array<CString, MaxPhotos>
+        photoNames; // [loader] each thumbnail's name as shown (UTF-8); by file at the scan
     std::array<int, MaxPhotos> photoStatus {}; // [loader] a PhotoStatus for each thumbnail
     std::array<CString, MaxPrizes> prizeNames; // each prize's name as the settings write it (UTF-8)
-    int boardRowHeight = 0; // pixels: the height every row has when the rows share the board evenly
-    std::array<std::unique_ptr<int[]>, MaxPrizes> prizeWinners; // per prize, per slot: a thumbnail, or -1 for empty
+    int boardRowHeight = 0; // pixels: the height of every prize row
+    std::array<std::unique_ptr<int[]>, MaxPrizes>
+        prizeWinners; // per prize, per slot: a thumbnail, or -1 for empty
     std::array<std::unique_ptr<CRect[]>, MaxPrizes> prizeSlotRects; // per prize, per slot: where it shows
     std::array<int, MaxPrizes> prizeSlots {}; // slots of each prize, at least 1
     std::array<int, MaxPrizes> prizeRowTops {}; // pixels: each row's top
-    std::array<int, MaxPrizes> prizeRowHeights {}; // pixels: each row's height (taller for a prize of many slots)
-    std::array<int, MaxPrizes> prizeLineHeights {}; // pixels: a line of slots, the row's height unless it wraps
-    std::array<int, MaxPrizes> prizePerPress {}; // winners one press draws for each prize, 1 unless the settings say more
-    CString currentPrizeName; // the prize the next draw is for, or the prize of the slot in view; empty for none
+    std::array<int, MaxPrizes>
+        prizeLineHeights {}; // pixels: a line of slots, the row's height unless it wraps
+    std::array<int, MaxPrizes>
+        prizePerPress {}; // winners one press draws for each prize, 1 unless the settings say more
+    CString
+        currentPrizeName; // the prize the next draw is for, or the prize of the slot in view; empty for none
     int currentPrize = -1; // the prize with the first empty slot; -1 when every slot is filled
     int prizeCount = 0; // prizes read, 0 to MaxPrizes
     int thumbCount = 0; // [loader] thumbnails made, 0 to photoCount
@@ -217,7 +227,8 @@ struct DrawState {
     int buttonState = ButtonNormal; // a ButtonLook
     CRect buttonRect; // the start/stop button beside the one strip
     CRect stripRect; // the one strip's window
-    std::unique_ptr<CImage> zoomImage; // the winner's or a board slot's photo, enlarged; none when nothing is out
+    std::unique_ptr<CImage>
+        zoomImage; // the winner's or a board slot's photo, enlarged; none when nothing is out
     int handCursor = 0; // IDC_HAND over the button, else 0
     int stripTotal = 0; // [loader] pixels: the pool's column, one cell for each photo in it
     int stripOffset = 0; // [loader] pixels: the one strip's scroll position in its column
@@ -228,7 +239,8 @@ struct DrawState {
     CRect slotTargetRect; // the slot a photo out of it flies back to
     CRect boardZoomRect; // where a won slot's photo shows enlarged
     int revealTicks = 0; // ticks of the reveal, up to RevealHintTicks
-    int selectedPhoto = -1; // the photo under the marker, the winner, or the board photo out of its slot; PhotoBackInSlot once back
+    int selectedPhoto = -1; // the photo under the marker, the winner, or the board photo out of its slot;
+                            // PhotoBackInSlot once back
     int stopTicks = 0; // ticks the one strip has stood still before its stop
     int boardZoomActive = 0; // 1 while a won slot's photo is enlarged (or on its way there)
     bool allowRepeat = false; // a winner stays in the pool
@@ -236,16 +248,19 @@ struct DrawState {
     int captionSweep = 0; // pixels: where the colour band crosses every caption of a frame
     int markerPhase = 0; // pixels: how far the marker triangles stand out, 0 to 10
     int markerStep = 1; // +1 or -1
-    CString notice; // a line for the operator at the foot of the board (the results cannot be saved); empty for none
+    CString notice; // a line for the operator at the foot of the board (the results cannot be saved); empty
+                    // for none
     // A press of several winners: a strip each, and the ticks since the stop was pressed; empty
     // while a press draws one, which runs the one strip above.
     std::vector<Reel> reels;
     int reelTicks = 0; // ticks since the stop press of a press of several
     CRect reelButtonRect; // the start/stop button while several strips run
-    std::vector<WinnerView> winnerViews; // the winners of a press of several, in the reveal and on their way to their slots
+    std::vector<WinnerView>
+        winnerViews; // the winners of a press of several, in the reveal and on their way to their slots
     int zoomPrize = -1; // the won slot in view on the board: its prize, or -1
     int zoomSlot = -1; // and its slot, or -1
-    bool withdrawArmed = false; // Delete was pressed once on the slot in view: the next Delete withdraws its winner
+    bool withdrawArmed
+        = false; // Delete was pressed once on the slot in view: the next Delete withdraws its winner
     SoundControl sound; // the operator's volume and each sound's level, stepped with the frame
 
     // The tables. These are their only writers; each keeps its parallel arrays in step.
@@ -261,8 +276,6 @@ struct DrawState {
 
     // The board's layout: every slot rectangle, the row height and the prize to draw next.
     void LayoutBoard(CSize client, CSize placeholder);
-    // Where a won slot shows its winner's photo on its card (the card itself for an empty slot).
-    CRect WinnerPhotoRect(int prize, int slot) const;
 
     // The strip: every pool photo in a cell of the same height, so that each has the same chance
     // under the marker, whatever its shape; what shows at a scroll position; the motion.
@@ -343,6 +356,7 @@ struct DrawState {
     TickReport AdvanceFrame(CSize client, const EnlargePhoto& enlarge,
         const std::function<CImage(int photo, CSize box)>& enlargeTo = {});
     // The stage's own steps; AdvanceFrame adds what follows from them: the reveal's start, the sound.
-    TickReport StepStage(CSize client, const EnlargePhoto& enlarge, const std::function<CImage(int photo, CSize box)>& enlargeTo);
+    TickReport StepStage(CSize client, const EnlargePhoto& enlarge,
+        const std::function<CImage(int photo, CSize box)>& enlargeTo);
     void AdvanceSweep(int W);
 };

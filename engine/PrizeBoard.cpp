@@ -41,7 +41,7 @@ void DrawState::PlaceWinner(CSize client, CSize placeholder)
         return;
     prizeWinners[p][j] = selectedPhoto;
     LayoutBoard(client, placeholder);
-    slotTargetRect = WinnerPhotoRect(p, j);
+    slotTargetRect = prizeSlotRects[p][j];
 }
 
 std::vector<RestoreFate> DrawState::RestoreWinners(const std::vector<RecordedWin>& wins)
@@ -108,7 +108,7 @@ void DrawState::ToggleBoardZoom(CPoint point, CSize client, const EnlargePhoto& 
         if (j == prizeSlots[i] || prizeWinners[i][j] < 0)
             continue;
         const int k = prizeWinners[i][j];
-        slotTargetRect = animRect = WinnerPhotoRect(i, j);
+        slotTargetRect = animRect = prizeSlotRects[i][j];
         selectedPhoto = k;
         zoomImage.reset();
         CImage enlarged = enlarge ? enlarge(k) : CImage();

@@ -24,8 +24,8 @@ int EmptySlots(const DrawState& state, int prize)
 {
     if (prize < 0 || prize >= state.prizeCount)
         return 0;
-    return static_cast<int>(std::count(state.prizeWinners[prize].get(),
-        state.prizeWinners[prize].get() + state.prizeSlots[prize], -1));
+    return static_cast<int>(std::count(
+        state.prizeWinners[prize].get(), state.prizeWinners[prize].get() + state.prizeSlots[prize], -1));
 }
 
 int PoolSize(const DrawState& state)
@@ -51,7 +51,10 @@ int StandingOffset(int offset, double speed, int total)
 
 } // namespace
 
-CRect RevealPhotoBox(const CRect& place) { return { place.left, place.top, place.right, place.bottom - place.Height() / 6 }; }
+CRect RevealPhotoBox(const CRect& place)
+{
+    return { place.left, place.top, place.right, place.bottom - place.Height() / 6 };
+}
 
 int ReelsThatFit(CSize client) { return std::max(1, (client.cx - 100) / (MinReelCell(client) + FrameReach)); }
 
@@ -192,7 +195,8 @@ void DrawState::StepReels(TickReport& report)
 
 bool DrawState::ReelsStopped() const
 {
-    return !reels.empty() && std::all_of(reels.begin(), reels.end(), [](const Reel& reel) { return reel.stopped; });
+    return !reels.empty()
+        && std::all_of(reels.begin(), reels.end(), [](const Reel& reel) { return reel.stopped; });
 }
 
 void DrawState::RevealWinners(CSize client, const std::function<CImage(int photo, CSize box)>& enlarge)
@@ -213,11 +217,12 @@ void DrawState::RevealWinners(CSize client, const std::function<CImage(int photo
         const CRect box = RevealPhotoBox(places[i]);
         CImage image = enlarge ? enlarge(reel.winner, CSize { box.Width(), box.Height() }) : CImage();
         const CThumbnail& thumb = *thumbs[reel.winner];
-        const CSize size = image.IsNull()
-            ? FitIntoCell(std::max(thumb.GetWidth(), 1), std::max(thumb.GetHeight(), 1), box.Width(), box.Height())
-            : CSize { image.GetWidth(), image.GetHeight() };
+        const CSize size = image.IsNull() ? FitIntoCell(std::max(thumb.GetWidth(), 1),
+                               std::max(thumb.GetHeight(), 1), box.Width(), box.Height())
+                                          : CSize { image.GetWidth(), image.GetHeight() };
         const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
-        view.target = { cx - size.cx / 2, cy - size.cy / 2, cx - size.cx / 2 + size.cx, cy - size.cy / 2 + size.cy };
+        view.target
+            = { cx - size.cx / 2, cy - size.cy / 2, cx - size.cx / 2 + size.cx, cy - size.cy / 2 + size.cy };
         const CRect marked = WalkReel(reel).markedRect;
         view.rect = { reel.rect.left + marked.left, reel.rect.top + marked.top, reel.rect.left + marked.right,
             reel.rect.top + marked.bottom };
@@ -247,11 +252,12 @@ void DrawState::PlaceWinners(CSize client, CSize placeholder)
     LayoutBoard(client, placeholder);
     std::erase_if(winnerViews, [](const WinnerView& view) { return view.won.slot < 0; });
     for (WinnerView& view : winnerViews)
-        view.target = WinnerPhotoRect(view.won.prize, view.won.slot);
+        view.target = prizeSlotRects[view.won.prize][view.won.slot];
     selectedPhoto = PhotoBackInSlot;
 }
 
 bool DrawState::InFlight(int photo) const
 {
-    return std::any_of(winnerViews.begin(), winnerViews.end(), [photo](const WinnerView& v) { return v.won.photo == photo; });
+    return std::any_of(winnerViews.begin(), winnerViews.end(),
+        [photo](const WinnerView& v) { return v.won.photo == photo; });
 }

@@ -15,10 +15,6 @@ namespace {
 constexpr const char* CaptionFamilies
     = "宋体,SimSun,NSimSun,AR PL UMing CN,Noto Serif CJK SC,Microsoft YaHei,serif";
 
-// Latin letters in a caption: a serif that sits well beside the Song face, whose own Latin letters
-// are the typewriter's. Windows has Times New Roman; Debian's fonts-liberation its metric twin.
-constexpr const char* LatinFamilies = "Times New Roman,Liberation Serif,DejaVu Serif";
-
 thread_local ThreadHandle<PangoContext, g_object_unref> context;
 
 PangoContext* TextContext()
@@ -48,7 +44,8 @@ const std::string& UiFamilies()
 {
 #ifdef _WIN32
     // Windows' own interface faces: Latin, then Chinese.
-    static const std::string families = std::string("Segoe UI,Microsoft YaHei UI,Microsoft YaHei,") + CaptionFamilies;
+    static const std::string families
+        = std::string("Segoe UI,Microsoft YaHei UI,Microsoft YaHei,") + CaptionFamilies;
 #else
     static const std::string families = [] {
         std::string sans = "sans-serif";
@@ -121,49 +118,6 @@ CString ApplyPrefixes(const CString& text, PangoAttrList* attrs)
     return out;
 }
 
-// Whether a character belongs to a Latin run: Latin letters and digits, and the spaces and ASCII
-// punctuation between them ("R&D", "Anna Müller", "O'Neil").
-bool IsLatinLetter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-        || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
-}
-
-bool IsLatinJoiner(char32_t c) { return c >= 0x20 && c < 0x7F; }
-
-// The Latin runs of a UTF-8 text set in the Latin face.
-void SetLatinRuns(const CString& text, PangoAttrList* attrs)
-{
-    size_t runStart = 0, runEnd = 0; // the run's bytes, from its first letter to after its last
-    bool inRun = false;
-    const auto close = [&] {
-        if (!inRun)
-            return;
-        PangoAttribute* family = pango_attr_family_new(LatinFamilies);
-        family->start_index = static_cast<guint>(runStart);
-        family->end_index = static_cast<guint>(runEnd);
-        pango_attr_list_insert(attrs, family);
-        inRun = false;
-    };
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        char32_t c = lead < 0x80 ? lead : lead >= 0xF0 ? lead & 0x07u : lead >= 0xE0 ? lead & 0x0Fu : lead & 0x1Fu;
-        for (size_t k = 1; k < length && i + k < text.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-        if (IsLatinLetter(c)) {
-            if (!inRun)
-                runStart = i;
-            inRun = true;
-            runEnd = i + length;
-        } else if (!IsLatinJoiner(c)) {
-            close();
-        }
-        i += length;
-    }
-    close();
-}
-
 } // namespace
 
 bool CFont::CreateCaptionFont(int cellHeight)
@@ -173,7 +127,6 @@ bool CFont::CreateCaptionFont(int cellHeight)
         return false;
     m_cellHeight = cellHeight;
     m_desc = FaceDescription(CaptionFamilies, cellHeight * emPerCell, true);
-    m_latinFace = true;
     return true;
 }
 
@@ -184,7 +137,6 @@ bool CFont::CreateUiFont(int cellHeight)
         return false;
     m_cellHeight = cellHeight;
     m_desc = FaceDescription(UiFamilies().c_str(), cellHeight * emPerCell, false);
-    m_latinFace = false;
     return true;
 }
 
@@ -196,8 +148,6 @@ CTextLayout::CTextLayout(const CFont& font, const CString& text, TextMarks marks
     pango_layout_set_font_description(m_layout.get(), font.Description());
     std::unique_ptr<PangoAttrList, Deleter<pango_attr_list_unref>> attrs(pango_attr_list_new());
     const CString shown = marks == TextMarks::AccessKeys ? ApplyPrefixes(text, attrs.get()) : text;
-    if (font.LatinFace())
-        SetLatinRuns(shown, attrs.get());
     pango_layout_set_text(m_layout.get(), shown.data(), static_cast<int>(shown.size()));
     pango_layout_set_attributes(m_layout.get(), attrs.get());
     // Every line as high as the font's cell, as a text box measures.

@@ -16,13 +16,10 @@ public:
     bool CreateUiFont(int cellHeight);
     bool IsNull() const { return !m_desc; }
     int CellHeight() const { return m_cellHeight; }
-    // Whether Latin runs of its texts are set in a Latin face of their own (the captions').
-    bool LatinFace() const { return m_latinFace; }
     const PangoFontDescription* Description() const { return m_desc.get(); }
 
 private:
     int m_cellHeight = 0;
-    bool m_latinFace = false;
     FontDescriptionPtr m_desc;
 };
 

@@ -36,7 +36,8 @@ unsigned VirtualKey(SDL_Keycode sym)
     case SDLK_MINUS:
         return VK_OEM_MINUS;
     default:
-        return 0; // other keys' characters would read as the virtual keys that share their codes ('.' as Delete)
+        return 0; // other keys' characters would read as the virtual keys that share their codes ('.' as
+                  // Delete)
     }
 }
 
@@ -395,7 +396,16 @@ void CSdlHost::DispatchToWindow(const SDL_Event& e)
     switch (e.type) {
     case SDL_KEYDOWN: {
         const SDL_Keycode sym = e.key.keysym.sym;
-        if ((sym == SDLK_SPACE && (e.key.keysym.mod & KMOD_ALT)) || sym == SDLK_F1) {
+        if (sym == SDLK_ESCAPE) {
+            m_dlg->OnCancel();
+            break;
+        }
+        // Every other key reaches the window, also one it gives no meaning: that one still ends
+        // what a first press began.
+        const bool menu = (sym == SDLK_SPACE && (e.key.keysym.mod & KMOD_ALT)) || sym == SDLK_F1;
+        const unsigned key = menu ? VK_APPS : IsEnter(sym) ? VK_RETURN : VirtualKey(sym);
+        m_dlg->OnKeyDown(key, 1, e.key.repeat ? KF_REPEAT : 0);
+        if (menu) {
             // The window's own menu, in place of the system menu a borderless window lacks here.
             m_mode = Mode::Menu;
             const double scale = BoxScale(m_client);
@@ -403,12 +413,8 @@ void CSdlHost::DispatchToWindow(const SDL_Event& e)
             m_menuCanvas = CCanvas(size.cx, size.cy);
             DrawMenu(m_menuCanvas, MenuEntry, scale);
             Invalidate();
-        } else if (sym == SDLK_ESCAPE) {
-            m_dlg->OnCancel();
         } else if (IsEnter(sym)) {
             m_dlg->OnOK();
-        } else if (unsigned key = VirtualKey(sym)) {
-            m_dlg->OnKeyDown(key, 1, 0);
         }
         break;
     }

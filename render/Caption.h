@@ -12,6 +12,9 @@ struct CaptionFont {
     int shadow; // offset of the black shadow
 };
 
+// How far a caption's plate reaches beyond its text on every side.
+constexpr int CaptionPlateMargin = 10;
+
 // What a font asked at height 0 gets: the desktop's small default.
 constexpr int DefaultFontHeight = 12;
 
@@ -54,7 +57,8 @@ public:
     {
         if (m_colours.sweep != sweep || m_colours.height != height || m_colours.width < width
             || m_scratch.Width() < width || m_scratch.Height() < height) {
-            const int filled = std::max(width, m_colours.sweep == sweep && m_colours.height == height ? m_colours.width : 0);
+            const int filled = std::max(
+                width, m_colours.sweep == sweep && m_colours.height == height ? m_colours.width : 0);
             CCanvas& strip = Scratch(filled, height);
             fill(strip, filled);
             m_colours = { sweep, height, filled };

@@ -8,9 +8,6 @@ namespace {
 
 int Trunc(double factor, int size) { return static_cast<int>(factor * size); }
 
-// How much of the board's light the enlarged view takes away behind it.
-constexpr double BoardDimming = 0.6;
-
 } // namespace
 
 CScenePainter::CScenePainter(const Skins& skins, const CFont& font)
@@ -69,7 +66,8 @@ void CScenePainter::DrawButton(CCanvas& dc, const DrawState& state, int row)
     // Shown larger than its cells on a tall screen, the button is drawn from the sheet made twice
     // as large when the skins have one.
     const CRect& shown = state.ButtonRect();
-    const bool large = shown.Height() > m_skins.m_imgButtons.GetHeight() / 2 && !m_skins.m_imgButtonsLarge.IsNull();
+    const bool large
+        = shown.Height() > m_skins.m_imgButtons.GetHeight() / 2 && !m_skins.m_imgButtonsLarge.IsNull();
     const CImage& buttons = large ? m_skins.m_imgButtonsLarge : m_skins.m_imgButtons;
     const int cellW = buttons.GetWidth() / 3, cellH = buttons.GetHeight() / 2;
     const CRect& r = state.ButtonRect();
@@ -82,8 +80,8 @@ void CScenePainter::DrawPrizeCaption(CCanvas& dc, const DrawState& state, int W,
     if (state.currentPrizeName.empty())
         return;
     const CaptionFit fit = AnnouncementFit({ W, H });
-    DrawCaption(dc, Trunc(0.7, W), Trunc(0.1, H), "下面抽取“" + state.currentPrizeName + "”", state.captionSweep,
-        fit.maxWidth, fit.fontHeight);
+    DrawCaption(dc, Trunc(0.7, W), Trunc(0.1, H), "下面抽取“" + state.currentPrizeName + "”",
+        state.captionSweep, fit.maxWidth, fit.fontHeight);
 }
 
 namespace {
@@ -149,8 +147,8 @@ bool CScenePainter::PaintFrame(CCanvas& dc, const DrawState& state, int stage, C
     const bool board = stage == StageBoard && state.prizeCount > 0;
     const uint64_t look = board ? BoardLook(state, client, true) : 0;
     const int bandWidth = m_skins.m_imgTextBk.GetWidth();
-    const bool settled = state.captionSweep - bandWidth >= m_widestCaption
-        && m_lastSweep - bandWidth >= m_widestCaption;
+    const bool settled
+        = state.captionSweep - bandWidth >= m_widestCaption && m_lastSweep - bandWidth >= m_widestCaption;
     const bool same = look != 0 && look == m_lastLook && m_canvas == &dc && settled;
     m_lastLook = look;
     m_lastSweep = state.captionSweep;
@@ -190,14 +188,11 @@ void CScenePainter::PaintBoard(CCanvas& dc, const DrawState& state, CSize client
     if (!m_boardGlyphs.Holds(dc, base)) {
         RestoreBackground(dc, W, H);
         const CCanvas::TouchMark mark = dc.MarkTouched();
-        // Behind the enlarged view the board is dimmed, its names with it: they are painted at
-        // once, under the dimming, rather than held above everything.
-        const bool dimmed = state.boardZoomActive == 1;
-        m_holdGlyphs = !dimmed;
+        // The enlarged view opens over the board as it stands; the board's names are then
+        // painted at once, under the view, rather than held above everything.
+        m_holdGlyphs = state.boardZoomActive != 1;
         DrawBoardBase(dc, state, W);
         m_holdGlyphs = false;
-        if (dimmed)
-            dc.BlendRect({ 0, 0, W, H }, RGB(0, 0, 0), BoardDimming);
         m_basePieces = dc.TouchedSince(mark);
         KeepHeldGlyphs(dc, base, m_basePieces);
         m_baseWidest = m_widestCaption;
@@ -207,7 +202,8 @@ void CScenePainter::PaintBoard(CCanvas& dc, const DrawState& state, CSize client
         m_widestCaption = m_baseWidest;
     }
     const int sweep = state.captionSweep;
-    m_boardGlyphs.Paint(dc, [&](int width, int height) -> const CCanvas& { return GlyphColours(sweep, width, height); });
+    m_boardGlyphs.Paint(
+        dc, [&](int width, int height) -> const CCanvas& { return GlyphColours(sweep, width, height); });
     const CCanvas::TouchMark mark = dc.MarkTouched();
     DrawBoardOverlay(dc, state, W, H);
     DrawSoundState(dc, state, W, H);
@@ -301,7 +297,8 @@ void CScenePainter::DrawReels(CCanvas& dc, const DrawState& state, int stage, in
     DrawButton(dc, state, stage == StageReady || stage == StageAccelerate ? 0 : 1);
     const int sweep = state.captionSweep;
     if (!state.currentPrizeName.empty())
-        DrawCaption(dc, W / 2, Trunc(0.09, H), "下面抽取“" + state.currentPrizeName + "”", sweep, W / 2, H / 10);
+        DrawCaption(
+            dc, W / 2, Trunc(0.09, H), "下面抽取“" + state.currentPrizeName + "”", sweep, W / 2, H / 10);
     const CString words = stage == StageReady ? CString("请按下按钮开始抽奖")
         : stage == StageAccelerate            ? CString("抽奖开始,请稍候...")
         : stage == StageFullSpeed             ? CString("请按下按钮停止...")
@@ -320,25 +317,36 @@ void CScenePainter::DrawRevealAll(CCanvas& dc, const DrawState& state, int W, in
     for (const Particle& particle : state.particles)
         DrawParticle(dc, particle);
     const int sweep = state.captionSweep;
+    // Each name goes with its photo: under it, growing as it grows.
     for (size_t i = 0; i < state.winnerViews.size() && i < places.size(); ++i) {
+        const WinnerView& view = state.winnerViews[i];
         const CRect& place = places[i];
-        const int lineHeight = place.Height() / 6;
-        DrawCaption(dc, (place.left + place.right) / 2, place.bottom - lineHeight / 2,
-            state.photoNames[state.winnerViews[i].won.photo], sweep, place.Width(), lineHeight * 4 / 5);
+        const int line = place.bottom - RevealPhotoBox(place).bottom;
+        const double grown = view.target.Height() > 0
+            ? std::min(1.0, double(view.rect.Height()) / view.target.Height())
+            : 1.0;
+        const int lineHeight = static_cast<int>(line * grown);
+        if (lineHeight <= 0)
+            continue;
+        DrawCaption(dc, (view.rect.left + view.rect.right) / 2, view.rect.bottom + lineHeight / 2,
+            state.photoNames[view.won.photo], sweep, place.Width(), lineHeight * 4 / 5);
     }
     const CString& prize = state.currentPrizeName;
     const CString count = std::to_string(state.winnerViews.size());
-    DrawCaption(dc, W / 2, Trunc(0.075, H), prize.empty() ? "恭喜以下" + count + "位中奖" : "恭喜以下" + count + "位中“" + prize + "”",
-        sweep, Trunc(0.8, W), H / 10);
+    DrawCaption(dc, W / 2, Trunc(0.075, H),
+        prize.empty() ? "恭喜以下" + count + "位中奖" : "恭喜以下" + count + "位中“" + prize + "”", sweep,
+        Trunc(0.8, W), H / 10);
     DrawRestartHint(dc, state, W, H);
 }
 
 void CScenePainter::DrawRestartHint(CCanvas& dc, const DrawState& state, int W, int H)
 {
-    // Below the congratulation, clear of the screen's edge.
+    // In the main caption font, at the foot of the screen: centred as high as its plate needs to
+    // stay whole on the screen, and no higher.
     if (state.revealTicks < RevealHintTicks)
         return;
-    const CaptionFit fit = HintFit({ W, H });
-    DrawCaption(dc, Trunc(0.5, W), H - ScaledPiece(48, H), state.stripTotal >= 1 ? "按下空格重新开始..." : "已经没有照片了...",
-        state.captionSweep, fit.maxWidth, fit.fontHeight);
+    const int textHeight = m_font.CellHeight();
+    const int y = std::min(H - 50, H - (textHeight - textHeight / 2) - CaptionPlateMargin);
+    DrawCaption(dc, Trunc(0.5, W), y, state.stripTotal >= 1 ? "按下空格重新开始..." : "已经没有照片了...",
+        state.captionSweep, 0, 0);
 }

@@ -10,30 +10,16 @@ bool CScenePainter::ViewOpen(const DrawState& state)
     return state.boardZoomActive != 0 && state.animRect == state.boardZoomRect;
 }
 
-COLORREF CScenePainter::CardMatte()
-{
-    // The card's own colour inside its frame, beside its mark; a card with see-through parts gets
-    // a near-black.
-    if (m_cardMatte < 0) {
-        const CImage& card = m_skins.m_imgUnknown;
-        m_cardMatte = card.IsNull() || card.HasAlpha()
-            ? static_cast<long long>(RGB(20, 16, 16))
-            : card.GetPixel(card.GetWidth() * 15 / 100, card.GetHeight() / 2);
-    }
-    return static_cast<COLORREF>(m_cardMatte);
-}
-
 void CScenePainter::DrawBoardBase(CCanvas& dc, const DrawState& state, int W)
 {
     const int sweep = state.captionSweep;
     const CImage& pad = m_skins.m_imgPad;
     const bool viewOpen = ViewOpen(state);
+    const int rh = state.boardRowHeight;
     for (int i = 0; i < state.prizeCount; ++i) {
-        // A row taller than the others (a prize of many slots) keeps the others' size of name.
-        const int rh = state.prizeRowHeights[i], lh = state.prizeLineHeights[i];
         const int cy = state.prizeRowTops[i] + rh / 2;
         if (!viewOpen) {
-            const CaptionFit fit = PrizeNameFit(state, i, W);
+            const CaptionFit fit = PrizeNameFit(state, W);
             DrawCaption(dc, (W - 100) / 8, cy, state.prizeNames[i], sweep, fit.maxWidth, fit.fontHeight);
         }
         if (i != state.prizeCount - 1)
@@ -43,21 +29,17 @@ void CScenePainter::DrawBoardBase(CCanvas& dc, const DrawState& state, int W)
             const int k = state.prizeWinners[i][j];
             if (r.Width() <= 0 || r.Height() <= 0)
                 continue; // a board too crowded or too low for this slot
-            m_skins.m_imgUnknown.Draw(dc, r);
-            if (k < 0)
+            if (k < 0) {
+                m_skins.m_imgUnknown.Draw(dc, r);
                 continue;
-            // A winner on the slot's card: its frame kept, its face covered, the photo inside
-            // (the frame left empty while the photo is out of it).
-            const int inset = std::max(1, std::min(r.Width(), r.Height()) / 24);
-            dc.FillSolidRect(r.left + inset, r.top + inset, r.Width() - 2 * inset, r.Height() - 2 * inset, CardMatte());
-            if (k != state.selectedPhoto && !state.InFlight(k)) {
-                const CRect photo = state.WinnerPhotoRect(i, j);
-                if (const CImage* picture = m_pictures.Get(*state.thumbs[k], { photo.Width(), photo.Height() }))
-                    picture->Draw(dc, photo);
-                const CaptionFit fit = WinnerNameFit(state, i, r);
-                DrawCaption(dc, (r.left + r.right) / 2, (r.top + r.bottom) / 2 + 4 * lh / 10, state.photoNames[k],
-                    sweep, fit.maxWidth, fit.fontHeight);
             }
+            if (k == state.selectedPhoto || state.InFlight(k))
+                continue; // blank while its photo is out of it
+            if (const CImage* picture = m_pictures.Get(*state.thumbs[k], { r.Width(), r.Height() }))
+                picture->Draw(dc, r);
+            const CaptionFit fit = WinnerNameFit(state, i, r);
+            const CPoint at = WinnerNameCentre(state, i, r);
+            DrawCaption(dc, at.x, at.y, state.photoNames[k], sweep, fit.maxWidth, fit.fontHeight);
         }
     }
 }
@@ -70,25 +52,31 @@ void CScenePainter::DrawBoardOverlay(CCanvas& dc, const DrawState& state, int W,
     for (const WinnerView& view : state.winnerViews)
         if (view.image)
             view.image->Draw(dc, view.rect);
-    if (state.withdrawArmed && state.selectedPhoto >= 0)
-        DrawCaption(dc, W / 2, ScaledPiece(50, H),
-            "再按 Delete 撤销 " + state.photoNames[state.selectedPhoto] + " 的中奖 (其他键取消)", sweep, W * 9 / 10,
-            ScaledPiece(40, H));
     if (state.boardZoomActive == 1 && state.animRect == state.boardZoomRect && state.selectedPhoto >= 0) {
         const auto [L, T, R, B] = state.animRect;
         DrawCaption(dc, W / 2, B - (B - T) / 10,
             "恭喜 " + state.photoNames[state.selectedPhoto] + " 中“" + state.currentPrizeName + "”", sweep,
             static_cast<int>(W * 0.8), (B - T) / 5);
     }
-    // The foot of the board: what space does, or, once every slot is filled, the end of the draw
-    // announced there and what space still does in the line above (where a notice, when there is
-    // one, goes first).
+    // The foot of the board: what space does; a notice for the operator in the line above it.
     const CaptionFit hint = HintFit({ W, H }), notice = NoticeFit({ W, H });
-    const bool over = state.currentPrize < 0;
-    const CString next = state.stripTotal <= 0 ? "已经没有照片了..." : over ? "按下空格加抽..." : "按下空格开始...";
-    DrawCaption(dc, static_cast<int>(W * 0.5), H - ScaledPiece(40, H), over ? CString("抽奖圆满结束，谢谢大家！") : next,
-        sweep, hint.maxWidth, hint.fontHeight);
-    const CString& small = !state.notice.empty() ? state.notice : over ? next : state.notice;
-    if (!small.empty())
-        DrawCaption(dc, W / 2, H - ScaledPiece(100, H), small, sweep, notice.maxWidth, notice.fontHeight);
+    DrawCaption(dc, static_cast<int>(W * 0.5), H - ScaledPiece(40, H),
+        state.stripTotal > 0 ? "按下空格开始..." : "已经没有照片了...", sweep, hint.maxWidth,
+        hint.fontHeight);
+    if (!state.notice.empty())
+        DrawCaption(
+            dc, W / 2, H - ScaledPiece(100, H), state.notice, sweep, notice.maxWidth, notice.fontHeight);
+    if (state.withdrawArmed && state.selectedPhoto >= 0)
+        DrawWithdrawPrompt(dc, state, W, H);
+}
+
+void CScenePainter::DrawWithdrawPrompt(CCanvas& dc, const DrawState& state, int W, int H)
+{
+    // Over everything else, on a dark band of its own across the top of the screen, so that it
+    // reads clearly over the view and the top row alike.
+    const int y = ScaledPiece(50, H), height = ScaledPiece(40, H);
+    dc.BlendRect({ 0, y - height, W, y + height }, RGB(0, 0, 0), 0.85);
+    DrawCaption(dc, W / 2, y,
+        "再按 Delete 撤销 " + state.photoNames[state.selectedPhoto] + " 的中奖 (其他键取消，音量键除外)",
+        state.captionSweep, W * 9 / 10, height);
 }

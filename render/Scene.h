@@ -62,8 +62,7 @@ private:
     // `pieces` over the background).
     void KeepHeldGlyphs(const CCanvas& dc, uint64_t base, const std::vector<CRect>& pieces);
     static bool ViewOpen(const DrawState& state);
-    // What fills a card's frame behind a winner's photo.
-    COLORREF CardMatte();
+    void DrawWithdrawPrompt(CCanvas& dc, const DrawState& state, int W, int H);
 
     const Skins& m_skins;
     const CFont& m_font;
@@ -71,7 +70,6 @@ private:
     CPictureCache m_pictures;
     // Whether the strip frame's centre is transparent throughout (-1: not looked at yet).
     int m_frameCentreClear = -1;
-    long long m_cardMatte = -1; // not looked at yet
     CSize m_screen { 1920, 1080 }; // the client size of the frame being painted
     // The background scaled once to the client size; each frame copies the parts it needs.
     CImage m_backScaled;

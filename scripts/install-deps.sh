@@ -11,7 +11,7 @@ sudo=""
 packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev libfontconfig-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev
-  fonts-arphic-uming fonts-liberation gettext
+  fonts-arphic-uming gettext
 )
 if [ "${1:-}" = "--run" ]; then
   shift
@@ -20,7 +20,7 @@ elif [ "${1:-}" = "--windows" ]; then
   packages=(
     cmake ninja-build pkg-config meson nasm dpkg-dev
     g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev binutils-mingw-w64-x86-64
-    wine wine64 nsis zip unzip xvfb xdotool imagemagick fonts-arphic-uming fonts-liberation gettext
+    wine wine64 nsis zip unzip xvfb xdotool imagemagick fonts-arphic-uming gettext
   )
   # apt-get source needs the archive's source entries: the same archive and suites as the binaries.
   if ! grep -rqs "^Types: deb-src\|^deb-src " /etc/apt/sources.list /etc/apt/sources.list.d/; then

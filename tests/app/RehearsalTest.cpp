@@ -1,7 +1,7 @@
 // The rehearsal over event folders with the mistakes organisers make.
 #include "app/Rehearsal.h"
-#include "assets/Sounds.h"
 
+#include "assets/Sounds.h"
 #include "tests/support/Fixtures.h"
 
 #include <cstdio>
@@ -49,12 +49,14 @@ TEST(Rehearsal, ListsTheSoundsAndNamesAFileThatDoesNotPlay)
     ASSERT_TRUE(WriteSoundSetting(event.Dir().Path(), { 50, false }));
     const CTempDir defaults;
     defaults.Write("roll.wav", "RIFF");
-    const Outcome outcome = Rehearse(event, { 1920, 1080 }, defaults.Path(), [](const CString& path, SoundRole) {
-        return path.find("fanfare") != CString::npos ? CString("not an MP3 stream") : CString();
-    });
+    const Outcome outcome
+        = Rehearse(event, { 1920, 1080 }, defaults.Path(), [](const CString& path, SoundRole) {
+              return path.find("fanfare") != CString::npos ? CString("not an MP3 stream") : CString();
+          });
     EXPECT_EQ(outcome.status, 0); // the draw runs, without that sound
     for (const char* said : { "Sounds:\n", "roll while the strip runs: ", "roll.wav (the default)",
-             "fanfare for the winner: sounds/fanfare.mp3\n", "music on the board: sounds/music.ogg\n", "volume: 50%",
+             "fanfare for the winner: sounds/fanfare.mp3\n", "music on the board: sounds/music.ogg\n",
+             "volume: 50%",
              "sounds/fanfare.mp3 does not play (not an MP3 stream): the draw goes on without it",
              "sounds/cheer.wav: not a sound the draw plays" })
         EXPECT_NE(outcome.text.find(said), std::string::npos) << said << "\n" << outcome.text;
@@ -77,11 +79,10 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
                     e.AddPhoto(name, photo);
             },
             0,
-            { "1. 特等奖: 1 winner", "2. 一等奖: 2 winners", "Repeated wins: not allowed", "3 participants take part",
-                "The event will run.\n" },
+            { "1. 特等奖: 1 winner", "2. 一等奖: 2 winners", "Repeated wins: not allowed",
+                "3 participants take part", "The event will run.\n" },
             { "Warnings", "skipped" } },
-        { "no photos",
-            [](const CTestEvent& e) { e.WriteSettings("奖项=A:1;\n"); }, 1,
+        { "no photos", [](const CTestEvent& e) { e.WriteSettings("奖项=A:1;\n"); }, 1,
             { "0 participants take part", "no folder imgs/", "The event cannot run" }, {} },
         { "photos that do not take part",
             [&](const CTestEvent& e) {
@@ -118,7 +119,8 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
             0, { "Repeated wins: allowed" }, { "winners to draw" } },
         { "no setting.txt", [&](const CTestEvent& e) { e.AddPhoto("a.jpg", photo); }, 0,
             { "Prizes: none (no setting.txt): the draw runs without a prize board",
-                "no setting.txt in the event folder", "The event will run without a prize board, with the warnings above." },
+                "no setting.txt in the event folder",
+                "The event will run without a prize board, with the warnings above." },
             {} },
         { "a skin missing",
             [&](const CTestEvent& e) {
@@ -139,7 +141,8 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
             0,
             { "not read: imgs/pipe.jpg: a named pipe", "not read: imgs/gone.jpg: a link to nothing",
                 "not read: imgs/loop.jpg: a link that leads round in a circle",
-                "not read: imgs/device.jpg: a link to a device", "4 entries of imgs/ named as photos are no photo files" },
+                "not read: imgs/device.jpg: a link to a device",
+                "4 entries of imgs/ named as photos are no photo files" },
             {} },
 #endif
         { "more slots than a row holds, a count with letters after it, a name too long for any slot",
@@ -159,8 +162,8 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
                 e.AddPhoto("a.jpg", photo);
             },
             0,
-            { "大奖: 30 winners, 7 per press (10 asked; 7 strips fit on this screen)", "小奖: 3 winners, 2 per press",
-                "\"每次抽取\" names \"无此奖\", which is no prize" },
+            { "大奖: 30 winners, 7 per press (10 asked; 7 strips fit on this screen)",
+                "小奖: 3 winners, 2 per press", "\"每次抽取\" names \"无此奖\", which is no prize" },
             {} },
         { "copies of the record saved beside it",
             [&](const CTestEvent& e) {
@@ -171,11 +174,22 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
             },
             0,
             { "--resume would continue results/2026-12-31_193005.csv", "not read: results/winners.csv",
-                "not read: results/中奖名单.csv", "2 files in results/ named .csv are not the program's records" },
+                "not read: results/中奖名单.csv",
+                "2 files in results/ named .csv are not the program's records" },
             { "not read: results/2026" } },
+        { "a prize of 500 among small ones: its faces and names too small, the others' readable",
+            [&](const CTestEvent& e) {
+                e.WriteSettings("奖项=一等奖:1;大奖:500;二等奖:3;\n");
+                e.AddPhoto("a.jpg", photo);
+            },
+            0,
+            { "the prize \"大奖\" has 500 winners: on this screen its slots are",
+                "the winners' names of the prize \"大奖\" are drawn" },
+            { "\"一等奖\" has", "\"二等奖\" has", "prize \"一等奖\" are drawn",
+                "prize \"二等奖\" are drawn" } },
         { "names too long for the board",
             [&](const CTestEvent& e) {
-                e.WriteSettings("奖项=一等奖:20;\n允许重复中奖=是\n");
+                e.WriteSettings("奖项=一等奖:5;\n允许重复中奖=是\n");
                 e.AddPhoto("市场部华东区销售代表张三丰和他的全家福照片二零二六年.jpg", photo);
                 e.AddPhoto("李四.jpg", photo);
             },
@@ -187,8 +201,10 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
         const Outcome outcome = Rehearse(event);
         EXPECT_EQ(outcome.status, c.status) << c.what << "\n" << outcome.text;
         for (const char* text : c.said)
-            EXPECT_NE(outcome.text.find(text), std::string::npos) << c.what << ": no \"" << text << "\" in\n" << outcome.text;
+            EXPECT_NE(outcome.text.find(text), std::string::npos) << c.what << ": no \"" << text << "\" in\n"
+                                                                  << outcome.text;
         for (const char* text : c.unsaid)
-            EXPECT_EQ(outcome.text.find(text), std::string::npos) << c.what << ": \"" << text << "\" in\n" << outcome.text;
+            EXPECT_EQ(outcome.text.find(text), std::string::npos) << c.what << ": \"" << text << "\" in\n"
+                                                                  << outcome.text;
     }
 }

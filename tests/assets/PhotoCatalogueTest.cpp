@@ -1,7 +1,7 @@
 // The photo catalogue: which files are participants, the loader's results, the progress bar.
 #include "assets/PhotoCatalogue.h"
-#include "assets/ThumbnailStore.h"
 
+#include "assets/ThumbnailStore.h"
 #include "os/TextEncoding.h"
 #include "tests/support/Fixtures.h"
 
@@ -117,7 +117,8 @@ TEST(LoadThumbnails, ASecondStartTakesUnchangedPhotosFromTheCache)
     {
         const auto [second, told] = load(options);
         CVantorDlg& dlg = *second->dlg;
-        EXPECT_NE(told.find("2 of 2 photos loaded, 0 skipped, 1 from the thumbnail cache"), std::string::npos) << told;
+        EXPECT_NE(told.find("2 of 2 photos loaded, 0 skipped, 1 from the thumbnail cache"), std::string::npos)
+            << told;
         ASSERT_EQ(dlg.thumbCount, 2);
         EXPECT_EQ(dlg.loadIndex.load(), 2); // the progress went over the cached photo too
         EXPECT_GT(GetBValue(dlg.thumbs[0]->Decode().GetPixel(100, 100)), 240);
@@ -132,7 +133,8 @@ TEST(LoadThumbnails, ASecondStartTakesUnchangedPhotosFromTheCache)
     event.AddPhoto("a.jpg", garbage);
     SetModifiedTime(a, before.modifiedNs);
     const auto [third, told] = load(options);
-    EXPECT_NE(told.find("1 of 2 photos loaded, 1 skipped, 1 from the thumbnail cache"), std::string::npos) << told;
+    EXPECT_NE(told.find("1 of 2 photos loaded, 1 skipped, 1 from the thumbnail cache"), std::string::npos)
+        << told;
     EXPECT_EQ(third->dlg->thumbCount, 1);
 }
 
@@ -170,20 +172,27 @@ TEST(DrawLoadProgress, CountsTheFileInWorkAsDone)
     CCanvas dc(1920, 1080);
     dc.FillSolidRect(0, 0, 1920, 1080, RGB(50, 50, 50));
     EXPECT_TRUE(dlg.m_painter.DrawLoadProgress(dc, dlg, 1920, 1080));
-    // Edge (640, 540) 640 x 54 in the band's first colour, trough (641, 541) 638 x 52 of the
-    // captions' plate, fill (642, 542) 63 x 50 of the band; the count loaded under it.
-    const COLORREF edge = RGB(255, 0, 0), plate = RGB(0, 0, 128), band = RGB(0, 255, 0);
-    EXPECT_EQ(dc.GetPixel(640, 540), edge);
-    EXPECT_EQ(dc.GetPixel(1279, 593), edge);
+    // A black frame (640, 540) 640 x 54, a white field (641, 541) 638 x 52, a blue fill (642, 542)
+    // 1 x 636 / 10 = 63 wide and 50 high; under it the count the bar shows, "1 / 10".
+    const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255), blue = RGB(0, 0, 255);
+    EXPECT_EQ(dc.GetPixel(640, 540), black);
+    EXPECT_EQ(dc.GetPixel(1279, 593), black);
     EXPECT_EQ(dc.GetPixel(639, 540), RGB(50, 50, 50));
     EXPECT_EQ(dc.GetPixel(1280, 594), RGB(50, 50, 50));
-    EXPECT_EQ(dc.GetPixel(641, 541), plate);
-    EXPECT_EQ(dc.GetPixel(670, 560), band);
-    EXPECT_EQ(dc.GetPixel(705, 560), plate);
-    EXPECT_EQ(dc.GetPixel(704, 592), plate);
-    const CRect count = ColourBounds(dc, { 0, 596, 1920, 720 }, plate);
+    EXPECT_EQ(dc.GetPixel(641, 541), white);
+    EXPECT_EQ(dc.GetPixel(642, 542), blue);
+    EXPECT_EQ(dc.GetPixel(704, 591), blue);
+    EXPECT_EQ(dc.GetPixel(705, 560), white);
+    EXPECT_EQ(dc.GetPixel(642, 592), white);
+    const CRect count = ColourBounds(dc, { 0, 596, 1920, 720 }, RGB(0, 0, 128));
     EXPECT_NEAR((count.left + count.right) / 2, 960, 1);
     EXPECT_GT(count.Width(), 0);
+    // The last file in work fills the field; the count says so.
+    dlg.loadIndex = 9;
+    CCanvas last(1920, 1080);
+    EXPECT_TRUE(dlg.m_painter.DrawLoadProgress(last, dlg, 1920, 1080));
+    EXPECT_EQ(last.GetPixel(1277, 560), blue);
+    EXPECT_EQ(last.GetPixel(1278, 560), white);
 
     dlg.loadIndex = 10;
     EXPECT_FALSE(dlg.m_painter.DrawLoadProgress(dc, dlg, 1920, 1080));

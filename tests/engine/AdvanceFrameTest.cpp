@@ -74,7 +74,7 @@ TEST(AdvanceFrame, AWholeDrawFromTheBoardIntoTheSlot)
     state->PressSpace(Client, Placeholder);
     EXPECT_EQ(state->stage.load(), StageBoard);
     EXPECT_EQ(state->prizeWinners[0][0], winner);
-    EXPECT_EQ(state->slotTargetRect, state->WinnerPhotoRect(0, 0));
+    EXPECT_EQ(state->slotTargetRect, state->prizeSlotRects[0][0]);
     EXPECT_EQ(state->currentPrize, 1);
     for (int i = 0; i < 20; ++i)
         state->AdvanceFrame(Client, Enlarge);

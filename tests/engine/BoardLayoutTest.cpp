@@ -34,40 +34,29 @@ TEST(LayoutBoard, RowsAndCellsOfTheWorkedExample)
     EXPECT_EQ(b.dlg.currentPrizeName, "P0");
 }
 
-TEST(LayoutBoard, AWonSlotKeepsItsCardAndShowsThePhotoWholeAboveTheNameAndTheCurrentPrizeMovesOn)
+TEST(LayoutBoard, AWonSlotTakesItsWinnersShapeAndTheCurrentPrizeMovesOn)
 {
-    // The card 364 x 273 at (950, 50); inside its frame (273 / 16 = 17 pixels) and above the
-    // name (centred at 186 + 109 = 295, 54 high, so from 268 on) the photo has 330 x 201.
-    const struct {
-        const char* name;
-        CSize thumb;
-        CRect photo;
-    } cases[] = {
-        { "portrait", { 380, 506 }, { 1057, 67, 1207, 268 } },
-        { "landscape", { 400, 300 }, { 998, 67, 1266, 268 } },
-        { "panorama", { 990, 100 }, { 967, 151, 1297, 184 } },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Board b;
-        SetThumbnails(b.dlg, { c.thumb });
-        b.dlg.prizeWinners[0][0] = 0;
-        b.LayoutBoard();
-        EXPECT_EQ(b.dlg.prizeSlotRects[0][0], (CRect { 950, 50, 1314, 323 }));
-        EXPECT_EQ(b.dlg.WinnerPhotoRect(0, 0), c.photo);
-        EXPECT_EQ(b.dlg.currentPrize, 1);
-        EXPECT_EQ(b.dlg.currentPrizeName, "P1");
-    }
-
+    // An empty slot has the placeholder's shape: 300 x 400 in the 3-slot row's 445 x 273 cell is
+    // 204 x 273. Won by a 380 x 285 thumbnail it becomes 364 x 273 (495, 343, 859, 616); in the
+    // 5-slot row's 263-wide cell, 263 x 197 (455, 674, 718, 871).
     Board b;
+    b.dlg.LayoutBoard({ 1920, 1080 }, { 300, 400 });
+    EXPECT_EQ(b.dlg.prizeSlotRects[1][0], (CRect { 575, 343, 779, 616 }));
+    b.dlg.prizeWinners[0][0] = 0;
+    b.dlg.prizeWinners[1][0] = 0;
+    b.dlg.prizeWinners[2][0] = 0;
+    b.dlg.LayoutBoard({ 1920, 1080 }, { 300, 400 });
+    EXPECT_EQ(b.dlg.prizeSlotRects[1][0], (CRect { 495, 343, 859, 616 }));
+    EXPECT_EQ(b.dlg.prizeSlotRects[2][0], (CRect { 455, 674, 718, 871 }));
+    EXPECT_EQ(b.dlg.prizeSlotRects[1][1], (CRect { 1030, 343, 1234, 616 }));
+    EXPECT_EQ(b.dlg.currentPrize, 1);
+    EXPECT_EQ(b.dlg.currentPrizeName, "P1");
+
     for (int i = 0; i < 3; ++i)
         std::fill_n(b.dlg.prizeWinners[i].get(), b.dlg.prizeSlots[i], 0);
     b.LayoutBoard();
     EXPECT_EQ(b.dlg.currentPrize, -1);
     EXPECT_TRUE(b.dlg.currentPrizeName.empty());
-    // An empty slot's photo place is its card.
-    b.dlg.prizeWinners[2][4] = -1;
-    EXPECT_EQ(b.dlg.WinnerPhotoRect(2, 4), b.dlg.prizeSlotRects[2][4]);
 }
 
 TEST(LayoutBoard, NoPrizesLeavesTheRowHeight)
@@ -113,11 +102,11 @@ TEST(LayoutBoard, DegenerateBoardsNeverDivideByZero)
     }
 }
 
-TEST(LayoutBoard, BigPrizesShowEverySlotWithRoomForAFaceAndEveryRowStaysOnScreen)
+TEST(LayoutBoard, BigPrizesShowEverySlotAndEveryRowStaysOnScreen)
 {
     // A prize of `slots` alone, and beside two small ones, at the two common laptop and projector
-    // sizes: every slot drawn, none overlapping another or leaving its row, every card at least
-    // 20 pixels across and down, every row on the screen.
+    // sizes: every row as high as the others, every slot drawn, none overlapping another or
+    // leaving its row, every row on the screen.
     for (const CSize screen : { CSize { 1366, 768 }, CSize { 1920, 1080 } })
         for (const int slots : { 1, 30, 125, 500 })
             for (const bool beside : { false, true }) {
@@ -130,40 +119,49 @@ TEST(LayoutBoard, BigPrizesShowEverySlotWithRoomForAFaceAndEveryRowStaysOnScreen
                 board.LayoutBoard(screen, { 380, 285 });
                 const CString what = std::to_string(screen.cx) + " wide, " + std::to_string(slots) + " slots"
                     + (beside ? " beside two small prizes" : "");
+                EXPECT_EQ(board.boardRowHeight, (screen.cy - 200) / board.prizeCount - 20) << what;
                 for (int i = 0; i < board.prizeCount; ++i) {
-                    const int top = board.prizeRowTops[i], bottom = top + board.prizeRowHeights[i];
-                    EXPECT_GE(top, 50) << what;
+                    const int top = board.prizeRowTops[i], bottom = top + board.boardRowHeight;
+                    EXPECT_EQ(top, 50 + i * (board.boardRowHeight + 20)) << what;
                     EXPECT_LE(bottom, screen.cy - 150) << what << ": row " << i;
                     for (int j = 0; j < board.prizeSlots[i]; ++j) {
                         const CRect& r = board.prizeSlotRects[i][j];
-                        EXPECT_GE(r.Width(), 20) << what << ": row " << i << " slot " << j;
-                        EXPECT_GE(r.Height(), 20) << what << ": row " << i << " slot " << j;
+                        EXPECT_GT(r.Width(), 0) << what << ": row " << i << " slot " << j;
+                        EXPECT_GT(r.Height(), 0) << what << ": row " << i << " slot " << j;
                         EXPECT_GE(r.top, top) << what;
                         EXPECT_LE(r.bottom, bottom) << what;
                         EXPECT_GE(r.left, (screen.cx - 100) / 4) << what;
                         EXPECT_LE(r.right, screen.cx - 50) << what;
                         if (j > 0) {
                             const CRect& before = board.prizeSlotRects[i][j - 1];
-                            EXPECT_TRUE(r.top > before.top || r.left >= before.right) << what << ": slot " << j;
+                            EXPECT_TRUE(r.top > before.top || r.left >= before.right)
+                                << what << ": slot " << j;
                         }
                     }
                 }
             }
 }
 
-TEST(LayoutBoard, RowsWhoseCardsAreOfAUsableSizeKeepTheirSingleLine)
+TEST(LayoutBoard, ARowKeepsItsSingleLineWhileItsSlotsShowAFace)
 {
-    // Five to ten slots in a 1920 x 1080 board of three prizes: one line, cells as wide as the row
-    // divided among them, as the board has always been laid out.
-    for (const int slots : { 5, 10 }) {
+    // Beside prizes of 1 and 3 on a 1920 x 1080 board: one line, cells as wide as the row divided
+    // among them, while a slot on it is at least 20 pixels each way (30 slots: 35 x 26); only below
+    // that the row wraps (60 slots would be 12 x 9). A row of 500 leaves the others as they are.
+    for (const int slots : { 5, 10, 30, 60, 500 }) {
+        SCOPED_TRACE(slots);
         DrawState board;
         board.AddPrize("a", 1);
         board.AddPrize("b", 3);
         board.AddPrize("c", slots);
         board.LayoutBoard({ 1920, 1080 }, { 380, 285 });
+        EXPECT_EQ(board.boardRowHeight, 273);
+        EXPECT_EQ(board.prizeSlotRects[0][0], (CRect { 950, 50, 1314, 323 }));
+        EXPECT_EQ(board.prizeSlotRects[1][0], (CRect { 495, 343, 859, 616 }));
         const int cell = 1365 / slots - 10;
-        EXPECT_EQ(board.prizeRowHeights[2], 273);
-        for (int j = 0; j < slots; ++j)
-            EXPECT_EQ(board.prizeSlotRects[2][j].left, 455 + j * (cell + 10) + (cell - std::min(cell, 364)) / 2) << slots;
+        const bool oneLine = slots <= 30;
+        EXPECT_EQ(board.prizeSlotRects[2][slots - 1].top > board.prizeSlotRects[2][0].top, !oneLine);
+        for (int j = 0; oneLine && j < slots; ++j)
+            EXPECT_EQ(
+                board.prizeSlotRects[2][j].left, 455 + j * (cell + 10) + (cell - std::min(cell, 364)) / 2);
     }
 }

@@ -54,10 +54,8 @@ TEST(PlaceWinner, FirstEmptySlotOfTheCurrentPrize)
     b.dlg.PressSpace(Screen, Card);
     EXPECT_EQ(b.dlg.stage.load(), StageBoard);
     EXPECT_EQ(b.dlg.prizeWinners[1][0], 3);
-    // The photo flies to its place on the slot's card.
-    EXPECT_EQ(b.dlg.slotTargetRect, b.dlg.WinnerPhotoRect(1, 0));
-    const CRect card = b.dlg.prizeSlotRects[1][0], photo = b.dlg.slotTargetRect;
-    EXPECT_TRUE(photo.left > card.left && photo.top > card.top && photo.right < card.right && photo.bottom < card.bottom);
+    // The photo flies onto the slot, laid out again in the winner's shape.
+    EXPECT_EQ(b.dlg.slotTargetRect, b.dlg.prizeSlotRects[1][0]);
 
     // With every slot full nothing is placed and the target stays.
     for (int i = 0; i < 3; ++i)

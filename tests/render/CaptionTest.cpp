@@ -189,15 +189,14 @@ TEST(TextLayout, InAMenuEntryASingleAmpersandUnderlinesTheNextCharacterAndADoubl
     EXPECT_EQ(CTextLayout(font, "A\nB").Height(), 80); // one cell per line
 }
 
-TEST(TextLayout, LatinLettersInANameTakeAProportionalSerif)
+TEST(TextLayout, LatinLettersInANameStayInTheCaptionFace)
 {
-    // The Song face's own Latin letters are all of one width, a typewriter's; in a name they are
-    // set in a serif, where an "i" is far narrower than an "M". The Chinese around them keep the
-    // Song face.
+    // Captions are set in the Song-style face alone, its own Latin letters and digits included:
+    // they are all of one width there, so an "i" takes the room of an "M".
     CFont font;
     font.CreateCaptionFont(40);
-    EXPECT_LT(CTextLayout(font, "iiiiiiii").Width() * 2, CTextLayout(font, "MMMMMMMM").Width());
-    EXPECT_LT(CTextLayout(font, "陈晨 Anna Müller iiii").Width() + 20,
-        CTextLayout(font, "陈晨 Anna Müller MMMM").Width());
+    EXPECT_EQ(CTextLayout(font, "iiiiiiii").Width(), CTextLayout(font, "MMMMMMMM").Width());
+    EXPECT_EQ(
+        CTextLayout(font, "陈晨 Anna 2026 iiii").Width(), CTextLayout(font, "陈晨 Anna 2026 MMMM").Width());
     EXPECT_EQ(CTextLayout(font, "恭喜“特等奖”").Width(), CTextLayout(font, "恭喜“一等奖”").Width());
 }

@@ -55,14 +55,12 @@ TEST(PaintBoard, RowsNamesSeparatorsAndSlots)
         EXPECT_NE(dc.GetPixel(1900, y + 3), Pad);
     }
     EXPECT_NE(dc.GetPixel(1900, 913), Pad);
-    // Empty slots show the placeholder; the won slot (495, 343, 859, 616) its card with the
-    // thumbnail inside, and the winner's name 109 pixels below the slot's centre.
+    // Empty slots show the placeholder; the won slot (495, 343, 859, 616) the winner's thumbnail
+    // stretched over the whole of it, and the winner's name 109 pixels below the slot's centre.
     EXPECT_EQ(dc.GetPixel(600, 700), RGB(90, 0, 0));
     EXPECT_EQ(b.dlg().prizeSlotRects[1][0], (CRect { 495, 343, 859, 616 }));
-    const CRect photo = b.dlg().WinnerPhotoRect(1, 0);
-    EXPECT_NEAR(GetRValue(dc.GetPixel(Centre(photo).x, Centre(photo).y)), 200, 4);
-    EXPECT_EQ(dc.GetPixel(497, 345), RGB(90, 0, 0));
-    EXPECT_EQ(dc.GetPixel(photo.left - 2, Centre(photo).y), RGB(90, 0, 0));
+    for (const CPoint p : { CPoint { 496, 344 }, CPoint { 677, 400 }, CPoint { 857, 344 } })
+        EXPECT_NEAR(GetRValue(dc.GetPixel(p.x, p.y)), 200, 4) << p.x << ", " << p.y;
     // (Below y 620 the separator runs through the plate; a caption's box is one cell high.)
     const CRect name = ColourBounds(dc, { 495, 520, 859, 620 }, Pad);
     EXPECT_NEAR(Centre(name).x, 677, 1);
@@ -94,7 +92,7 @@ TEST(ToggleBoardZoom, OpensAWonSlotEnlargedWithItsCongratulation)
         Board b;
         b.Win(2, 1, c.photo);
         b.Frame();
-        const CRect slot = b.dlg().WinnerPhotoRect(2, 1);
+        const CRect slot = b.dlg().prizeSlotRects[2][1];
         b.dlg().OnLButtonUp(0, Centre(b.dlg().prizeSlotRects[2][1]));
         EXPECT_EQ(b.dlg().boardZoomActive, 1);
         EXPECT_EQ(b.dlg().boardZoomRect, c.zoom);
@@ -123,7 +121,7 @@ TEST(ToggleBoardZoom, OpensAWonSlotEnlargedWithItsCongratulation)
     }
 }
 
-TEST(ToggleBoardZoom, EmptySlotsAndUndecodablePhotosOpenNothing)
+TEST(ToggleBoardZoom, EmptySlotsOpenNothingAndAPhotoGoneFromItsFileOpensFromItsThumbnail)
 {
     Board b;
     b.Win(2, 1, 1);
@@ -131,11 +129,37 @@ TEST(ToggleBoardZoom, EmptySlotsAndUndecodablePhotosOpenNothing)
     b.dlg().OnLButtonUp(0, { 5, 1070 });
     EXPECT_EQ(b.dlg().boardZoomActive, 0);
     EXPECT_EQ(b.dlg().zoomImage, nullptr);
+    // The organiser took an absent winner's photo out of imgs/: the view still opens, so the
+    // winner can be withdrawn.
     b.dlg().thumbPaths[1] = b.event.Dir().Path() + "imgs/gone.jpg";
     b.dlg().OnLButtonUp(0, Centre(b.dlg().prizeSlotRects[2][1]));
-    EXPECT_EQ(b.dlg().boardZoomActive, 0);
+    EXPECT_EQ(b.dlg().boardZoomActive, 1);
+    ASSERT_NE(b.dlg().zoomImage, nullptr);
+    EXPECT_EQ(b.dlg().boardZoomRect, (CRect { 374, 100, 1547, 980 }));
+    b.dlg().OnKeyDown(VK_DELETE, 1, 0);
+    b.dlg().OnKeyDown(VK_DELETE, 1, 0);
+    EXPECT_EQ(b.dlg().prizeWinners[2][1], -1);
+}
+
+TEST(ToggleBoardZoom, TheBoardAroundTheViewKeepsItsLight)
+{
+    // The view opens over the board as it stands: the last slot of the bottom row, right of the
+    // photo, and the background beside it are painted exactly as before.
+    Board b;
+    b.Win(0, 0, 0);
     b.Frame();
-    EXPECT_EQ(b.dlg().selectedPhoto, PhotoBackInSlot);
+    const CPoint slot = Centre(b.dlg().prizeSlotRects[2][4]), beside { 1880, 500 };
+    const COLORREF slotBefore = b.dlg().m_memDC.GetPixel(slot.x, slot.y);
+    const COLORREF besideBefore = b.dlg().m_memDC.GetPixel(beside.x, beside.y);
+    EXPECT_EQ(slotBefore, RGB(90, 0, 0));
+    b.dlg().OnLButtonUp(0, Centre(b.dlg().prizeSlotRects[0][0]));
+    for (int i = 0; i < 20 && b.dlg().animRect != b.dlg().boardZoomRect; ++i)
+        b.Frame();
+    b.Frame();
+    ASSERT_EQ(b.dlg().animRect, b.dlg().boardZoomRect);
+    ASSERT_LT(b.dlg().boardZoomRect.right, slot.x);
+    EXPECT_EQ(b.dlg().m_memDC.GetPixel(slot.x, slot.y), slotBefore);
+    EXPECT_EQ(b.dlg().m_memDC.GetPixel(beside.x, beside.y), besideBefore);
 }
 
 TEST(ToggleBoardZoom, ADrawStartedWhileTheViewIsOpenClosesItFirst)
@@ -157,6 +181,6 @@ TEST(ToggleBoardZoom, ADrawStartedWhileTheViewIsOpenClosesItFirst)
     for (int i = 0; i < 20; ++i)
         b.Frame();
     EXPECT_EQ(b.dlg().zoomImage, nullptr);
-    EXPECT_EQ(b.dlg().animRect, b.dlg().WinnerPhotoRect(1, 0));
+    EXPECT_EQ(b.dlg().animRect, b.dlg().prizeSlotRects[1][0]);
     EXPECT_EQ(b.dlg().prizeWinners[1][0], 1);
 }
