@@ -243,8 +243,9 @@ void ReportSounds(Report& report, const RunOptions& options, const SoundChecker&
             continue;
         }
         const CString shown = file.own ? file.path.substr(dir.size()) : file.path;
-        report.Line(file.own ? Tr("  {0}: {1}", { what[role], shown })
-                             : Tr("  {0}: {1} (the default)", { what[role], shown }));
+        report.Line(file.own                ? Tr("  {0}: {1}", { what[role], shown })
+                : IsBuiltInSound(file.path) ? Tr("  {0}: the default, built into the program", { what[role] })
+                                            : Tr("  {0}: {1} (the default)", { what[role], shown }));
         if (checkSound) {
             if (const CString why = checkSound(file.path, static_cast<SoundRole>(role)); !why.empty())
                 report.warnings.push_back(

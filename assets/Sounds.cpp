@@ -25,8 +25,10 @@ CString Lower(CString text)
 int RoleOf(const CString& name, bool& playable)
 {
     const size_t dot = name.rfind('.');
-    const CString stem = Lower(name.substr(0, dot)), ext = dot == CString::npos ? CString() : Lower(name.substr(dot + 1));
-    playable = std::any_of(std::begin(Extensions), std::end(Extensions), [&](const char* e) { return ext == e; });
+    const CString stem = Lower(name.substr(0, dot)),
+                  ext = dot == CString::npos ? CString() : Lower(name.substr(dot + 1));
+    playable
+        = std::any_of(std::begin(Extensions), std::end(Extensions), [&](const char* e) { return ext == e; });
     for (int role = 0; role < SoundRoles; ++role)
         if (stem == SoundFileStem(static_cast<SoundRole>(role)))
             return role;
@@ -64,31 +66,39 @@ SoundSet FindSounds(const CString& eventDir, const CString& defaultDir)
         bool playable = false;
         const int role = RoleOf(name, playable);
         if (role < 0 || !playable) {
-            set.unused.push_back(Tr("sounds/{0}: not a sound the draw plays (roll, fanfare or music, as .ogg, .mp3, "
-                                    ".wav or .flac)",
-                { name }));
+            set.unused.push_back(
+                Tr("sounds/{0}: not a sound the draw plays (roll, fanfare or music, as .ogg, .mp3, "
+                   ".wav or .flac)",
+                    { name }));
             continue;
         }
         SoundFile& file = set.files[static_cast<size_t>(role)];
         if (file.own) {
-            set.unused.push_back(Tr("sounds/{0}: sounds/{1} plays instead", { name, file.path.substr(own.size()) }));
+            set.unused.push_back(
+                Tr("sounds/{0}: sounds/{1} plays instead", { name, file.path.substr(own.size()) }));
             continue;
         }
         if (role != SoundMusic && info.size > MaxShortSoundBytes) {
-            set.unused.push_back(Tr("sounds/{0}: over 50 MB, too long to hold whole (a long piece belongs in music)", { name }));
+            set.unused.push_back(Tr(
+                "sounds/{0}: over 50 MB, too long to hold whole (a long piece belongs in music)", { name }));
             continue;
         }
         file = { own + name, true };
     }
-    // The default set: a roll and a fanfare, made with the program.
+    // The default set: a roll and a fanfare, made with the program, from beside it or its own copy.
     for (const SoundRole role : { SoundRoll, SoundFanfare }) {
         SoundFile& file = set.files[role];
-        const CString fallback = defaultDir.empty() ? CString() : defaultDir + SoundFileStem(role) + ".wav";
-        if (!file.own && !fallback.empty() && IsFile(fallback))
-            file = { fallback, false };
+        if (file.own)
+            continue;
+        const CString beside = defaultDir.empty() ? CString() : defaultDir + SoundFileStem(role) + ".wav";
+        file = { !beside.empty() && IsFile(beside) ? beside : BuiltInSoundPath(role), false };
     }
     return set;
 }
+
+CString BuiltInSoundPath(SoundRole role) { return CString(BuiltInSoundMark) + SoundFileStem(role) + ".wav"; }
+
+bool IsBuiltInSound(const CString& path) { return path.rfind(BuiltInSoundMark, 0) == 0; }
 
 CString ChooseSoundsDir(const CString& exeDir, const CString& installedSoundsDir)
 {
@@ -130,7 +140,8 @@ bool WriteSoundSetting(const CString& eventDir, const SoundSetting& setting)
     std::FILE* f = std::fopen(part.c_str(), "wb");
     if (!f)
         return false;
-    const CString text = "音量=" + std::to_string(setting.volume) + "\n静音=" + (setting.muted ? "是" : "否") + "\n";
+    const CString text
+        = "音量=" + std::to_string(setting.volume) + "\n静音=" + (setting.muted ? "是" : "否") + "\n";
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (std::fclose(f) != 0 || !written) {
         RemoveFile(part);

@@ -16,9 +16,15 @@ constexpr uint64_t MaxShortSoundBytes = 50ull * 1024 * 1024;
 const char* SoundFileStem(SoundRole role);
 
 struct SoundFile {
-    CString path; // empty when this sound is not played
+    CString path; // empty when this sound is not played; a BuiltInSoundPath for the program's own
     bool own = false; // from the event's sounds/, not the default set
 };
+
+// The name the program's own copy of a default sound goes by where a file's path would stand: no
+// path of a file can begin so.
+constexpr const char* BuiltInSoundMark = "built-in:";
+CString BuiltInSoundPath(SoundRole role);
+bool IsBuiltInSound(const CString& path);
 
 struct SoundSet {
     std::array<SoundFile, SoundRoles> files;
@@ -27,8 +33,8 @@ struct SoundSet {
 };
 
 // For each sound, the event's sounds/<stem>.<ext> (the extension in any case; of several, the first
-// by name), else the default set's. Music has no default: the board is quiet unless the event
-// brings its own.
+// by name), else the default set's in `defaultDir`, else the copy built into the program. Music has
+// no default: the board is quiet unless the event brings its own.
 SoundSet FindSounds(const CString& eventDir, const CString& defaultDir);
 
 // The default set's folder, with its trailing "/": beside the executable, else where the program is

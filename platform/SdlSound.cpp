@@ -2,12 +2,13 @@
 // starts from the window's tick, each a short lock of the audio thread.
 #include "platform/SdlSound.h"
 
+#include "assets/Sounds.h"
 #include "os/Messages.h"
 #include "os/Process.h"
+#include "platform/BuiltInSounds.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -42,11 +43,24 @@ void CloseMixer()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int MixerVolume(double gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+int MixerVolume(double gain)
+{
+    return static_cast<int>(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME));
+}
+
+// A roll or a fanfare decoded whole: from its file, or from the program's own copy.
+Mix_Chunk* LoadChunk(const CString& path, SoundRole role)
+{
+    if (!IsBuiltInSound(path))
+        return Mix_LoadWAV(path.c_str());
+    const std::span<const unsigned char> bytes = BuiltInSound(role);
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+}
 
 void SaySkipped(const CString& path, const char* why)
 {
-    std::fprintf(stderr, "vantor: %s\n", Tr("{0} does not play ({1}): the draw goes on without it", { path, why }).c_str());
+    std::fprintf(stderr, "vantor: %s\n",
+        Tr("{0} does not play ({1}): the draw goes on without it", { path, why }).c_str());
 }
 
 } // namespace
@@ -92,7 +106,7 @@ void CSdlSound::LoadAll(std::array<CString, SoundRoles> paths)
         const CString& path = paths[role];
         if (path.empty())
             continue;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = LoadChunk(path, role);
         if (!chunk)
             SaySkipped(path, Mix_GetError());
         (role == SoundRoll ? m_roll : m_fanfare) = chunk;
@@ -182,7 +196,7 @@ CString CSoundCheck::operator()(const CString& path, SoundRole role) const
         Mix_FreeMusic(music);
         return {};
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = LoadChunk(path, role);
     if (!chunk)
         return Mix_GetError();
     Mix_FreeChunk(chunk);

@@ -1,11 +1,13 @@
 // Makes the default sounds, synthesised here so that they are the project's own:
-// vantor_make_sounds <folder> writes roll.wav (a snare roll over a soft drum beat, two seconds that
-// loop without a seam) and fanfare.wav (a brass call, a held major chord, a cymbal).
-// Both are mono, 48 kHz, 16-bit, and kept well below full scale: they play forty times a night.
+// vantor_make_sounds <folder> [<source.cpp>] writes roll.wav (a snare roll over a soft drum beat, two seconds
+// that loop without a seam) and fanfare.wav (a brass call, a held major chord, a cymbal). Both are mono, 48
+// kHz, 16-bit, and kept well below full scale: they play forty times a night. Given a source file's name, it
+// also writes the two as byte arrays for the program to carry.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <numbers>
 #include <random>
@@ -19,24 +21,23 @@ constexpr double Pi = std::numbers::pi;
 
 using Samples = std::vector<double>;
 
-bool WriteWav(const std::string& path, const Samples& samples)
+// The samples as a WAV file's bytes.
+std::vector<unsigned char> WavBytes(const Samples& samples)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const auto u32 = [f](uint32_t v) {
-        const unsigned char b[4] = { static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-            static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24) };
-        std::fwrite(b, 1, 4, f);
+    std::vector<unsigned char> out;
+    const auto u32 = [&out](uint32_t v) {
+        for (int shift = 0; shift < 32; shift += 8)
+            out.push_back(static_cast<unsigned char>(v >> shift));
     };
-    const auto u16 = [f](uint16_t v) {
-        const unsigned char b[2] = { static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8) };
-        std::fwrite(b, 1, 2, f);
+    const auto u16 = [&out](uint16_t v) {
+        out.push_back(static_cast<unsigned char>(v));
+        out.push_back(static_cast<unsigned char>(v >> 8));
     };
+    const auto text = [&out](const char* bytes) { out.insert(out.end(), bytes, bytes + std::strlen(bytes)); };
     const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
-    std::fwrite("RIFF", 1, 4, f);
+    text("RIFF");
     u32(36 + bytes);
-    std::fwrite("WAVEfmt ", 1, 8, f);
+    text("WAVEfmt ");
     u32(16);
     u16(1); // PCM
     u16(1); // mono
@@ -44,11 +45,48 @@ bool WriteWav(const std::string& path, const Samples& samples)
     u32(Rate * 2);
     u16(2);
     u16(16);
-    std::fwrite("data", 1, 4, f);
+    text("data");
     u32(bytes);
     for (const double s : samples)
         u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0, 1.0) * 32767))));
-    return std::fclose(f) == 0;
+    return out;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
+}
+
+std::string AsString(const std::vector<unsigned char>& bytes) { return { bytes.begin(), bytes.end() }; }
+
+// The program's own copy of the sounds: a C++ source with their bytes, compiled into it, so that a
+// copy of the program carried into an event folder plays them with no folder beside it.
+std::string BuiltInSource(const std::vector<unsigned char>& roll, const std::vector<unsigned char>& fanfare)
+{
+    std::string out = "// Made by vantor_make_sounds: the default roll and fanfare, as WAV files.\n"
+                      "#include \"platform/BuiltInSounds.h\"\n\nnamespace {\n";
+    const auto array = [&out](const char* name, const std::vector<unsigned char>& bytes) {
+        out += "const unsigned char ";
+        out += name;
+        out += "[] = {";
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            out += i % 24 == 0 ? "\n" : "";
+            out += std::to_string(bytes[i]) + ",";
+        }
+        out += "\n};\n";
+    };
+    array("Roll", roll);
+    array("Fanfare", fanfare);
+    out += "} // namespace\n\n"
+           "std::span<const unsigned char> BuiltInSound(SoundRole role)\n{\n"
+           "    if (role == SoundRoll)\n        return Roll;\n"
+           "    if (role == SoundFanfare)\n        return Fanfare;\n"
+           "    return {};\n}\n";
+    return out;
 }
 
 // White noise through a band: a one-pole high-pass then a one-pole low-pass.
@@ -104,7 +142,8 @@ Samples Roll()
             const int at = (k * stroke + i) % length;
             const double t = static_cast<double>(i) / Rate;
             const double body = 0.35 * std::sin(2 * Pi * 190 * t) * std::exp(-t / 0.02);
-            out[static_cast<size_t>(at)] += accent * (noise[static_cast<size_t>(at)] * std::exp(-t / 0.028) + body) * 0.34;
+            out[static_cast<size_t>(at)]
+                += accent * (noise[static_cast<size_t>(at)] * std::exp(-t / 0.028) + body) * 0.34;
         }
     }
     for (int beat = 0; beat < 4; ++beat) {
@@ -120,7 +159,8 @@ Samples Roll()
 // A brass voice: odd and even harmonics falling off, a quick swell, a little vibrato once held.
 double Brass(double t, double f, double length)
 {
-    const double attack = std::min(1.0, t / 0.035), release = std::clamp((length - t) / std::min(0.25, length * 0.3), 0.0, 1.0);
+    const double attack = std::min(1.0, t / 0.035),
+                 release = std::clamp((length - t) / std::min(0.25, length * 0.3), 0.0, 1.0);
     const double vibrato = 1 + 0.004 * std::sin(2 * Pi * 5.5 * t) * std::min(1.0, t / 0.4);
     const double bright = 0.55 + 0.45 * std::exp(-t * 3);
     double sum = 0;
@@ -186,15 +226,19 @@ Samples Normalised(Samples samples, double peak)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vantor_make_sounds <folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: vantor_make_sounds <folder> [<source.cpp>]\n");
         return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";
     std::filesystem::create_directories(dir);
     // The roll sits under the room's voices; the fanfare stands out over them.
-    bool ok = WriteWav(dir + "roll.wav", Normalised(Roll(), 0.45));
-    ok &= WriteWav(dir + "fanfare.wav", Normalised(Fanfare(), 0.7));
+    const std::vector<unsigned char> roll = WavBytes(Normalised(Roll(), 0.45));
+    const std::vector<unsigned char> fanfare = WavBytes(Normalised(Fanfare(), 0.7));
+    bool ok = WriteFile(dir + "roll.wav", AsString(roll));
+    ok &= WriteFile(dir + "fanfare.wav", AsString(fanfare));
+    if (argc == 3)
+        ok &= WriteFile(argv[2], BuiltInSource(roll, fanfare));
     if (!ok)
         std::fprintf(stderr, "vantor_make_sounds: cannot write into %s\n", dir.c_str());
     return ok ? 0 : 1;

@@ -168,7 +168,10 @@ TEST(FindSounds, TheEventsOwnFilesElseTheDefaults)
             const CString& want = c.played[static_cast<size_t>(role)];
             const SoundFile& file = set.files[static_cast<size_t>(role)];
             const bool fallback = want.rfind("default:", 0) == 0;
-            EXPECT_EQ(file.path, want.empty() ? CString() : fallback ? defaults.Path() + want.substr(8) : event.Path() + "sounds/" + want);
+            EXPECT_EQ(file.path,
+                want.empty()   ? CString()
+                    : fallback ? defaults.Path() + want.substr(8)
+                               : event.Path() + "sounds/" + want);
             EXPECT_EQ(file.own, !want.empty() && !fallback);
         }
         EXPECT_EQ(set.unused.size(), c.unused);
@@ -184,10 +187,24 @@ TEST(FindSounds, ARollOrFanfareTooLargeToHoldIsLeftOut)
     event.Write("sounds/music.wav", "x");
     ResizeFile(event.Path() + "sounds/music.wav", MaxShortSoundBytes + 1); // music streams
     const SoundSet set = FindSounds(event.Path(), "");
-    EXPECT_EQ(set.files[SoundRoll].path, "");
+    EXPECT_EQ(set.files[SoundRoll].path, BuiltInSoundPath(SoundRoll));
     EXPECT_EQ(set.files[SoundMusic].path, event.Path() + "sounds/music.wav");
     ASSERT_EQ(set.unused.size(), 1u);
     EXPECT_NE(set.unused[0].find("roll.wav"), CString::npos);
+}
+
+TEST(FindSounds, AProgramWithoutItsFolderOfSoundsPlaysItsOwnCopy)
+{
+    // A program copied into an event folder alone: no sounds/ beside it, none installed.
+    const CTempDir event, empty;
+    for (const CString& defaults : { CString(), empty.Path(), empty.Path() + "missing/" }) {
+        const SoundSet set = FindSounds(event.Path(), defaults);
+        EXPECT_EQ(set.files[SoundRoll].path, "built-in:roll.wav");
+        EXPECT_EQ(set.files[SoundFanfare].path, "built-in:fanfare.wav");
+        EXPECT_FALSE(set.files[SoundRoll].own);
+        EXPECT_EQ(set.files[SoundMusic].path, "");
+        EXPECT_TRUE(IsBuiltInSound(set.files[SoundFanfare].path));
+    }
 }
 
 TEST(SoundSetting, ReadBackAsWrittenAndDefaultsForAnythingElse)
