@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The real window under Xvfb, driven with xdotool and checked on screenshots:
-#   run.sh <build folder>
+#   run.sh <build folder> [SUBJECT...]
+# The subjects, each a ctest test of its own: startup (start-up and its messages), draw, board (the
+# board and its view), record (the record and --resume), several (several a press, withdrawals),
+# sound, look (the default look at other sizes). No subject: all of them.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d /tmp/vantor-window-XXXXXX)
@@ -71,6 +74,33 @@ loaded() {
   sleep 1
 }
 
+subjects=("${@:2}")
+subject() {
+  [ ${#subjects[@]} = 0 ] && return 0
+  local s
+  for s in "${subjects[@]}"; do [ "$s" = "$1" ] && return 0; done
+  return 1
+}
+
+# A draw on a board of green photos: start, stop, and the reveal awaited; the screenshot is named $1.
+draw_one() {
+  xdotool key space
+  sleep 0.5
+  xdotool key space
+  sleep 2.5
+  xdotool key space
+  await_all "$1" "0 200 0" 20 700 540 960 300
+}
+
+# The box round a colour's pixels (the solid plates of a test's own pad, rgb(0,0,128), unless a
+# third argument names another) within a region of a screenshot: "left top right bottom", or ""
+# when none.
+plate_box() {
+  convert "$work/$1.png" -crop "$2" +repage -fill white -opaque "${3:-rgb(0,0,128)}" -fill black +opaque white \
+    -bordercolor black -border 1 -trim \
+    -format '%[fx:page.x-1] %[fx:page.y-1] %[fx:page.x-1+w] %[fx:page.y-1+h]' info: 2>/dev/null | grep -v '^-2 -2 -1 -1$' || true
+}
+
 # The face of the program's own boxes.
 box_face="112 6 14"
 
@@ -108,6 +138,7 @@ box_window() {
 }
 
 # -- A whole draw: board, strip, start, stop, reveal, the winner in its slot; Enter; the About box; Esc.
+if subject draw; then
 dir=$(stage_event draw)
 make_photos "$dir" 12 800x600 'rgb(0,200,0)'
 printf '奖项=Grand:1;Second:2;\n' > "$dir/setting.txt"
@@ -168,12 +199,14 @@ if await placed 1200 150 "0 200 0" 10; then pass "the winner flew into its slot"
 xdotool key Escape
 wait_exit 3
 [ "$status" = 0 ] && pass "Esc ends the program with status 0" || fail "Esc: $status"
+fi
 
 # -- The sound, heard through SDL's disk driver, which writes what it plays (48 kHz, 16-bit stereo)
 # at about the pace it plays it: silence on the board, the roll while the strip runs, the fanfare
 # with the reveal, and nothing at all while muted. The file starts with the window, to a fraction
 # of a second; a busy machine writes it a little slower than the clock, so that its length over
 # the run's time scales the moments. Each window measured keeps a second or more inside its stage.
+if subject sound; then
 now() { date +%s.%N; }
 # The samples' root mean square between two moments (seconds, as `now` gives them).
 heard() {
@@ -259,17 +292,11 @@ if [ "$(grep -c "no sound" "$log")" = 1 ] && ! near silent_board 480 540 "0 0 0"
 else
   fail "no sound device: $(grep -c "no sound" "$log") lines"
 fi
+fi
 
 # -- The results record: two winners, Esc during the second reveal, then --resume: both are back on
 # the board and the next draw goes on with the next slot, into the same record.
-draw_one() {
-  xdotool key space
-  sleep 0.5
-  xdotool key space
-  sleep 2.5
-  xdotool key space
-  await_all "$1" "0 200 0" 20 700 540 960 300
-}
+if subject record; then
 dir=$(stage_event record)
 make_photos "$dir" 6 800x600 'rgb(0,200,0)'
 printf '奖项=Grand:1;Second:2;\n' > "$dir/setting.txt"
@@ -305,10 +332,12 @@ else
 fi
 xdotool key Escape
 wait_exit 3
+fi
 
 # -- Several winners a press: a prize of 12 drawn 5 a press (5, 5, 2), each press's winners in the
 # record as their strips stop and on the board after it; one withdrawn with Delete twice and the
 # slot drawn again; Esc and --resume bring all of it back.
+if subject several; then
 dir=$(stage_event several)
 make_photos "$dir" 20 800x600 'rgb(0,200,0)'
 printf '奖项=Many:12;\n每次抽取=Many:5;\n' > "$dir/setting.txt"
@@ -360,6 +389,26 @@ sleep 0.3
 xdotool key period
 sleep 0.5
 if grep -q '"Many",4,.*,"撤销中奖"' "$record"; then fail "'.' twice withdrew a winner"; else pass "'.' withdraws nobody"; fi
+# A Delete held down sends key-downs over and over: none of them is a second press. Nor does a
+# Delete after another key: Return cancels the first.
+withdrawn_any() { grep -q '"Many",4,.*,"撤销中奖"' "$record"; }
+xdotool keydown Delete
+sleep 1.5
+xdotool keyup Delete
+sleep 0.5
+if withdrawn_any; then fail "a Delete held for 1.5 s withdrew a winner"; else pass "a held Delete withdraws nobody"; fi
+xdotool key Return
+sleep 0.3
+xdotool key Delete
+sleep 0.3
+xdotool key Return
+sleep 0.3
+xdotool key Delete
+sleep 0.5
+if withdrawn_any; then fail "Delete, Return, Delete withdrew a winner"; else pass "Delete, Return, Delete withdraws nobody"; fi
+# The last Delete above armed it again: another key first, so that the two presses below are the pair.
+xdotool key Return
+sleep 0.3
 xdotool key Delete
 sleep 0.5
 shot withdraw-asked
@@ -389,8 +438,10 @@ else
 fi
 xdotool key Escape
 wait_exit 3
+fi
 
 # -- Killed the moment a reveal begins: the record already holds that winner.
+if subject record; then
 dir=$(stage_event killed)
 make_photos "$dir" 3 800x600 'rgb(0,200,0)'
 printf '奖项=Grand:1;\n' > "$dir/setting.txt"
@@ -405,10 +456,12 @@ if grep -q '"Grand",1,"p[0-9]","p[0-9].jpg"' "$dir"/results/*.csv 2>/dev/null; t
 else
   fail "SIGKILL during the reveal lost the winner"
 fi
+fi
 
 # -- A whole evening of accidents: SIGKILL at random moments with --resume after each, and a disk
 # that fills up in between. At the end the record holds every winner exactly once, in a slot of
 # its own, and the board restores all of them.
+if subject record; then
 dir=$(stage_event evening)
 make_photos "$dir" 8 800x600 'rgb(0,200,0)'
 printf '奖项=Grand:2;Second:3;\n' > "$dir/setting.txt"
@@ -479,10 +532,12 @@ else
   fail "evening: $(cat "$dir"/results/*.csv); $(tail -n 3 "$work/vantor-evening.log")"
 fi
 if [ -n "$tmpfs" ]; then umount -l "$tmpfs"; tmpfs=""; fi
+fi
 
 # -- What is on the screen is the frame: only the parts that change are sent, and after any run of
 # frames the screen must equal the frame composed. SIGUSR1 holds the screen still and writes the
 # frame it shows; the next one lets the frames run on.
+if subject draw; then
 exact() {
   kill -USR1 "$pid"
   sleep 0.5
@@ -529,8 +584,10 @@ xdotool key Return
 sleep 0.3
 xdotool key Escape
 wait_exit 3
+fi
 
 # -- No photos: the message, the background over the whole screen behind it, the end.
+if subject startup; then
 dir=$(stage_event nophotos)
 start "$dir"
 win=$(box_window)
@@ -550,8 +607,10 @@ xdotool mousemove --window "$win" 20 20 key Return
 wait_exit 3
 # Nothing was drawn: the program says so with its status, for the menu or script that started it.
 [ "$status" = 1 ] && pass "no photos: the message box, then the end with status 1" || fail "no photos: $status"
+fi
 
 # -- A missing skin: its message, and the end when it is closed.
+if subject startup; then
 dir=$(stage_event noskin)
 make_photos "$dir" 2 400x300 'rgb(0,0,200)'
 rm "$dir/skins/pad.png"
@@ -568,9 +627,11 @@ if grep -q "cannot load the skins: $dir/skins/pad.png: No such file" "$work/vant
 else
   fail "standard error does not name the missing skin: $(cat "$work/vantor-noskin.log")"
 fi
+fi
 
 # -- Installed into a prefix of its own and run from elsewhere on an event folder without skins: the
 # installed default skins, the event's photos and settings, the board.
+if subject startup; then
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || fail "cmake --install: $(tail -3 "$work/install.log")"
 event=$work/installed-event
@@ -596,22 +657,30 @@ else
 fi
 xdotool key Escape
 wait_exit 3
+fi
 
 # -- Esc while a long load runs: a prompt end.
+if subject startup; then
 dir=$(stage_event longload)
 mkdir -p "$dir/imgs"
 convert -size 4000x3000 gradient:red-blue -quality 90 "$dir/imgs/big.jpg"
 for i in $(seq 1 2000); do ln -s big.jpg "$dir/imgs/p$i.jpg"; done
 start "$dir"
-# The bar fills with the captions' gold band from its left end.
+# The bar: a black frame at (640, 540), a white field inside it, filling with blue from its left end.
 filled=0
 for _ in $(seq 40); do
   shot loading
-  read -r r g b <<< "$(pixel loading 645 560)"
-  if [ "$r" -gt 150 ] && [ $((2 * g)) -gt "$r" ] && [ "$b" -lt "$g" ]; then filled=1; break; fi
+  if near loading 640 540 "0 0 0" && near loading 645 560 "0 0 255" && near loading 1276 560 "255 255 255"; then
+    filled=1
+    break
+  fi
   sleep 0.25
 done
-if [ $filled = 1 ]; then pass "the progress bar fills"; else fail "no progress bar: $r $g $b at (645, 560)"; fi
+if [ $filled = 1 ]; then
+  pass "the progress bar fills, in black, white and blue"
+else
+  fail "no progress bar: $(pixel loading 640 540), $(pixel loading 645 560), $(pixel loading 1276 560)"
+fi
 before=$(date +%s%N)
 xdotool key Escape
 wait_exit 5
@@ -622,21 +691,17 @@ if [ "$status" = 0 ] && [ $elapsed -lt 2000 ]; then
 else
   fail "Esc during loading: status $status after ${elapsed} ms"
 fi
+fi
 
-# -- The end of the draw and the enlarged view, with the plates made solid so that the screenshots
-# show where the captions lie: prizes named "R&D" and "RD" (the "&" shown, so the first name is
-# wider), the board's foot announcing the end once both slots are filled, and the board dimmed
-# behind a winner opened with a click.
+# -- The board, its won slots and its enlarged view, with the plates made solid so that the
+# screenshots show where the captions lie: prizes named "R&D" and "RD" (the "&" shown, so the first
+# name is wider); a won slot in its winner's shape; the reveal's restart hint; the board's hint once
+# both slots are filled; the board around a winner opened with a click.
+if subject board; then
 dir=$(stage_event finale)
 make_photos "$dir" 6 800x600 'rgb(0,200,0)'
 printf '奖项=R&D:1;RD:1;\n' > "$dir/setting.txt"
 convert -size 48x48 'xc:rgb(0,0,128)' "PNG32:$dir/skins/pad.png"
-# The box round a colour's pixels within a region of a screenshot: "left top right bottom", or "" when none.
-plate_box() {
-  convert "$work/$1.png" -crop "$2" +repage -fill white -opaque 'rgb(0,0,128)' -fill black +opaque white \
-    -bordercolor black -border 1 -trim \
-    -format '%[fx:page.x-1] %[fx:page.y-1] %[fx:page.x-1+w] %[fx:page.y-1+h]' info: 2>/dev/null | grep -v '^-2 -2 -1 -1$' || true
-}
 start "$dir"
 loaded
 shot finale-start
@@ -649,36 +714,61 @@ else
   fail "\"R&D\" drawn no wider than \"RD\": ${rd_right:-none} against ${plain_right:-none}"
 fi
 draw_one finale1 || fail "finale: no first reveal"
+# The restart hint, over three seconds into the reveal: the caption font (96 pixels at 1920 wide,
+# so a plate over 800 wide), its plate down to the screen's last line and no further.
+for _ in $(seq 40); do
+  shot finale-hint
+  read -r restart_left _ restart_right restart_bottom <<< "$(plate_box finale-hint 1920x85+0+995)"
+  [ -n "$restart_left" ] && [ $((restart_right - restart_left)) -gt 800 ] && break
+  sleep 0.25
+done
+if [ -n "$restart_left" ] && [ "$restart_bottom" = 85 ] && [ $((restart_right - restart_left)) -gt 800 ]; then
+  pass "the restart hint in the caption font, its plate whole on the screen ($restart_left..$restart_right)"
+else
+  fail "the restart hint's plate: ${restart_left:-none}..${restart_right:-none}, bottom ${restart_bottom:-none} of 85"
+fi
 xdotool key space
-sleep 1.5
+sleep 2.5
+shot finale-slot
+# The first row's one slot: 800 x 600 fitted into the 1355 x 420 cell at x0 455 is 560 x 420,
+# (852, 50, 1412, 470), the photo stretched over all of it.
+read -r slot_left slot_top slot_right slot_bottom <<< "$(plate_box finale-slot 1920x480+0+0 'rgb(0,200,0)')"
+if [ "$slot_left $slot_top $slot_right $slot_bottom" = "852 50 1412 470" ]; then
+  pass "a won slot is its winner's photo: (852, 50, 1412, 470)"
+else
+  fail "the won slot: ${slot_left:-none} ${slot_top:-} ${slot_right:-} ${slot_bottom:-}, not 852 50 1412 470"
+fi
 draw_one finale2 || fail "finale: no second reveal"
 xdotool key space
 sleep 2.5
 shot finale-end
 read -r end_left _ end_right _ <<< "$(plate_box finale-end 1920x60+0+1010)"
 above=$(plate_box finale-end 1920x50+0+955)
-if [ -n "$end_left" ] && [ $((end_right - end_left)) -gt $((hint_right - hint_left + 100)) ] && [ -n "$above" ]; then
-  pass "every slot filled: the board's foot announces the end, and what space does above it"
+if [ -n "$end_left" ] && [ "$end_left $end_right" = "$hint_left $hint_right" ] && [ -z "$above" ]; then
+  pass "every slot filled: the board's hint reads as before, and nothing stands above it"
 else
-  fail "no end announced: foot ${end_left:-none}..${end_right:-none} (start ${hint_left}..${hint_right}), above: ${above:-none}"
+  fail "the full board's foot: ${end_left:-none}..${end_right:-none} (start ${hint_left}..${hint_right}), above: ${above:-none}"
 fi
-# A point of the background beside the rows, before and with the view open.
+# A point of the background beside the rows, before and with the view open: the same.
 read -r r0 g0 b0 <<< "$(pixel finale-end 1870 600)"
 xdotool mousemove 1132 150 click 1
 sleep 2.5
 shot finale-view
 read -r r1 g1 b1 <<< "$(pixel finale-view 1870 600)"
-if [ $((r1 + g1 + b1)) -gt 0 ] && [ $((2 * (r1 + g1 + b1))) -lt $((r0 + g0 + b0)) ]; then
-  pass "the board dimmed behind the enlarged view ($r0 $g0 $b0 to $r1 $g1 $b1)"
+if [ $((r1 - r0)) -le 2 ] && [ $((r0 - r1)) -le 2 ] && [ $((g1 - g0)) -le 2 ] && [ $((g0 - g1)) -le 2 ] \
+  && [ $((b1 - b0)) -le 2 ] && [ $((b0 - b1)) -le 2 ]; then
+  pass "the view opens over the board as it stands ($r0 $g0 $b0, with the view $r1 $g1 $b1)"
 else
   fail "the board behind the view: $r0 $g0 $b0, then $r1 $g1 $b1"
 fi
 xdotool key Escape
 wait_exit 5
+fi
 
 # -- Started from the desktop's menu, in a folder without an event: the desktop's folder chooser (a
 # stand-in for zenity here) asks for the event, and the draw runs on the folder chosen; closing the
 # chooser ends the program with status 1 before any window.
+if subject startup; then
 dir=$(stage_event chosen)
 make_photos "$dir" 3 400x300 'rgb(0,200,0)'
 mkdir -p "$work/menu-home" "$work/tools"
@@ -708,10 +798,12 @@ if [ "$status" = 1 ] && grep -q "no event folder chosen" "$log"; then
 else
   fail "the chooser closed: status $status, $(cat "$log")"
 fi
+fi
 
 # -- The default look on a 4K screen and on a small laptop's: no ornament of the background under a
 # caption's plate on the board, the strip or the reveal, and the empty slots' corners the card's own.
 # The plate is made solid for this, so that the screenshots show where the plates lie.
+if subject look; then
 look_at_size() {
   local W=$1 H=$2
   start_xvfb "${W}x${H}" "$work/xvfb-$W.log"
@@ -797,6 +889,7 @@ look_at_size() {
 }
 look_at_size 3840 2160
 look_at_size 1366 768
+fi
 
 if [ $failures -ne 0 ]; then
   echo "$failures window test(s) failed; screenshots kept in $work"
