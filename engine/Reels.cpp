@@ -9,8 +9,9 @@
 
 namespace {
 
-// The frame round a strip's window reaches 45 pixels past it on each side.
+// The frame round a strip's window reaches 45 pixels past it on each side, and 35 above and below.
 constexpr int FrameReach = 90;
+constexpr int FrameRise = 35;
 // Ticks between one strip starting to slow and the next (about two thirds of a second).
 constexpr int StaggerTicks = 20;
 // Ticks a strip stands still before it stops, as the one strip does.
@@ -107,7 +108,12 @@ void DrawState::SetOutReels(CSize client, int n)
     const int W = client.cx, H = client.cy;
     // As wide as the one strip at most; across the screen, centred, under the prize's announcement.
     const int cell = std::max(1, std::min(stripWidth, (W - 100) / n - FrameReach));
-    const int top = H * 30 / 100, bottom = H - 100;
+    // The button stands at the right, a fifth of the way down; the strips' frames begin below it and
+    // end above the background's foot (100 pixels at 1080 lines, in proportion on taller screens).
+    const int bw = buttonRect.Width(), bh = buttonRect.Height();
+    reelButtonRect = { W - 60 - bw, H * 20 / 100 - bh / 2, W - 60, H * 20 / 100 - bh / 2 + bh };
+    const int top = std::max(H * 30 / 100, reelButtonRect.bottom + FrameRise + ScaledPiece(5, H));
+    const int bottom = H - ScaledPiece(100, H);
     const int left = (W - n * (cell + FrameReach)) / 2 + FrameReach / 2;
     const long long pool = PoolSize(*this);
     for (int i = 0; i < n; ++i) {
@@ -117,8 +123,6 @@ void DrawState::SetOutReels(CSize client, int n)
         reel.total = static_cast<int>(std::min<long long>(pool * reel.CellHeight(), INT_MAX));
         reel.offset = reel.total > 0 ? static_cast<int>(RandomBelow(reel.total)) : 0;
     }
-    const int bw = buttonRect.Width(), bh = buttonRect.Height();
-    reelButtonRect = { W - 60 - bw, H * 20 / 100 - bh / 2, W - 60, H * 20 / 100 - bh / 2 + bh };
 }
 
 void DrawState::StepReels(TickReport& report)

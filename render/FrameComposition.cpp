@@ -296,14 +296,16 @@ void CScenePainter::DrawReels(CCanvas& dc, const DrawState& state, int stage, in
         DrawReel(dc, state, reel);
     DrawButton(dc, state, stage == StageReady || stage == StageAccelerate ? 0 : 1);
     const int sweep = state.captionSweep;
+    // Both centred, and kept clear of the button at the right on a narrow screen.
+    const int room = std::max(1, std::min(W / 2, 2 * (state.ButtonRect().left - ScaledPiece(20, H) - W / 2)));
     if (!state.currentPrizeName.empty())
         DrawCaption(
-            dc, W / 2, Trunc(0.09, H), "下面抽取“" + state.currentPrizeName + "”", sweep, W / 2, H / 10);
+            dc, W / 2, Trunc(0.09, H), "下面抽取“" + state.currentPrizeName + "”", sweep, room, H / 10);
     const CString words = stage == StageReady ? CString("请按下按钮开始抽奖")
         : stage == StageAccelerate            ? CString("抽奖开始,请稍候...")
         : stage == StageFullSpeed             ? CString("请按下按钮停止...")
                                               : "“" + state.currentPrizeName + "”马上就要产生了";
-    DrawCaption(dc, W / 2, Trunc(0.2, H), words, sweep, W / 2, H / 14);
+    DrawCaption(dc, W / 2, Trunc(0.2, H), words, sweep, room, H / 14);
 }
 
 void CScenePainter::DrawRevealAll(CCanvas& dc, const DrawState& state, int W, int H)

@@ -116,7 +116,8 @@ TEST(SeveralWinners, EveryoneHasTheSameChanceToBeAmongThem)
         ASSERT_EQ(stopped.size(), 4U);
         std::set<int> once;
         for (const DrawnWinner& won : stopped) {
-            EXPECT_TRUE(once.insert(won.photo).second) << "press " << press << " shows " << won.photo << " twice";
+            EXPECT_TRUE(once.insert(won.photo).second)
+                << "press " << press << " shows " << won.photo << " twice";
             ++counts[static_cast<size_t>(won.photo)];
         }
         std::fill_n(state->prizeWinners[0].get(), 4, -1);
@@ -134,12 +135,20 @@ TEST(SeveralWinners, TheStripsFitTheScreenAndTheRevealShowsEveryWinner)
         EXPECT_GE(fit, screen.cx >= 3840 ? 10 : 5) << screen.cx;
         auto state = Event(50, 20, 20);
         state->stripWidth = StripWidthFor(screen);
+        // The button as the window sizes it: one cell of the sheet, twice as large at 2160 lines.
+        const int scale = screen.cy > 1080 ? 2 : 1;
+        state->buttonRect = { 0, 0, 320 * scale, 128 * scale };
         state->SetOutReels(screen, fit);
+        const CRect& button = state->reelButtonRect;
+        EXPECT_EQ(button.right, screen.cx - 60);
         for (size_t i = 0; i < state->reels.size(); ++i) {
             const CRect& r = state->reels[i].rect;
-            // The frame reaches 45 pixels past the window; faces at least 13 % of the screen high.
+            // The frame reaches 45 pixels past the window and 35 above and below it, clear of the
+            // button and above the background's foot; faces at least 13 % of the screen high.
             EXPECT_GE(r.left - 45, 0) << screen.cx;
             EXPECT_LE(r.right + 45, screen.cx) << screen.cx;
+            EXPECT_GT(r.top - 35, button.bottom) << screen.cx;
+            EXPECT_LE(r.bottom + 35, screen.cy - 100 * scale + 35) << screen.cx;
             EXPECT_GE(r.Width(), screen.cy * 13 / 100) << screen.cx;
             if (i > 0) {
                 EXPECT_GE(r.left - 90, state->reels[i - 1].rect.right) << screen.cx;
@@ -198,13 +207,12 @@ TEST(Withdrawal, ARecordRestoresTheWithdrawalAndTheWinnerInTheirPlace)
 {
     auto state = Event(6, 3, 1, true);
     const std::vector<RestoreFate> fates = state->RestoreWinners({
-        { 0, 0, 4 },
-        { 0, 1, 2 },
-        { 0, 1, 2, true }, // withdrawn
+        { 0, 0, 4 }, { 0, 1, 2 }, { 0, 1, 2, true }, // withdrawn
         { 0, 1, 5 }, // drawn in their place
     });
-    EXPECT_EQ(fates, (std::vector<RestoreFate> { RestoreFate::InSlot, RestoreFate::InSlot, RestoreFate::Withdrawn,
-                         RestoreFate::InSlot }));
+    EXPECT_EQ(fates,
+        (std::vector<RestoreFate> {
+            RestoreFate::InSlot, RestoreFate::InSlot, RestoreFate::Withdrawn, RestoreFate::InSlot }));
     EXPECT_EQ(state->prizeWinners[0][0], 4);
     EXPECT_EQ(state->prizeWinners[0][1], 5);
     EXPECT_EQ(state->prizeWinners[0][2], -1);
