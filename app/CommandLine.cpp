@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include "assets/EventFolder.h"
+#include "assets/ResultsRecord.h"
 #include "os/Messages.h"
 
 #include <cstdio>
@@ -47,7 +48,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
     return line;
 }
 
-bool ResolveFolders(CommandLine& line, const CString& exeDir, const CString& currentDir, const CString& installedSkinsDir)
+bool ResolveFolders(
+    CommandLine& line, const CString& exeDir, const CString& currentDir, const CString& installedSkinsDir)
 {
     if (!line.eventArgument.empty() && !IsFolder(line.eventArgument)) {
         line.action = CommandLine::Error;
@@ -56,6 +58,16 @@ bool ResolveFolders(CommandLine& line, const CString& exeDir, const CString& cur
     }
     line.options.eventDir = ChooseEventDir(line.eventArgument, exeDir, currentDir);
     line.options.skinsDir = ChooseSkinsDir(line.options.eventDir, exeDir, installedSkinsDir);
+    // Only a record of this program is continued: --resume setting.txt appends nothing to it.
+    const CString& record = line.options.resumeFile;
+    if (!record.empty() && PathExists(record)) {
+        if (const CString why = NotARecord(record); !why.empty()) {
+            line.action = CommandLine::Error;
+            line.error
+                = Tr("{0} is no results record of this program ({1}): nothing resumed", { record, why });
+            return false;
+        }
+    }
     return true;
 }
 
@@ -66,7 +78,8 @@ bool HoldsEvent(const CString& dir) { return IsFolder(dir + "imgs") || PathExist
 CString RememberedEvent(const CString& configDir)
 {
     CString folder;
-    if (std::FILE* f = configDir.empty() ? nullptr : std::fopen((configDir + "vantor/last-event").c_str(), "rb")) {
+    if (std::FILE* f
+        = configDir.empty() ? nullptr : std::fopen((configDir + "vantor/last-event").c_str(), "rb")) {
         char line[4096];
         if (std::fgets(line, sizeof line, f))
             folder = line;
@@ -89,14 +102,15 @@ void RememberEvent(const CString& configDir, const CString& folder)
 
 } // namespace
 
-bool AskForEventFolder(CommandLine& line, const FolderPrompt& prompt, const CString& configDir, const CString& exeDir,
-    const CString& installedSkinsDir)
+bool AskForEventFolder(CommandLine& line, const FolderPrompt& prompt, const CString& configDir,
+    const CString& exeDir, const CString& installedSkinsDir)
 {
     if (line.action != CommandLine::Run || !line.eventArgument.empty() || HoldsEvent(line.options.eventDir))
         return true;
     const CString last = RememberedEvent(configDir);
     const CString start = !last.empty() && IsFolder(last) ? last : line.options.eventDir;
-    const ChosenFolder chosen = prompt(Tr("Choose the event folder (the one with imgs and setting.txt)"), start);
+    const ChosenFolder chosen
+        = prompt(Tr("Choose the event folder (the one with imgs and setting.txt)"), start);
     switch (chosen.choice) {
     case FolderChoice::Chosen:
         line.options.eventDir = WithSlash(chosen.folder);
@@ -105,7 +119,8 @@ bool AskForEventFolder(CommandLine& line, const FolderPrompt& prompt, const CStr
         return true;
     case FolderChoice::Cancelled:
         line.action = CommandLine::Error;
-        line.error = Tr("no event folder chosen ({0} holds no imgs/ or setting.txt)", { line.options.eventDir });
+        line.error
+            = Tr("no event folder chosen ({0} holds no imgs/ or setting.txt)", { line.options.eventDir });
         return false;
     case FolderChoice::NoChooser:
         return true;
@@ -113,7 +128,10 @@ bool AskForEventFolder(CommandLine& line, const FolderPrompt& prompt, const CStr
     return true;
 }
 
-void ResolveCache(CommandLine& line, const CString& cacheDir) { line.options.cacheDir = line.noCache ? CString() : cacheDir; }
+void ResolveCache(CommandLine& line, const CString& cacheDir)
+{
+    line.options.cacheDir = line.noCache ? CString() : cacheDir;
+}
 
 CString VersionText() { return CString("vantor ") + VANTOR_VERSION + "\n"; }
 

@@ -21,6 +21,9 @@ void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned flags)
         return;
     }
     CancelWithdraw(); // any other key: the winner stays
+    if (key == VK_SPACE && stage.load(std::memory_order_acquire) == StageBoard && !notice.empty()
+        && notice == m_resumeNotice)
+        notice.clear(); // seen: the room's draw begins
     if (key == VK_SPACE)
         PressSpace(ClientSize(), PlaceholderSize());
 }

@@ -25,15 +25,29 @@ void CVantorDlg::OpenRecord()
         if (!path.empty() && ReadFileBytes(path, bytes)) {
             m_resumed = ParseResults(std::string(bytes.begin(), bytes.end()));
             m_resumePending = true;
-            if (m_resumed.utf8) {
+            // Nothing is appended outside the event's results/: a record from elsewhere (a copy on a
+            // stick, say) goes on in a new record here, with its lines.
+            const CString at = RealPath(path.substr(0, path.rfind('/') + 1)), results = RealPath(folder);
+            if (!at.empty() && at == results && m_resumed.utf8) {
                 m_record.Continue(path);
+                return;
+            }
+            if (m_resumed.utf8) {
+                m_record.Start(folder + RecordFileName(m_startTime), m_resumed.lines);
+                std::fprintf(stderr, "vantor: %s\n",
+                    Tr("{0} is not in this event's results/; its winners and this run's go into a new record "
+                       "in {1}",
+                        { path, folder })
+                        .c_str());
+                m_resumeSource = path;
                 return;
             }
             // A spreadsheet saved it again in another encoding: this run's record starts with its
             // lines, written as the program writes them, and the file itself stays as it is.
             m_record.Start(folder + RecordFileName(m_startTime), m_resumed.lines);
             std::fprintf(stderr, "vantor: %s\n",
-                Tr("{0} is not in UTF-8 (a spreadsheet saved it again); its winners and this run's go into a new "
+                Tr("{0} is not in UTF-8 (a spreadsheet saved it again); its winners and this run's go into a "
+                   "new "
                    "record in {1}",
                     { path, folder })
                     .c_str());
@@ -41,7 +55,9 @@ void CVantorDlg::OpenRecord()
             return;
         }
         std::fprintf(stderr, "vantor: %s\n",
-            Tr("no record {0} to resume; this run starts a new one", { path.empty() ? folder + "*.csv" : path }).c_str());
+            Tr("no record {0} to resume; this run starts a new one",
+                { path.empty() ? folder + "*.csv" : path })
+                .c_str());
     }
     m_record.Start(folder + RecordFileName(m_startTime));
 }
@@ -56,8 +72,9 @@ void CVantorDlg::RecordWinner(const DrawnWinner& won)
 {
     if (won.photo < 0)
         return;
-    const ResultLine line { FormatTime(std::time(nullptr)), won.prize >= 0 ? prizeNames[won.prize] : CString(),
-        won.slot + 1, photoNames[won.photo], PhotoFileName(won.photo) };
+    const ResultLine line { FormatTime(std::time(nullptr)),
+        won.prize >= 0 ? prizeNames[won.prize] : CString(), won.slot + 1, photoNames[won.photo],
+        PhotoFileName(won.photo) };
     CString error;
     ShowRecordState(m_record.Append(line, error), error);
 }
@@ -70,7 +87,8 @@ void CVantorDlg::RecordWithdrawal(const DrawnWinner& withdrawn)
     CString error;
     ShowRecordState(m_record.Append(line, error), error);
     std::fprintf(stderr, "vantor: %s\n",
-        Tr("{0} withdrawn from \"{1}\" slot {2}; the slot is drawn again", { line.name, line.prize, std::to_string(line.slot) })
+        Tr("{0} withdrawn from \"{1}\" slot {2}; the slot is drawn again",
+            { line.name, line.prize, std::to_string(line.slot) })
             .c_str());
 }
 
@@ -91,7 +109,9 @@ void CVantorDlg::CloseRecord()
     // The program ends while the disk still refuses them: the lines go where the operator can
     // still copy them from, exactly as the record would hold them.
     std::fprintf(stderr, "vantor: %s\n",
-        Tr("{0} cannot be written ({1}): these winners are not in it; copy them into it:", { m_record.Path(), error }).c_str());
+        Tr("{0} cannot be written ({1}): these winners are not in it; copy them into it:",
+            { m_record.Path(), error })
+            .c_str());
     for (const ResultLine& line : m_record.PendingLines())
         std::fputs(FormatResultLine(line).c_str(), stderr);
 }
@@ -101,14 +121,16 @@ void CVantorDlg::ShowRecordState(bool written, const CString& error)
     if (written && m_recordFailed) {
         m_recordFailed = false;
         notice.clear();
-        std::fprintf(stderr, "vantor: %s\n", Tr("the results are written again to {0}; nothing was lost", { m_record.Path() }).c_str());
+        std::fprintf(stderr, "vantor: %s\n",
+            Tr("the results are written again to {0}; nothing was lost", { m_record.Path() }).c_str());
     } else if (!written && !m_recordFailed) {
         // Told where it does not stop the room: at the board's foot and on standard error. The
         // lines wait in memory and go in as soon as the disk takes them.
         m_recordFailed = true;
         m_recordRetryTicks = 0;
         std::fprintf(stderr, "vantor: %s\n",
-            Tr("the results cannot be written to {0}: {1}; the draw goes on and the results are kept until they can be",
+            Tr("the results cannot be written to {0}: {1}; the draw goes on and the results are kept until "
+               "they can be",
                 { m_record.Path(), error })
                 .c_str());
         notice = "抽奖结果无法保存 (" + error + ")";
@@ -128,8 +150,14 @@ void CVantorDlg::ResumeRecord(CSize client)
     m_resumePending = false;
     const ParsedRecord record = std::exchange(m_resumed, {});
     const CString& path = m_resumeSource.empty() ? m_record.Path() : m_resumeSource;
+    // Each problem on standard error; the first also on the board, where an organiser who started
+    // from the desktop's menu sees it.
+    CString first;
     const auto say = [&](int line, const CString& what) {
-        std::fprintf(stderr, "vantor: %s\n", Tr("{0}, line {1}: {2}", { path, std::to_string(line), what }).c_str());
+        const CString text = Tr("{0}, line {1}: {2}", { path, std::to_string(line), what });
+        std::fprintf(stderr, "vantor: %s\n", text.c_str());
+        if (first.empty())
+            first = Tr("line {0}: {1}", { std::to_string(line), what });
     };
     for (const RecordFault& fault : record.faults)
         say(fault.line, Tr("damaged ({0}); skipped, the line stays in the file", { fault.why }));
@@ -159,7 +187,9 @@ void CVantorDlg::ResumeRecord(CSize client)
             photo = shown->second;
         if (photo < 0) {
             ++skipped;
-            say(at, Tr("the photo {0} of {1} is not in imgs/; skipped", { FileNameToUtf8(line.file), line.name }));
+            say(at,
+                Tr("the photo {0} of {1} is not in imgs/; skipped",
+                    { FileNameToUtf8(line.file), line.name }));
             continue;
         }
         int prize = -1;
@@ -167,9 +197,12 @@ void CVantorDlg::ResumeRecord(CSize client)
             while (++prize < prizeCount && prizeNames[prize] != line.prize) { }
             if (prize == prizeCount) {
                 prize = -1;
-                say(at, allowRepeat ? Tr("the prize \"{0}\" is not in setting.txt: {1} is not on the board", { line.prize, line.name })
-                                    : Tr("the prize \"{0}\" is not in setting.txt: {1} stays out of the pool, not on the board",
-                                        { line.prize, line.name }));
+                say(at,
+                    allowRepeat ? Tr("the prize \"{0}\" is not in setting.txt: {1} is not on the board",
+                        { line.prize, line.name })
+                                : Tr("the prize \"{0}\" is not in setting.txt: {1} stays out of the pool, "
+                                     "not on the board",
+                                    { line.prize, line.name }));
             }
         }
         wins.push_back({ prize, line.slot - 1, photo, line.withdrawn });
@@ -180,31 +213,48 @@ void CVantorDlg::ResumeRecord(CSize client)
     for (size_t k = 0; k < fates.size(); ++k) {
         const ResultLine& line = record.lines[lineOfWin[k]];
         const int at = record.lineNumbers[lineOfWin[k]];
-        if (fates[k] == RestoreFate::InSlot) {
+        switch (fates[k]) {
+        case RestoreFate::InSlot:
             ++onBoard;
-        } else if (fates[k] == RestoreFate::Withdrawn) {
-            // Out of the slot they had won, which is empty again.
+            break;
+        case RestoreFate::Withdrawn: // out of the slot they had won, which is empty again
             ++withdrawn;
-        } else if (fates[k] == RestoreFate::Repeat) {
+            break;
+        case RestoreFate::Withdrawal:
+            break;
+        case RestoreFate::NeverWon:
             ++skipped;
-            say(at, Tr("{0} is restored already (a line written twice, or a second win while a winner cannot win "
-                       "again); set aside",
-                        { line.name }));
-        } else {
+            say(at, Tr("withdraws {0}, whom no line shows winning; it changes nothing", { line.name }));
+            break;
+        case RestoreFate::Repeat:
+            ++skipped;
+            say(at,
+                Tr("{0} is restored already (a line written twice, or a second win while a winner cannot win "
+                   "again); set aside",
+                    { line.name }));
+            break;
+        case RestoreFate::NoSlot:
             ++withoutSlot;
             if (wins[k].prize >= 0)
-                say(at, allowRepeat ? Tr("\"{0}\" has no slot {1} left for {2}; not on the board",
-                                          { line.prize, std::to_string(line.slot), line.name })
-                                    : Tr("\"{0}\" has no slot {1} left for {2}; out of the pool, not on the board",
-                                        { line.prize, std::to_string(line.slot), line.name }));
+                say(at,
+                    allowRepeat
+                        ? Tr("\"{0}\" has no slot {1} left for {2}; not on the board",
+                            { line.prize, std::to_string(line.slot), line.name })
+                        : Tr("\"{0}\" has no slot {1} left for {2}; out of the pool, not on the board",
+                            { line.prize, std::to_string(line.slot), line.name }));
+            break;
         }
     }
     LayoutBoard(client, PlaceholderSize());
-    onBoard -= withdrawn;
     std::fprintf(stderr, "vantor: %s\n",
-        Tr("{0} winners restored from {1}: {2} on the board, {3} without a slot, {4} withdrawn; {5} lines skipped "
+        Tr("{0} winners restored from {1}: {2} on the board, {3} without a slot, {4} withdrawn; {5} lines "
+           "skipped "
            "(named above)",
-            { std::to_string(onBoard + withoutSlot + withdrawn), path, std::to_string(onBoard), std::to_string(withoutSlot),
-                std::to_string(withdrawn), std::to_string(skipped) })
+            { std::to_string(onBoard + withoutSlot + withdrawn), path, std::to_string(onBoard),
+                std::to_string(withoutSlot), std::to_string(withdrawn), std::to_string(skipped) })
             .c_str());
+    if (!first.empty() && notice.empty()) {
+        notice = Tr("--resume: not all of the record is on the board ({0})", { first });
+        m_resumeNotice = notice;
+    }
 }

@@ -122,6 +122,7 @@ private:
     int m_recordRetryTicks = 0;
     // The record to resume, read at start-up and put on the board once the loader is done.
     bool m_resumePending = false;
+    CString m_resumeNotice; // what --resume could not restore, on the board until the first draw
     ParsedRecord m_resumed;
     CString m_resumeSource; // when its lines go into a new record: the file they came from
     // The loader: joined only when the window object goes, after asking it to stop.

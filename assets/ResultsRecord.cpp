@@ -8,7 +8,9 @@
 #include "os/TextEncoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -83,7 +85,10 @@ CString EscapeFileName(const std::string& name)
 
 int HexDigit(char c)
 {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    return c >= '0' && c <= '9' ? c - '0'
+        : c >= 'A' && c <= 'F'  ? c - 'A' + 10
+        : c >= 'a' && c <= 'f'  ? c - 'a' + 10
+                                : -1;
 }
 
 // The bytes an escaped file name stands for; a backslash that starts no escape stays as it is.
@@ -106,7 +111,6 @@ std::string UnescapeFileName(const CString& text)
 }
 
 CString Folder(const CString& path) { return path.substr(0, path.rfind('/') + 1); }
-
 
 CString LocalTime(std::time_t t, const char* format)
 {
@@ -153,7 +157,7 @@ struct CsvRecord {
     int innerLines = 0;
 };
 
-CsvRecord ReadCsvRecord(const CString& text, size_t pos, size_t limit)
+CsvRecord ReadCsvRecord(const CString& text, size_t pos, size_t limit, char separator)
 {
     CsvRecord r;
     for (; pos < limit; ++pos) {
@@ -169,7 +173,7 @@ CsvRecord ReadCsvRecord(const CString& text, size_t pos, size_t limit)
             }
         } else if (c == '"') {
             r.quoted = true;
-        } else if (c == ',') {
+        } else if (c == separator) {
             r.fields.emplace_back();
         } else if (c == '\n') {
             r.ended = true;
@@ -183,32 +187,114 @@ CsvRecord ReadCsvRecord(const CString& text, size_t pos, size_t limit)
     return r;
 }
 
-bool IsResult(const CsvRecord& r)
+// The field separator: a comma, as the program writes, or a semicolon, as spreadsheets write CSV in
+// the locales whose decimal mark is a comma; told by the first line.
+char Separator(const CString& text)
 {
-    const bool withdrawal = r.fields.size() == 6 && r.fields[5] == WithdrawnMark;
-    if ((r.fields.size() != 5 && !withdrawal) || r.fields[4].empty())
-        return false;
-    const CString& slot = r.fields[2];
-    return slot.size() < 6 && std::all_of(slot.begin(), slot.end(), [](char c) { return c >= '0' && c <= '9'; });
+    int commas = 0, semicolons = 0;
+    bool quoted = false;
+    for (size_t pos = 0; pos < text.size() && (quoted || text[pos] != '\n'); ++pos) {
+        quoted = text[pos] == '"' ? !quoted : quoted;
+        commas += !quoted && text[pos] == ',';
+        semicolons += !quoted && text[pos] == ';';
+    }
+    return semicolons > commas ? ';' : ',';
+}
+
+CString Trimmed(const CString& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    return first == CString::npos ? CString() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Where each of a result's fields stands in a line: as the program writes them, or where the header
+// names them after a spreadsheet moved the columns.
+struct Columns {
+    std::array<size_t, 5> at { 0, 1, 2, 3, 4 }; // time, prize, slot, name, file
+
+    bool Holds(size_t field) const { return std::find(at.begin(), at.end(), field) != at.end(); }
+    size_t Width() const { return *std::max_element(at.begin(), at.end()) + 1; }
+};
+
+constexpr const char* HeaderNames[5] = { "时间", "奖项", "名次", "姓名", "照片" };
+
+// The header's columns, when the line is the header: each of the five names once.
+std::optional<Columns> ReadHeader(const CsvRecord& r)
+{
+    Columns columns;
+    for (size_t n = 0; n < 5; ++n) {
+        size_t found = r.fields.size();
+        for (size_t k = 0; k < r.fields.size(); ++k)
+            if (Trimmed(r.fields[k]) == HeaderNames[n])
+                found = k;
+        if (found == r.fields.size())
+            return std::nullopt;
+        columns.at[n] = found;
+    }
+    return columns;
+}
+
+// A slot as written, or as a spreadsheet writes the number back: "1", " 1", "1.0"; empty for none.
+std::optional<int> ReadSlot(const CString& field)
+{
+    CString text = Trimmed(field);
+    if (const size_t point = text.find('.'); point != CString::npos) {
+        if (text.find_first_not_of('0', point + 1) != CString::npos)
+            return std::nullopt;
+        text.resize(point);
+    }
+    if (text.empty())
+        return 0;
+    if (text.size() > 5
+        || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoi(text);
+}
+
+// What a line is: a result, or why not. A spreadsheet writes every row as wide as the widest, so
+// empty fields past the result's are no fields; a field past them is the withdrawal's mark or
+// damage.
+std::optional<ResultLine> ToResult(const CsvRecord& r, const Columns& columns, CString& why)
+{
+    size_t width = r.fields.size();
+    while (width > columns.Width() && Trimmed(r.fields[width - 1]).empty())
+        --width;
+    bool withdrawn = false, extra = false;
+    for (size_t k = 0; k < width; ++k)
+        if (!columns.Holds(k)) {
+            withdrawn = withdrawn || Trimmed(r.fields[k]) == WithdrawnMark;
+            extra = extra || Trimmed(r.fields[k]) != WithdrawnMark;
+        }
+    if (width < columns.Width() || extra) {
+        why = std::to_string(width) + " fields where a result has 5";
+        return std::nullopt;
+    }
+    const auto field = [&](int n) -> const CString& { return r.fields[columns.at[static_cast<size_t>(n)]]; };
+    const std::optional<int> slot = ReadSlot(field(2));
+    if (!slot || field(4).empty()) {
+        why = "not a result (its place is not a number, or it names no photo)";
+        return std::nullopt;
+    }
+    ResultLine line;
+    line.time = field(0);
+    line.prize = UnguardText(field(1));
+    line.slot = *slot;
+    line.name = UnguardText(field(3));
+    line.file = UnescapeFileName(UnguardText(field(4)));
+    line.withdrawn = withdrawn;
+    return line;
+}
+
+bool IsResult(const CsvRecord& r, const Columns& columns)
+{
+    CString why;
+    return ToResult(r, columns, why).has_value();
 }
 
 bool IsBlank(const CsvRecord& r)
 {
-    return std::all_of(r.fields.begin(), r.fields.end(), [](const CString& f) {
-        return f.find_first_not_of(" \t") == CString::npos;
-    });
-}
-
-ResultLine ToResult(const CsvRecord& r)
-{
-    ResultLine line;
-    line.time = r.fields[0];
-    line.prize = UnguardText(r.fields[1]);
-    line.slot = r.fields[2].empty() ? 0 : std::stoi(r.fields[2]);
-    line.name = UnguardText(r.fields[3]);
-    line.file = UnescapeFileName(UnguardText(r.fields[4]));
-    line.withdrawn = r.fields.size() == 6;
-    return line;
+    return std::all_of(r.fields.begin(), r.fields.end(),
+        [](const CString& f) { return f.find_first_not_of(" \t") == CString::npos; });
 }
 
 } // namespace
@@ -230,7 +316,8 @@ bool IsRecordFileName(const CString& name)
             return false;
     const CString rest = name.substr(stem, name.size() - 4 - stem);
     return rest.empty()
-        || (rest.size() >= 2 && rest.size() <= 4 && rest[0] == '_' && std::all_of(rest.begin() + 1, rest.end(), digit));
+        || (rest.size() >= 2 && rest.size() <= 4 && rest[0] == '_'
+            && std::all_of(rest.begin() + 1, rest.end(), digit));
 }
 
 std::string RecordHeader() { return std::string(Bom) + "时间,奖项,名次,姓名,照片\r\n"; }
@@ -246,21 +333,27 @@ std::string FormatResultLine(const ResultLine& line)
 ParsedRecord ParseResults(const std::string& bytes)
 {
     ParsedRecord record;
-    const CString text = RecordText(bytes, record.utf8);
+    CString text = RecordText(bytes, record.utf8);
+    // A file whose lines end in a carriage return alone, as some spreadsheets save it.
+    if (text.find('\n') == CString::npos)
+        std::replace(text.begin(), text.end(), '\r', '\n');
+    const char separator = Separator(text);
+    Columns columns;
     const auto lineEnd = [&](size_t pos) {
         const size_t end = text.find('\n', pos);
         return end == CString::npos ? text.size() : end + 1;
     };
+    const auto read = [&](size_t pos, size_t limit) { return ReadCsvRecord(text, pos, limit, separator); };
     // Whether a line, read on its own, is a result: a record that runs over it has swallowed it.
-    const auto standsAlone = [&](size_t pos) { return IsResult(ReadCsvRecord(text, pos, lineEnd(pos))); };
+    const auto standsAlone = [&](size_t pos) { return IsResult(read(pos, lineEnd(pos)), columns); };
     bool first = true;
     int number = 1;
     for (size_t pos = 0; pos < text.size();) {
-        const CsvRecord r = ReadCsvRecord(text, pos, text.size());
+        const CsvRecord r = read(pos, text.size());
         // A name may hold a line end inside its quotes; a stray quote makes the rest of the file
         // look like one. A record over several lines counts only when whole and when none of the
         // lines it runs over is a result of its own; otherwise its first line alone is damaged.
-        bool swallows = r.innerLines > 0 && (!r.ended || !IsResult(r));
+        bool swallows = r.innerLines > 0 && (!r.ended || !IsResult(r, columns));
         for (size_t at = lineEnd(pos); !swallows && at < r.end; at = lineEnd(at))
             swallows = standsAlone(at);
         if (swallows) {
@@ -273,24 +366,47 @@ ParsedRecord ParseResults(const std::string& bytes)
         const int at = number;
         number += r.innerLines + (r.ended ? 1 : 0);
         pos = r.end;
-        if (std::exchange(first, false) && r.fields.size() == 5 && r.fields[0] == "时间")
-            continue;
+        if (std::exchange(first, false)) {
+            if (const std::optional<Columns> header = ReadHeader(r)) {
+                columns = *header;
+                record.header = true;
+                continue;
+            }
+        }
         if (IsBlank(r))
             continue;
-        if (!r.ended && (r.quoted || !IsResult(r))) {
+        CString why;
+        const std::optional<ResultLine> line = ToResult(r, columns, why);
+        if (!r.ended && (r.quoted || !line)) {
             record.cutLine = at; // the line being written when the program was stopped
             continue;
         }
-        if (!IsResult(r)) {
-            record.faults.push_back({ at,
-                r.fields.size() != 5 ? std::to_string(r.fields.size()) + " fields where a result has 5"
-                                     : CString("not a result (its place is not a number, or it names no photo)") });
+        if (!line) {
+            record.faults.push_back({ at, why });
             continue;
         }
-        record.lines.push_back(ToResult(r));
+        record.lines.push_back(*line);
         record.lineNumbers.push_back(at);
     }
     return record;
+}
+
+CString NotARecord(const CString& path)
+{
+    // A record of ten thousand winners is about a megabyte.
+    constexpr uint64_t LargestRecord = 64ull * 1024 * 1024;
+    const PathInfo info = InspectPath(path);
+    if (info.kind != PathKind::File)
+        return "not a file";
+    if (info.size > LargestRecord)
+        return "larger than any record";
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes))
+        return LastErrorText();
+    const ParsedRecord record = ParseResults(std::string(bytes.begin(), bytes.end()));
+    if (!record.header && record.lines.empty())
+        return "neither the record's header nor a winner's line";
+    return {};
 }
 
 CString NewestRecord(const CString& dir)
@@ -300,7 +416,8 @@ CString NewestRecord(const CString& dir)
         const CString sa = a.substr(0, 17), sb = b.substr(0, 17);
         if (sa != sb)
             return sa > sb;
-        const auto n = [](const CString& s) { return s.size() > 21 ? std::stoi(s.substr(18, s.size() - 22)) : 1; };
+        const auto n
+            = [](const CString& s) { return s.size() > 21 ? std::stoi(s.substr(18, s.size() - 22)) : 1; };
         return n(a) > n(b);
     };
     CString newest;

@@ -51,10 +51,14 @@ struct ParsedRecord {
     std::vector<RecordFault> faults; // damaged lines, each costing only itself
     int cutLine = 0; // the last line, cut short while it was written; 0 when there is none
     bool utf8 = true; // false when the file is UTF-16 or holds GBK: a spreadsheet saved it again
+    bool header = false; // it begins with the record's header
 };
 // The results of a record: UTF-8 with or without its byte-order mark, UTF-16 with one, or GBK; its
 // fields quoted or not. A last line without its line end that holds all its fields is whole.
 ParsedRecord ParseResults(const std::string& bytes);
+// Why a file cannot be resumed as a record of this program: neither the record's header nor one
+// result in it (a settings file, say), or it cannot be read; empty when it can.
+CString NotARecord(const CString& path);
 // The newest of the program's own records in `dir` (with its trailing "/"); empty when there is none.
 CString NewestRecord(const CString& dir);
 // The other .csv files in `dir`, which --resume leaves alone: copies saved there, say.

@@ -183,13 +183,15 @@ CRect RevealPhotoBox(const CRect& place);
 // of the room; at least 1.
 int ReelsThatFit(CSize client);
 
-// What a recorded winner became on the board.
+// What a recorded line became on the board.
 enum class RestoreFate {
     InSlot, // in a slot of its prize: the one it won, or the first empty one when that is gone
     NoSlot, // won, so out of the pool, but its prize has no slot for it (fewer slots now, or the
             // slot it names is another winner's)
     Repeat, // the same person restored already while a winner cannot win again, or the same line twice
-    Withdrawn, // a withdrawal: the slot empty again, the person out of the pool
+    Withdrawn, // a win that a withdrawal took back: not on the board, the person out of the pool
+    Withdrawal, // a withdrawal, and the win it took back
+    NeverWon, // a withdrawal of someone no line shows winning: it changes nothing
 };
 
 struct DrawState {

@@ -44,27 +44,67 @@ void DrawState::PlaceWinner(CSize client, CSize placeholder)
     slotTargetRect = prizeSlotRects[p][j];
 }
 
+namespace {
+
+// The win each withdrawal takes back, by index into `wins` (-1: none): the win in the slot the
+// withdrawal names, else that person's last win before it, else their first after it (a
+// spreadsheet may have sorted the lines). Each win is taken back once at most.
+std::vector<int> WithdrawnWins(const std::vector<RecordedWin>& wins)
+{
+    std::vector<int> takes(wins.size(), -1);
+    std::vector<char> taken(wins.size(), 0);
+    for (size_t w = 0; w < wins.size(); ++w) {
+        if (!wins[w].withdrawn)
+            continue;
+        const auto candidate
+            = [&](size_t n) { return !wins[n].withdrawn && !taken[n] && wins[n].photo == wins[w].photo; };
+        int found = -1;
+        for (size_t n = 0; n < wins.size() && found < 0; ++n)
+            if (candidate(n) && wins[n].prize == wins[w].prize && wins[n].slot == wins[w].slot)
+                found = static_cast<int>(n);
+        for (size_t n = w; n-- > 0 && found < 0;)
+            if (candidate(n))
+                found = static_cast<int>(n);
+        for (size_t n = w + 1; n < wins.size() && found < 0; ++n)
+            if (candidate(n))
+                found = static_cast<int>(n);
+        if (found >= 0)
+            taken[static_cast<size_t>(found)] = 1;
+        takes[w] = found;
+    }
+    return takes;
+}
+
+} // namespace
+
 std::vector<RestoreFate> DrawState::RestoreWinners(const std::vector<RecordedWin>& wins)
 {
-    // Every winner first in the slot it names, so that a line naming a slot it cannot have (gone,
-    // or another's) never pushes the rightful winner of a later line off the board.
+    // Withdrawals first: the win each takes back never reaches the board, whatever the lines'
+    // order, so that it never pushes the person drawn in its place off.
     std::vector<RestoreFate> fates(wins.size(), RestoreFate::NoSlot);
+    std::vector<char> takenBack(wins.size(), 0), withdrawnPhoto(static_cast<size_t>(thumbCount), 0);
+    const std::vector<int> takes = WithdrawnWins(wins);
+    for (size_t w = 0; w < wins.size(); ++w) {
+        if (!wins[w].withdrawn)
+            continue;
+        if (takes[w] < 0 || wins[w].photo < 0 || wins[w].photo >= thumbCount) {
+            fates[w] = RestoreFate::NeverWon;
+            continue;
+        }
+        fates[w] = RestoreFate::Withdrawal;
+        takenBack[static_cast<size_t>(takes[w])] = 1;
+        fates[static_cast<size_t>(takes[w])] = RestoreFate::Withdrawn;
+        withdrawnPhoto[static_cast<size_t>(wins[w].photo)] = 1;
+    }
+    // Every other winner first in the slot it names, so that a line naming a slot it cannot have
+    // (gone, or another's) never pushes the rightful winner of a later line off the board.
     std::vector<char> seen(static_cast<size_t>(thumbCount), 0), waiting(wins.size(), 0);
     for (size_t n = 0; n < wins.size(); ++n) {
         const RecordedWin& w = wins[n];
-        if (w.photo < 0 || w.photo >= thumbCount)
+        if (w.withdrawn || takenBack[n] || w.photo < 0 || w.photo >= thumbCount)
             continue;
         const bool known = w.prize >= 0 && w.prize < prizeCount;
         const bool slotHere = known && w.slot >= 0 && w.slot < prizeSlots[w.prize];
-        if (w.withdrawn) {
-            // The slot empty again when it holds them, and the person out of the pool for good.
-            if (slotHere && prizeWinners[w.prize][w.slot] == w.photo)
-                prizeWinners[w.prize][w.slot] = -1;
-            photoStatus[w.photo] = PhotoWithdrawn;
-            seen[w.photo] = 1;
-            fates[n] = RestoreFate::Withdrawn;
-            continue;
-        }
         if ((seen[w.photo] && !allowRepeat) || (slotHere && prizeWinners[w.prize][w.slot] == w.photo)) {
             fates[n] = RestoreFate::Repeat;
             continue;
@@ -87,6 +127,10 @@ std::vector<RestoreFate> DrawState::RestoreWinners(const std::vector<RecordedWin
             fates[n] = RestoreFate::InSlot;
         }
     }
+    // Out of the pool for the evening, whether or not a winner may win again.
+    for (int k = 0; k < thumbCount; ++k)
+        if (withdrawnPhoto[static_cast<size_t>(k)])
+            photoStatus[k] = PhotoWithdrawn;
     stripTotal = ComputeStripTotal();
     if (stripTotal > 0)
         stripOffset %= stripTotal;

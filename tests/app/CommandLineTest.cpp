@@ -1,6 +1,8 @@
 // The command line and where an event's files are found.
 #include "app/CommandLine.h"
+
 #include "assets/EventFolder.h"
+#include "assets/ResultsRecord.h"
 #include "tests/support/Fixtures.h"
 
 #include <fstream>
@@ -78,6 +80,34 @@ TEST(EventFolder, ArgumentThenTheProgramsFolderThenTheCurrentDirectory)
     EXPECT_EQ(missing.error, "no event folder /no/such/event");
 }
 
+TEST(EventFolder, ResumesOnlyARecordOfThisProgram)
+{
+    CTempDir event;
+    event.MakeDir("imgs");
+    event.Write("setting.txt", std::string("奖项=A:1;\n"));
+    event.Write("notes.txt", std::string("a line\nanother\n"));
+    event.Write("copy.csv", RecordHeader());
+    event.Write("saved.csv", std::string("t,A,1,王小明,王小明.jpg\r\n"));
+    const struct {
+        const char* file;
+        bool accepted;
+    } cases[] = {
+        { "setting.txt", false }, { "notes.txt", false }, { "copy.csv", true }, { "saved.csv", true },
+        { "missing.csv", true }, // a new record, as always
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CString file = event.Path() + c.file, folder = event.Path();
+        CommandLine line = Parse({ "--resume", file.c_str(), folder.c_str() });
+        EXPECT_EQ(ResolveFolders(line, event.Path(), event.Path(), ""), c.accepted);
+        EXPECT_EQ(line.action == CommandLine::Error, !c.accepted) << line.error;
+        EXPECT_EQ(line.error.find("is no results record of this program") != CString::npos, !c.accepted)
+            << line.error;
+    }
+    std::ifstream settings(event.Path() + "setting.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(settings), {}), "奖项=A:1;\n");
+}
+
 TEST(EventFolder, SkinsFromTheEventThenBesideTheProgramThenInstalled)
 {
     CTempDir event, bare, program, installed;
@@ -90,7 +120,8 @@ TEST(EventFolder, SkinsFromTheEventThenBesideTheProgramThenInstalled)
         { event.Path(), program.Path(), installed.Path(), event.Path() + "skins/" },
         { bare.Path(), program.Path(), installed.Path(), program.Path() + "skins/" },
         { bare.Path(), bare.Path(), installed.Path(), installed.Path() },
-        { bare.Path(), bare.Path(), installed.Path().substr(0, installed.Path().size() - 1), installed.Path() },
+        { bare.Path(), bare.Path(), installed.Path().substr(0, installed.Path().size() - 1),
+            installed.Path() },
         // Nothing anywhere: the event's own, so that the failure names its files.
         { bare.Path(), bare.Path(), none, bare.Path() + "skins/" },
     };
@@ -107,18 +138,20 @@ TEST(AskForEventFolder, AskedOnlyWhenNoEventIsNamedOrFoundAndTheChoiceIsRemember
         int times = 0;
         CString start;
     };
-    const auto run = [&](std::vector<const char*> args, FolderChoice answer, Asked& asked, CommandLine& line) {
-        line = Parse(std::move(args));
-        ResolveFolders(line, "/opt/vantor/", home.Path(), skins);
-        return AskForEventFolder(
-            line,
-            [&](const CString&, const CString& start) {
-                ++asked.times;
-                asked.start = start;
-                return ChosenFolder { answer, answer == FolderChoice::Chosen ? event.Path() + "." : CString() };
-            },
-            config.Path(), "/opt/vantor/", skins);
-    };
+    const auto run
+        = [&](std::vector<const char*> args, FolderChoice answer, Asked& asked, CommandLine& line) {
+              line = Parse(std::move(args));
+              ResolveFolders(line, "/opt/vantor/", home.Path(), skins);
+              return AskForEventFolder(
+                  line,
+                  [&](const CString&, const CString& start) {
+                      ++asked.times;
+                      asked.start = start;
+                      return ChosenFolder { answer,
+                          answer == FolderChoice::Chosen ? event.Path() + "." : CString() };
+                  },
+                  config.Path(), "/opt/vantor/", skins);
+          };
     CommandLine line;
     // Started from the menu in a folder without an event: the chooser opens there, the answer is
     // the event, and the next run's chooser opens at it.
@@ -143,7 +176,8 @@ TEST(AskForEventFolder, AskedOnlyWhenNoEventIsNamedOrFoundAndTheChoiceIsRemember
     EXPECT_EQ(line.options.eventDir, home.Path());
 
     // Never asked: an event named, a rehearsal, or an event where the program looks.
-    for (const auto& args : { std::vector<const char*> { event.Path().c_str() }, std::vector<const char*> { "--check" } }) {
+    for (const auto& args :
+        { std::vector<const char*> { event.Path().c_str() }, std::vector<const char*> { "--check" } }) {
         Asked never;
         EXPECT_TRUE(run(args, FolderChoice::Cancelled, never, line));
         EXPECT_EQ(never.times, 0);
@@ -160,8 +194,10 @@ TEST(ChooseFolder, TheDialogToolGetsTheStartFolderAsOneArgumentAndItsAnswerIsThe
     // A stand-in for zenity on PATH: it writes down its arguments and answers with a folder, or
     // exits 1 as zenity does when the dialog is closed.
     CTempDir tools, start;
-    tools.Write("zenity", std::string("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n"
-                                      "[ -f \"$(dirname \"$0\")/cancel\" ] && exit 1\necho '/events/年会 2026/'\n"));
+    tools.Write("zenity",
+        std::string(
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args\"\n"
+            "[ -f \"$(dirname \"$0\")/cancel\" ] && exit 1\necho '/events/年会 2026/'\n"));
     chmod((tools.Path() + "zenity").c_str(), 0755);
     start.MakeDir("a b; $(touch pwned)");
     const CString oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";

@@ -1,8 +1,7 @@
 // The window's results: each winner on disk before the reveal shows, a record that cannot be written,
 // a resumed evening, and an empty pool that no longer hangs the ready screen.
-#include "tests/support/Fixtures.h"
-
 #include "os/TextEncoding.h"
+#include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -135,7 +134,8 @@ TEST(ResumeRecord, PutsTheWinnersBackAndContinuesTheRecord)
     const std::string recorded = RecordHeader()
         + FormatResultLine({ "2026-12-31 19:30:05", "Grand", 1, "王小明", "王小明.jpg" })
         + FormatResultLine({ "2026-12-31 19:33:00", "Second", 2, "李 雷", "李 雷.jpg" })
-        + FormatResultLine({ "2026-12-31 19:35:00", "Consolation", 1, "韩梅梅", "韩梅梅.jpg" }) // prize renamed
+        + FormatResultLine(
+            { "2026-12-31 19:35:00", "Consolation", 1, "韩梅梅", "韩梅梅.jpg" }) // prize renamed
         + FormatResultLine({ "2026-12-31 19:36:00", "Second", 1, "Zoe", "Zoe.jpg" }); // photo gone
     e.event.Dir().Write("results/2026-12-31_193005.csv", recorded + cut.substr(0, 25));
     e.event.Dir().Write("results/2026-12-30_100000.csv", RecordHeader()); // an older rehearsal
@@ -158,8 +158,12 @@ TEST(ResumeRecord, PutsTheWinnersBackAndContinuesTheRecord)
     EXPECT_EQ(dlg.photoStatus[3], PhotoWon); // she won, whatever her prize is called now
     EXPECT_EQ(dlg.stripTotal, dlg.StripCellHeight());
     EXPECT_EQ(dlg.currentPrize, 1);
+    // What could not be restored is on the board's notice line until the room's draw begins.
+    EXPECT_EQ(dlg.notice.rfind("--resume: not all of the record is on the board (line 6:", 0), 0u)
+        << dlg.notice;
 
     DrawToTheStop(dlg);
+    EXPECT_TRUE(dlg.notice.empty());
     ASSERT_EQ(dlg.stage.load(), StageReveal);
     EXPECT_EQ(dlg.selectedPhoto, 0);
     // Every line stays, the cut one too; the new winner follows on a line of its own.
@@ -172,6 +176,38 @@ TEST(ResumeRecord, PutsTheWinnersBackAndContinuesTheRecord)
     EXPECT_EQ(record.lines.back().name, dlg.photoNames[0]);
     BackToTheBoard(dlg);
     EXPECT_EQ(dlg.prizeWinners[1][0], 0);
+}
+
+TEST(ResumeRecord, ARecordASpreadsheetSavedSixWideRestoresEveryWinnerAndItsWithdrawal)
+{
+    // Saved again by a spreadsheet once it held a withdrawal: every row six wide, quoted as it quotes.
+    Evening e;
+    e.event.Dir().MakeDir("results");
+    e.event.Dir().Write("results/2026-12-31_193005.csv",
+        "\"时间\",\"奖项\",\"名次\",\"姓名\",\"照片\",\n"
+        "2026-12-31 19:30:05,\"Grand\",1,\"王小明\",\"王小明.jpg\",\n"
+        "2026-12-31 19:31:05,\"Second\",1,\"李 雷\",\"李 雷.jpg\",\n"
+        "2026-12-31 19:32:05,\"Second\",1,\"李 雷\",\"李 雷.jpg\",\"撤销中奖\"\n"
+        "2026-12-31 19:33:05,\"Second\",1,\"韩梅梅\",\"韩梅梅.jpg\",\n");
+    RunOptions resume;
+    resume.resume = true;
+    testing::internal::CaptureStderr();
+    CLoadedDlg loaded(e.event, 640, 480, resume);
+    CVantorDlg& dlg = *loaded.dlg;
+    dlg.OnTimer(TimerFrame);
+    const std::string said = testing::internal::GetCapturedStderr();
+    // 0 Smith, 1 李 雷, 2 王小明, 3 韩梅梅.
+    EXPECT_EQ(dlg.prizeWinners[0][0], 2);
+    EXPECT_EQ(dlg.prizeWinners[1][0], 3);
+    EXPECT_EQ(dlg.prizeWinners[1][1], -1);
+    EXPECT_EQ(dlg.photoStatus[1], PhotoWithdrawn);
+    EXPECT_EQ(dlg.stripTotal, dlg.StripCellHeight());
+    EXPECT_NE(said.find("3 winners restored from " + e.Results()
+                  + "2026-12-31_193005.csv: 2 on the board, 0 without a "
+                    "slot, 1 withdrawn; 0 lines skipped"),
+        std::string::npos)
+        << said;
+    EXPECT_TRUE(dlg.notice.empty());
 }
 
 TEST(ResumeRecord, ASpacePressBeforeTheFirstFrameDrawsFromTheRestoredBoard)
@@ -208,7 +244,8 @@ TEST(ResumeRecord, EveryWinnerOnceInOneSlotAndOutOfThePoolWhateverTheRecordSays)
         const char* said;
     } cases[] = {
         { "a line written twice", "奖项=Grand:1;Second:2;\n",
-            line("Grand", 1, "王小明") + line("Second", 1, "韩梅梅") + line("Second", 1, "韩梅梅") + line("Second", 2, "李 雷"),
+            line("Grand", 1, "王小明") + line("Second", 1, "韩梅梅") + line("Second", 1, "韩梅梅")
+                + line("Second", 2, "李 雷"),
             { { 2 }, { 3, 1 } }, { 1, 2, 3 }, "line 4: 韩梅梅 is restored already" },
         { "two people named for one slot", "奖项=Grand:1;Second:2;\n",
             line("Second", 1, "韩梅梅") + line("Second", 1, "李 雷") + line("Second", 2, "王小明"),
@@ -217,10 +254,10 @@ TEST(ResumeRecord, EveryWinnerOnceInOneSlotAndOutOfThePoolWhateverTheRecordSays)
             line("Grand", 1, "王小明") + line("Second", 1, "韩梅梅"), { { -1 }, { 3, -1 } }, { 2, 3 },
             "the prize \"Grand\" is not in setting.txt: 王小明 stays out of the pool" },
         { "a prize with fewer slots now", "奖项=Grand:1;Second:1;\n",
-            line("Grand", 1, "王小明") + line("Second", 1, "韩梅梅") + line("Second", 2, "李 雷"), { { 2 }, { 3 } },
-            { 1, 2, 3 }, "line 4: \"Second\" has no slot 2 left for 李 雷" },
-        { "a slot gone while an earlier one is empty", "奖项=Grand:1;Second:2;\n",
-            line("Second", 3, "李 雷"), { { -1 }, { 1, -1 } }, { 1 }, "1 on the board" },
+            line("Grand", 1, "王小明") + line("Second", 1, "韩梅梅") + line("Second", 2, "李 雷"),
+            { { 2 }, { 3 } }, { 1, 2, 3 }, "line 4: \"Second\" has no slot 2 left for 李 雷" },
+        { "a slot gone while an earlier one is empty", "奖项=Grand:1;Second:2;\n", line("Second", 3, "李 雷"),
+            { { -1 }, { 1, -1 } }, { 1 }, "1 on the board" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -286,8 +323,9 @@ TEST(ResumeRecord, FileNamesThatReadTheSameAreDifferentPeople)
 TEST(ResumeRecord, ARecordASpreadsheetSavedAgainGoesOnInANewRecordOfThisRun)
 {
     Evening e;
-    const std::string gbk = Utf8ToGbk(
-        "时间,奖项,名次,姓名,照片\r\n2026-12-31 19:30,Grand,1,王小明,王小明.jpg\r\n2026-12-31 19:31,Second,1,李 雷,李 雷.jpg\r\n");
+    const std::string gbk
+        = Utf8ToGbk("时间,奖项,名次,姓名,照片\r\n2026-12-31 19:30,Grand,1,王小明,王小明.jpg\r\n2026-12-31 "
+                    "19:31,Second,1,李 雷,李 雷.jpg\r\n");
     const CString saved = e.Results() + "2026-12-31_193005.csv";
     e.event.Dir().MakeDir("results");
     e.event.Dir().Write("results/2026-12-31_193005.csv", gbk);
@@ -307,6 +345,29 @@ TEST(ResumeRecord, ARecordASpreadsheetSavedAgainGoesOnInANewRecordOfThisRun)
     EXPECT_EQ(record.lines[0].name, "王小明");
     EXPECT_EQ(record.lines[1].name, "李 雷");
     EXPECT_EQ(record.lines[2].slot, 2);
+}
+
+TEST(ResumeRecord, ARecordFromOutsideTheEventGoesOnInANewRecordHere)
+{
+    // A copy the organiser kept elsewhere: read, never appended to.
+    Evening e;
+    CTempDir elsewhere;
+    const std::string copy
+        = RecordHeader() + FormatResultLine({ "2026-12-31 19:30:05", "Grand", 1, "王小明", "王小明.jpg" });
+    elsewhere.Write("copy.csv", copy);
+    RunOptions resume;
+    resume.resume = true;
+    resume.resumeFile = elsewhere.Path() + "copy.csv";
+    CLoadedDlg loaded(e.event, 640, 480, resume);
+    CVantorDlg& dlg = *loaded.dlg;
+    dlg.OnTimer(TimerFrame);
+    EXPECT_EQ(dlg.prizeWinners[0][0], 2);
+    EXPECT_EQ(dlg.Record().Path().rfind(e.Results(), 0), 0u) << dlg.Record().Path();
+    DrawToTheStop(dlg);
+    EXPECT_EQ(FileText(elsewhere.Path() + "copy.csv"), copy);
+    const ParsedRecord record = ParseResults(FileText(dlg.Record().Path()));
+    ASSERT_EQ(record.lines.size(), 2u);
+    EXPECT_EQ(record.lines[0].name, "王小明");
 }
 
 TEST(ResumeRecord, ARecordThatIsNotThereStartsANewOne)

@@ -32,7 +32,6 @@ std::vector<CString> Names(const std::vector<ResultLine>& lines)
     return names;
 }
 
-
 const std::vector<ResultLine> Evening = {
     { "2026-12-31 19:30:05", "特等奖", 1, "王小明", "王小明.jpg" },
     { "2026-12-31 19:31:40", "一等奖", 1, "Smith, \"Jo\" Ann", "Smith, \"Jo\" Ann.JPG" },
@@ -134,8 +133,8 @@ TEST(ResultsRecord, TextsASpreadsheetWouldEvaluateAreWrittenAsTextAndReadBackAsT
 TEST(ResultsRecord, FileNamesAreKeptByteForByte)
 {
     const std::string gbk = Utf8ToGbk("张三") + ".jpg";
-    for (const std::string& file : { std::string("张三.jpg"), gbk, std::string("\xFF.jpg"), std::string("\xFE.jpg"),
-             std::string("a\\xFF\\b.jpg"), std::string("\xE5\xBC.jpg") }) {
+    for (const std::string& file : { std::string("张三.jpg"), gbk, std::string("\xFF.jpg"),
+             std::string("\xFE.jpg"), std::string("a\\xFF\\b.jpg"), std::string("\xE5\xBC.jpg") }) {
         SCOPED_TRACE(file);
         const std::string text = RecordHeader() + FormatResultLine({ "t", "P", 1, "n", file });
         EXPECT_TRUE(IsValidUtf8(text));
@@ -156,9 +155,11 @@ TEST(ParseResults, EachLineCostsOnlyItselfAndEveryEncodingASpreadsheetWrites)
     // The same as UTF-16 LE with its mark: every character of `plain` lies in the basic plane.
     std::string utf16 = "\xFF\xFE";
     for (size_t i = 0; i < plain.size();) {
-        const auto byte = [&](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(plain[k])); };
+        const auto byte
+            = [&](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(plain[k])); };
         const bool wide = byte(i) >= 0xE0;
-        const unsigned cp = wide ? ((byte(i) & 0x0F) << 12) | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F) : byte(i);
+        const unsigned cp
+            = wide ? ((byte(i) & 0x0F) << 12) | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F) : byte(i);
         utf16 += static_cast<char>(cp & 0xFF);
         utf16 += static_cast<char>(cp >> 8);
         i += wide ? 3 : 1;
@@ -170,20 +171,25 @@ TEST(ParseResults, EachLineCostsOnlyItselfAndEveryEncodingASpreadsheetWrites)
         std::vector<int> faults;
         int cut;
     } cases[] = {
-        { "a stray quote from a hand edit", h + a + "\"2026-12-31 19:31:00\",\"一等奖\",1,\"张\"三\",\"张三.jpg\"\r\n" + b + c + d,
+        { "a stray quote from a hand edit",
+            h + a + "\"2026-12-31 19:31:00\",\"一等奖\",1,\"张\"三\",\"张三.jpg\"\r\n" + b + c + d,
             { "王小明", "Smith, \"Jo\" Ann", " 李 雷 ", "韩梅梅" }, { 3 }, 0 },
         { "a quote opened and never closed", h + a + "\"2026-12-31,\"一等奖,1\r\n" + b + c,
             { "王小明", "Smith, \"Jo\" Ann", " 李 雷 " }, { 3 }, 0 },
-        { "a line of too few fields", h + a + "\"2026\",\"一等奖\",1\r\n" + b, { "王小明", "Smith, \"Jo\" Ann" }, { 3 }, 0 },
-        { "a last line without its line end", h + a + b.substr(0, b.size() - 2), { "王小明", "Smith, \"Jo\" Ann" }, {}, 0 },
+        { "a line of too few fields", h + a + "\"2026\",\"一等奖\",1\r\n" + b,
+            { "王小明", "Smith, \"Jo\" Ann" }, { 3 }, 0 },
+        { "a last line without its line end", h + a + b.substr(0, b.size() - 2),
+            { "王小明", "Smith, \"Jo\" Ann" }, {}, 0 },
         { "a last line cut short", h + a + b.substr(0, 40), { "王小明" }, {}, 3 },
-        { "a last line cut after its fourth field", h + a + b.substr(0, b.rfind(',') + 1), { "王小明" }, {}, 3 },
-        { "without the byte-order mark, LF only", "时间,奖项,名次,姓名,照片\n\"t\",\"P\",1,\"王小明\",\"王小明.jpg\"\n",
-            { "王小明" }, {}, 0 },
+        { "a last line cut after its fourth field", h + a + b.substr(0, b.rfind(',') + 1), { "王小明" }, {},
+            3 },
+        { "without the byte-order mark, LF only",
+            "时间,奖项,名次,姓名,照片\n\"t\",\"P\",1,\"王小明\",\"王小明.jpg\"\n", { "王小明" }, {}, 0 },
         { "unquoted, as a spreadsheet saves it", plain, { "王小明", "韩梅梅" }, {}, 0 },
         { "saved as GBK", Utf8ToGbk(plain), { "王小明", "韩梅梅" }, {}, 0 },
         { "saved as UTF-16", utf16, { "王小明", "韩梅梅" }, {}, 0 },
-        { "a name that holds a line end", h + a + FormatResultLine({ "t", "P", 2, "Ann\r\nLee", "Ann\r\nLee.jpg" }) + b,
+        { "a name that holds a line end",
+            h + a + FormatResultLine({ "t", "P", 2, "Ann\r\nLee", "Ann\r\nLee.jpg" }) + b,
             { "王小明", "Ann\r\nLee", "Smith, \"Jo\" Ann" }, {}, 0 },
         { "blank lines", h + "\r\n" + a + "\r\n,,,,\r\n" + b, { "王小明", "Smith, \"Jo\" Ann" }, {}, 0 },
     };
@@ -320,6 +326,40 @@ TEST(EventLock, OneCopyOfTheProgramPerEventFolderUntilItEnds)
     EXPECT_TRUE(CEventLock().Take(dir.Path() + "no such folder/"));
 }
 
+TEST(ParseResults, ARecordASpreadsheetSavedAgainKeepsEveryLineByItsMeaning)
+{
+    // Once a record holds a withdrawal's six fields, a spreadsheet saves every row six wide; it may
+    // move the columns, write a slot as a number, end lines in CR alone or separate by ";".
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<int> slots; // a withdrawal's negative
+        std::vector<int> faults;
+    } cases[] = {
+        { "every row as wide as the withdrawal's",
+            "时间,奖项,名次,姓名,照片,\r\nt,P,1,A,A.jpg,\r\nt,P,2,B,B.jpg,\r\nt,P,1,A,A.jpg,撤销中奖\r\n",
+            { 1, 2, -1 }, {} },
+        { "wider still, with blanks", "t,P,1,A,A.jpg,, ,\r\n", { 1 }, {} },
+        { "columns moved, named by the header", "姓名,照片,时间,奖项,名次\r\nA,A.jpg,t,P,3\r\n", { 3 }, {} },
+        { "slots as numbers", "t,P,1.0,A,A.jpg\r\nt,P, 2 ,B,B.jpg\r\nt,P,2.50,C,C.jpg\r\n", { 1, 2 }, { 3 } },
+        { "lines ended by CR alone", "时间,奖项,名次,姓名,照片\rt,P,1,A,A.jpg\rt,P,2,B,B.jpg\r", { 1, 2 },
+            {} },
+        { "separated by semicolons", "时间;奖项;名次;姓名;照片\r\nt;\"P, Q\";1;A;A.jpg\r\n", { 1 }, {} },
+        { "a sixth field that is no withdrawal", "t,P,1,A,A.jpg,x\r\nt,P,2,B,B.jpg\r\n", { 2 }, { 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ParsedRecord read = ParseResults(c.bytes);
+        std::vector<int> slots, faults;
+        for (const ResultLine& line : read.lines)
+            slots.push_back(line.withdrawn ? -line.slot : line.slot);
+        for (const RecordFault& fault : read.faults)
+            faults.push_back(fault.line);
+        EXPECT_EQ(slots, c.slots);
+        EXPECT_EQ(faults, c.faults);
+    }
+}
+
 // The record's one real client: a spreadsheet opens it with the options its import dialog detects
 // for the file (UTF-8, comma, double quote), saves it in its own format, and writes it back as CSV.
 // Every text cell comes back as written and none is evaluated. The spreadsheet itself drops tabs
@@ -348,19 +388,23 @@ TEST(Spreadsheet, OpensTheRecordWithEveryTextAsWritten)
     record.Start(dir.Path() + "r.csv");
     CString error;
     for (size_t i = 0; i < std::size(cases); ++i)
-        ASSERT_TRUE(record.Append({ "2026-12-31 19:30:05", cases[i].text, static_cast<int>(i + 1), cases[i].text,
-                                      CString(cases[i].text) + ".jpg" },
+        ASSERT_TRUE(record.Append({ "2026-12-31 19:30:05", cases[i].text, static_cast<int>(i + 1),
+                                      cases[i].text, CString(cases[i].text) + ".jpg" },
             error));
     const CString soffice = "cd " + dir.Path() + " && soffice -env:UserInstallation=file://" + dir.Path()
         + "profile --headless ";
-    ASSERT_EQ(std::system((soffice + "--infilter=CSV:44,34,76,1 --convert-to ods --outdir ods r.csv > log 2>&1").c_str()), 0);
+    ASSERT_EQ(
+        std::system(
+            (soffice + "--infilter=CSV:44,34,76,1 --convert-to ods --outdir ods r.csv > log 2>&1").c_str()),
+        0);
     ASSERT_EQ(std::system((soffice
-                              + "--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,false' "
-                                "--outdir back ods/r.ods >> log 2>&1")
+                  + "--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,false' "
+                    "--outdir back ods/r.ods >> log 2>&1")
                               .c_str()),
         0)
         << FileText(dir.Path() + "log");
-    ASSERT_EQ(std::system(("cd " + dir.Path() + " && unzip -p ods/r.ods content.xml > content.xml").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("cd " + dir.Path() + " && unzip -p ods/r.ods content.xml > content.xml").c_str()), 0);
     EXPECT_EQ(FileText(dir.Path() + "content.xml").find("table:formula"), std::string::npos);
     const ParsedRecord back = ParseResults(FileText(dir.Path() + "back/r.csv"));
     ASSERT_EQ(back.lines.size(), std::size(cases)) << FileText(dir.Path() + "back/r.csv");
@@ -371,4 +415,38 @@ TEST(Spreadsheet, OpensTheRecordWithEveryTextAsWritten)
         EXPECT_EQ(back.lines[i].name, cases[i].back);
         EXPECT_EQ(back.lines[i].file, CString(cases[i].back) + ".jpg");
     }
+}
+
+// A spreadsheet's save of a record holding a withdrawal: every line comes back, the withdrawal too.
+TEST(Spreadsheet, SavesARecordWithAWithdrawalThatReadsBackWhole)
+{
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no spreadsheet here (Debian's libreoffice-calc-nogui)";
+    CTempDir dir;
+    CResultsRecord record;
+    record.Start(dir.Path() + "r.csv");
+    CString error;
+    std::vector<ResultLine> lines = { { "2026-12-31 19:30:05", "一等奖", 1, "王小明", "王小明.jpg" },
+        { "2026-12-31 19:31:05", "一等奖", 2, "李雷", "李雷.jpg" },
+        { "2026-12-31 19:32:05", "一等奖", 1, "王小明", "王小明.jpg", true },
+        { "2026-12-31 19:33:05", "一等奖", 1, "韩梅梅", "韩梅梅.jpg" } };
+    for (const ResultLine& line : lines)
+        ASSERT_TRUE(record.Append(line, error));
+    const CString soffice = "cd " + dir.Path() + " && soffice -env:UserInstallation=file://" + dir.Path()
+        + "profile --headless ";
+    ASSERT_EQ(
+        std::system(
+            (soffice + "--infilter=CSV:44,34,76,1 --convert-to ods --outdir ods r.csv > log 2>&1").c_str()),
+        0);
+    ASSERT_EQ(
+        std::system((soffice
+            + "--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir back ods/r.ods >> log 2>&1")
+                        .c_str()),
+        0)
+        << FileText(dir.Path() + "log");
+    const std::string saved = FileText(dir.Path() + "back/r.csv");
+    ASSERT_NE(saved.find(".jpg\",\n"), std::string::npos) << saved; // every row six wide
+    const ParsedRecord back = ParseResults(saved);
+    EXPECT_TRUE(back.faults.empty()) << saved;
+    EXPECT_EQ(back.lines, lines) << saved;
 }

@@ -212,12 +212,46 @@ TEST(Withdrawal, ARecordRestoresTheWithdrawalAndTheWinnerInTheirPlace)
     });
     EXPECT_EQ(fates,
         (std::vector<RestoreFate> {
-            RestoreFate::InSlot, RestoreFate::InSlot, RestoreFate::Withdrawn, RestoreFate::InSlot }));
+            RestoreFate::InSlot, RestoreFate::Withdrawn, RestoreFate::Withdrawal, RestoreFate::InSlot }));
     EXPECT_EQ(state->prizeWinners[0][0], 4);
     EXPECT_EQ(state->prizeWinners[0][1], 5);
     EXPECT_EQ(state->prizeWinners[0][2], -1);
     EXPECT_EQ(state->photoStatus[2], PhotoWithdrawn);
     EXPECT_EQ(state->photoStatus[4], PhotoInPool); // winners may win again
+}
+
+TEST(Withdrawal, ALineTakesItsPersonOffWhateverItsPrizeOrSlotSays)
+{
+    // Photo 2 won slot 2 of the prize (index 1), was withdrawn, and photo 5 won that slot in their
+    // place; the withdrawal's line as a renamed prize, a hand edit or a sort left it.
+    const struct {
+        const char* what;
+        std::vector<RecordedWin> lines;
+        bool repeat;
+    } cases[] = {
+        { "as written", { { 0, 1, 2 }, { 0, 1, 2, true }, { 0, 1, 5 } }, false },
+        { "its prize renamed", { { 0, 1, 2 }, { -1, 1, 2, true }, { 0, 1, 5 } }, false },
+        { "a wrong slot", { { 0, 1, 2 }, { 0, 2, 2, true }, { 0, 1, 5 } }, false },
+        { "no slot", { { 0, 1, 2 }, { 0, -1, 2, true }, { 0, 1, 5 } }, true },
+        { "before the win, winners may win again", { { 0, 1, 2, true }, { 0, 1, 2 }, { 0, 1, 5 } }, true },
+        { "sorted by name", { { 0, 1, 5 }, { 0, 1, 2 }, { 0, 1, 2, true } }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto state = Event(6, 3, 1, c.repeat);
+        state->RestoreWinners(c.lines);
+        EXPECT_EQ(state->prizeWinners[0][1], 5);
+        EXPECT_EQ(state->prizeWinners[0][0], -1);
+        EXPECT_EQ(state->prizeWinners[0][2], -1);
+        EXPECT_EQ(state->photoStatus[2], PhotoWithdrawn);
+        EXPECT_EQ(state->stripTotal, (c.repeat ? 5 : 4) * state->StripCellHeight());
+    }
+    // Someone no line shows winning: nothing changes.
+    auto state = Event(6, 3, 1);
+    EXPECT_EQ(
+        state->RestoreWinners({ { 0, 0, 3, true } }), std::vector<RestoreFate> { RestoreFate::NeverWon });
+    EXPECT_EQ(state->photoStatus[3], PhotoInPool);
+    EXPECT_EQ(state->prizeWinners[0][0], -1);
 }
 
 TEST(SeveralWinners, ADrawStartedWhileTheyFlyToTheirSlotsLeavesThemThereAndGoesOnAsOne)
