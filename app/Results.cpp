@@ -118,6 +118,10 @@ void CVantorDlg::CloseRecord()
 
 void CVantorDlg::ShowRecordState(bool written, const CString& error)
 {
+    if (const CString note = m_record.TakeNote(); !note.empty()) {
+        std::fprintf(stderr, "vantor: %s\n", note.c_str());
+        notice = note;
+    }
     if (written && m_recordFailed) {
         m_recordFailed = false;
         notice.clear();

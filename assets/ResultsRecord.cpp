@@ -5,6 +5,7 @@
 #include "gfx/Image.h"
 #include "os/Clock.h"
 #include "os/Files.h"
+#include "os/Messages.h"
 #include "os/TextEncoding.h"
 
 #include <algorithm>
@@ -448,6 +449,7 @@ void CResultsRecord::Start(const CString& path, std::vector<ResultLine> carried)
     m_base = m_path = path;
     m_continue = false;
     m_pending.assign(carried.begin(), carried.end());
+    m_written.clear();
 }
 
 void CResultsRecord::Continue(const CString& path)
@@ -456,6 +458,63 @@ void CResultsRecord::Continue(const CString& path)
     m_base = m_path = path;
     m_continue = true;
     m_pending.clear();
+    m_written.clear();
+}
+
+void CResultsRecord::FollowReplacement()
+{
+    const PathInfo now = InspectPath(m_path);
+    if (!m_file.IsOpen() || (now.kind == PathKind::File && now.fileId == m_file.FileId()))
+        return;
+    m_file.Close();
+    m_created = false;
+    ParsedRecord there;
+    std::vector<uint8_t> bytes;
+    const bool found = now.kind == PathKind::File && ReadFileBytes(m_path, bytes);
+    if (found)
+        there = ParseResults(std::string(bytes.begin(), bytes.end()));
+    // This run's lines that the file now there lacks, each as often as it was written.
+    std::vector<ResultLine> lacking, kept;
+    std::vector<ResultLine> present = there.lines;
+    for (const ResultLine& line : m_written) {
+        const auto at = std::find(present.begin(), present.end(), line);
+        if (at == present.end()) {
+            lacking.push_back(line);
+        } else {
+            present.erase(at);
+            kept.push_back(line);
+        }
+    }
+    m_pending.insert(m_pending.begin(), lacking.begin(), lacking.end());
+    const CString replaced = m_path;
+    if (found && there.utf8) {
+        // Its lines as the spreadsheet left them, ours after them.
+        m_written = std::move(kept);
+        m_base = m_path;
+        m_continue = true;
+        m_note = TrPlural(
+            "{0} was replaced while the draw wrote to it: the {1} line of this run it lacked goes in again",
+            "{0} was replaced while the draw wrote to it: the {1} lines of this run it lacked go in again",
+            lacking.size(), { replaced, std::to_string(lacking.size()) });
+    } else if (found) {
+        // Saved in another encoding: a new record beside it takes its lines and this run's.
+        m_pending.insert(m_pending.begin(), there.lines.begin(), there.lines.end());
+        m_written.clear();
+        m_base = m_path;
+        m_continue = false;
+        m_note = Tr(
+            "{0} was saved again in another encoding while the draw wrote to it: its lines and this run's go "
+            "into a new record beside it",
+            { replaced });
+    } else {
+        // Removed: made again, with every line of this run (all of them lacking).
+        m_written.clear();
+        m_base = m_path;
+        m_continue = false;
+        m_note
+            = Tr("{0} was removed while the draw wrote to it: it is made again with every line of this run",
+                { replaced });
+    }
 }
 
 void CResultsRecord::Close(bool removeEmpty)
@@ -522,6 +581,7 @@ bool CResultsRecord::Flush(CString& error)
         error = "no record";
         return false;
     }
+    FollowReplacement();
     if (!m_file.IsOpen() && !Open(error))
         return false;
     while (!m_pending.empty()) {
@@ -536,6 +596,7 @@ bool CResultsRecord::Flush(CString& error)
                 Close(true);
             return false;
         }
+        m_written.push_back(m_pending.front());
         m_pending.pop_front();
         m_needsLineEnd = false;
         m_created = false;

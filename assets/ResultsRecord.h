@@ -8,6 +8,7 @@
 
 #include <ctime>
 #include <deque>
+#include <utility>
 #include <vector>
 
 struct ResultLine {
@@ -85,10 +86,16 @@ public:
     bool Flush(CString& error);
     size_t Pending() const { return m_pending.size(); }
     const std::deque<ResultLine>& PendingLines() const { return m_pending; }
+    // What became of a record that another program replaced or removed while this one wrote to it
+    // (a spreadsheet's save, say), once; empty when nothing did.
+    CString TakeNote() { return std::exchange(m_note, {}); }
 
 private:
     bool Open(CString& error);
     void Close(bool removeEmpty);
+    // Before a line goes in: whether the open file is still the one at the record's path, and if
+    // not, the file now there opened instead, with every line of this run it lacks to go in first.
+    void FollowReplacement();
 
     CString m_base; // the name asked for; a second run in the same second takes "_2" after it
     CString m_path;
@@ -97,4 +104,6 @@ private:
     bool m_created = false; // this run made the file and has written no result into it yet
     COsFile m_file;
     std::deque<ResultLine> m_pending;
+    std::vector<ResultLine> m_written; // every line this run has put into the file, in order
+    CString m_note;
 };

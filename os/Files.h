@@ -88,6 +88,8 @@ public:
     bool IsOpen() const { return m_handle != Closed; }
     // Its size, or -1.
     int64_t Size() const;
+    // What tells it from another file put in its place (InspectPath's fileId), or 0.
+    uint64_t FileId() const;
     bool ReadByte(int64_t offset, char& byte) const;
     // The bytes at the end, all of them or false.
     bool Append(const std::string& bytes);

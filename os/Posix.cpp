@@ -146,7 +146,8 @@ bool RunAndRead(const std::vector<CString>& args, CString& output, int& status)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0); // the toolkit's chatter
+    posix_spawn_file_actions_addopen(
+        &actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0); // the toolkit's chatter
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
     pid_t child = 0;
@@ -183,7 +184,8 @@ ChosenFolder ChooseFolder(const CString& title, const CString& start)
     const CString from = start.empty() || start.back() == '/' ? start : start + "/";
     const std::vector<CString> zenity { "zenity", "--file-selection", "--directory", "--title=" + title,
         "--filename=" + from };
-    const std::vector<CString> kdialog { "kdialog", "--title", title, "--getexistingdirectory", from.empty() ? "." : from };
+    const std::vector<CString> kdialog { "kdialog", "--title", title, "--getexistingdirectory",
+        from.empty() ? "." : from };
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
     const bool kde = desktop && std::strstr(desktop, "KDE");
     for (const auto* tool : kde ? std::vector { &kdialog, &zenity } : std::vector { &zenity, &kdialog }) {
@@ -270,6 +272,12 @@ int Fd(intptr_t handle) { return static_cast<int>(handle); }
 } // namespace
 
 int64_t COsFile::Size() const { return m_handle < 0 ? -1 : int64_t(lseek(Fd(m_handle), 0, SEEK_END)); }
+
+uint64_t COsFile::FileId() const
+{
+    struct stat info { };
+    return m_handle >= 0 && fstat(Fd(m_handle), &info) == 0 ? uint64_t(info.st_ino) : 0;
+}
 
 bool COsFile::ReadByte(int64_t offset, char& byte) const
 {

@@ -14,8 +14,8 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <shobjidl.h>
+#include <windows.h>
 
 namespace {
 
@@ -256,7 +256,8 @@ ChosenFolder ChooseFolder(const CString& title, const CString& start)
     ChosenFolder result;
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     IFileOpenDialog* dialog = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) {
+    if (SUCCEEDED(
+            CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) {
         DWORD options = 0;
         dialog->GetOptions(&options);
         dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
@@ -264,7 +265,8 @@ ChosenFolder ChooseFolder(const CString& title, const CString& start)
         IShellItem* folder = nullptr;
         std::wstring from = Wide(start);
         std::replace(from.begin(), from.end(), L'/', L'\\');
-        if (!start.empty() && SUCCEEDED(SHCreateItemFromParsingName(from.c_str(), nullptr, IID_PPV_ARGS(&folder)))) {
+        if (!start.empty()
+            && SUCCEEDED(SHCreateItemFromParsingName(from.c_str(), nullptr, IID_PPV_ARGS(&folder)))) {
             dialog->SetFolder(folder);
             folder->Release();
         }
@@ -391,6 +393,14 @@ int64_t COsFile::Size() const
     return IsOpen() && GetFileSizeEx(Handle(m_handle), &size) ? size.QuadPart : -1;
 }
 
+uint64_t COsFile::FileId() const
+{
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (!IsOpen() || !GetFileInformationByHandle(Handle(m_handle), &info))
+        return 0;
+    return (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
 bool COsFile::ReadByte(int64_t offset, char& value) const
 {
     if (!IsOpen())
@@ -458,7 +468,8 @@ bool CFolderLock::Take(const CString& dir)
     uint64_t hash = 14695981039346656037ULL;
     for (const char c : real)
         hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    const HANDLE mutex = CreateMutexW(nullptr, FALSE, Wide("Local\\Vantor.event." + std::to_string(hash)).c_str());
+    const HANDLE mutex
+        = CreateMutexW(nullptr, FALSE, Wide("Local\\Vantor.event." + std::to_string(hash)).c_str());
     if (!mutex)
         return true;
     if (GetLastError() == ERROR_ALREADY_EXISTS) {

@@ -410,6 +410,26 @@ TEST(EmptyPool, WithoutPrizesTheReadyScreenSaysSoAndWaits)
     EXPECT_EQ(dlg.stage.load(), StageReady);
 }
 
+TEST(ResultsRecord, ARecordReplacedMidEveningIsToldOnTheBoardAndLosesNoWinner)
+{
+    Evening e;
+    CLoadedDlg loaded(e.event, 640, 480);
+    CVantorDlg& dlg = *loaded.dlg;
+    DrawToTheStop(dlg);
+    BackToTheBoard(dlg);
+    const CString path = dlg.Record().Path();
+    // The organiser's spreadsheet saves the record over itself: a new file in its place.
+    const std::string saved = FileText(path);
+    RemoveFile(path);
+    e.event.Dir().Write("results/" + path.substr(path.rfind('/') + 1), saved.substr(0, saved.find('\n') + 1));
+    testing::internal::CaptureStderr();
+    DrawToTheStop(dlg);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(dlg.notice.find("was replaced while the draw wrote to it"), CString::npos) << dlg.notice;
+    EXPECT_NE(said.find("was replaced while the draw wrote to it"), std::string::npos) << said;
+    EXPECT_EQ(ReadRecord(path).lines.size(), 2u) << FileText(path);
+}
+
 TEST(ResultsRecord, LinesTheDiskNeverTookAreGivenOnStandardErrorAtTheEnd)
 {
     Evening e;

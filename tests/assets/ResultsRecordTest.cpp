@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -275,6 +276,51 @@ TEST(ResultsRecord, ARecordTheDiskRefusesFromItsStartLeavesNoFileBehind)
         (std::vector<ResultLine> { Evening[0], Evening[1], Evening[2] }));
 }
 #endif
+
+TEST(ResultsRecord, ARecordReplacedOrRemovedWhileItIsWrittenLosesNoLine)
+{
+    // A spreadsheet saves the live record: it writes a new file and renames it over the old one,
+    // which the program would otherwise go on appending to, on no disk.
+    const struct {
+        const char* what;
+        std::function<std::string(const std::string& saved)> replacement; // nullptr: removed
+        size_t linesInTheNewFile;
+    } cases[] = {
+        { "saved again as it was", [](const std::string& saved) { return saved; }, 3 },
+        { "saved from an older copy",
+            [](const std::string&) { return RecordHeader() + FormatResultLine(Evening[0]); }, 3 },
+        { "removed", nullptr, 3 },
+        { "saved again as GBK", [](const std::string& saved) { return Utf8ToGbk(saved.substr(3)); }, 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempDir dir;
+        CResultsRecord record;
+        const CString path = dir.Path() + "results/r.csv";
+        dir.MakeDir("results");
+        record.Start(path);
+        CString error;
+        ASSERT_TRUE(record.Append(Evening[0], error));
+        ASSERT_TRUE(record.Append(Evening[1], error));
+        EXPECT_TRUE(record.TakeNote().empty());
+        const std::string saved = FileText(path);
+        RemoveFile(path);
+        if (c.replacement) {
+            dir.Write("results/new.csv", c.replacement(saved));
+            ASSERT_TRUE(RenameOver(dir.Path() + "results/new.csv", path));
+        }
+        ASSERT_TRUE(record.Append(Evening[2], error));
+        EXPECT_FALSE(record.TakeNote().empty());
+        const ParsedRecord read = ParseResults(FileText(record.Path()));
+        EXPECT_EQ(read.lines, std::vector<ResultLine>(Evening.begin(), Evening.begin() + 3))
+            << FileText(record.Path());
+        EXPECT_EQ(read.lines.size(), c.linesInTheNewFile);
+        // The next line goes into the same file, with no note.
+        ASSERT_TRUE(record.Append(Evening[3], error));
+        EXPECT_TRUE(record.TakeNote().empty());
+        EXPECT_EQ(ParseResults(FileText(record.Path())).lines.size(), 4u);
+    }
+}
 
 TEST(ResultsRecord, ARecordThatCannotBeWrittenSaysWhy)
 {
