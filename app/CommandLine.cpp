@@ -77,15 +77,11 @@ bool HoldsEvent(const CString& dir) { return IsFolder(dir + "imgs") || PathExist
 
 CString RememberedEvent(const CString& configDir)
 {
-    CString folder;
-    if (std::FILE* f
-        = configDir.empty() ? nullptr : std::fopen((configDir + "vantor/last-event").c_str(), "rb")) {
-        char line[4096];
-        if (std::fgets(line, sizeof line, f))
-            folder = line;
-        std::fclose(f);
-    }
-    while (!folder.empty() && (folder.back() == '\n' || folder.back() == '\r'))
+    std::string text;
+    if (configDir.empty() || !ReadRegularFile(configDir + "vantor/last-event", 4096, text))
+        return {};
+    CString folder = text.substr(0, text.find('\n'));
+    while (!folder.empty() && folder.back() == '\r')
         folder.pop_back();
     return folder;
 }
@@ -94,10 +90,15 @@ void RememberEvent(const CString& configDir, const CString& folder)
 {
     if (configDir.empty() || !MakeFolders(configDir + "vantor"))
         return;
-    if (std::FILE* f = std::fopen((configDir + "vantor/last-event").c_str(), "wb")) {
-        std::fputs((folder + "\n").c_str(), f);
-        std::fclose(f);
-    }
+    // Written beside it and renamed over it, so that whatever stood in its place (a pipe, say) is
+    // replaced rather than written through.
+    const CString path = configDir + "vantor/last-event", part = path + ".part";
+    RemoveFile(part);
+    COsFile file;
+    const bool written = file.CreateNew(part) == COsFile::Opened::Yes && file.Append(folder + "\n");
+    file.Close();
+    if (!written || !RenameOver(part, path))
+        RemoveFile(part);
 }
 
 } // namespace
@@ -115,7 +116,14 @@ bool AskForEventFolder(CommandLine& line, const FolderPrompt& prompt, const CStr
     case FolderChoice::Chosen:
         line.options.eventDir = WithSlash(chosen.folder);
         line.options.skinsDir = ChooseSkinsDir(line.options.eventDir, exeDir, installedSkinsDir);
-        RememberEvent(configDir, chosen.folder);
+        // Only an event is remembered: the next chooser opens at the event, not at a mistake.
+        if (HoldsEvent(line.options.eventDir))
+            RememberEvent(configDir, chosen.folder);
+        else
+            std::fprintf(stderr, "vantor: %s\n",
+                Tr("the folder chosen, {0}, holds no imgs/ or setting.txt: it is not remembered",
+                    { chosen.folder })
+                    .c_str());
         return true;
     case FolderChoice::Cancelled:
         line.action = CommandLine::Error;

@@ -21,9 +21,9 @@ void CVantorDlg::OpenRecord()
     const CString folder = EventDir() + "results/";
     if (m_options.resume) {
         const CString path = m_options.resumeFile.empty() ? NewestRecord(folder) : m_options.resumeFile;
-        std::vector<uint8_t> bytes;
-        if (!path.empty() && ReadFileBytes(path, bytes)) {
-            m_resumed = ParseResults(std::string(bytes.begin(), bytes.end()));
+        std::string bytes;
+        if (!path.empty() && ReadRegularFile(path, LargestRecord, bytes)) {
+            m_resumed = ParseResults(bytes);
             m_resumePending = true;
             // Nothing is appended outside the event's results/: a record from elsewhere (a copy on a
             // stick, say) goes on in a new record here, with its lines.

@@ -394,17 +394,15 @@ ParsedRecord ParseResults(const std::string& bytes)
 
 CString NotARecord(const CString& path)
 {
-    // A record of ten thousand winners is about a megabyte.
-    constexpr uint64_t LargestRecord = 64ull * 1024 * 1024;
     const PathInfo info = InspectPath(path);
     if (info.kind != PathKind::File)
         return "not a file";
     if (info.size > LargestRecord)
         return "larger than any record";
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes))
+    std::string bytes;
+    if (!ReadRegularFile(path, LargestRecord, bytes))
         return LastErrorText();
-    const ParsedRecord record = ParseResults(std::string(bytes.begin(), bytes.end()));
+    const ParsedRecord record = ParseResults(bytes);
     if (!record.header && record.lines.empty())
         return "neither the record's header nor a winner's line";
     return {};
@@ -469,10 +467,10 @@ void CResultsRecord::FollowReplacement()
     m_file.Close();
     m_created = false;
     ParsedRecord there;
-    std::vector<uint8_t> bytes;
-    const bool found = now.kind == PathKind::File && ReadFileBytes(m_path, bytes);
+    std::string bytes;
+    const bool found = now.kind == PathKind::File && ReadRegularFile(m_path, LargestRecord, bytes);
     if (found)
-        there = ParseResults(std::string(bytes.begin(), bytes.end()));
+        there = ParseResults(bytes);
     // This run's lines that the file now there lacks, each as often as it was written.
     std::vector<ResultLine> lacking, kept;
     std::vector<ResultLine> present = there.lines;

@@ -57,6 +57,8 @@ struct ParsedRecord {
 // The results of a record: UTF-8 with or without its byte-order mark, UTF-16 with one, or GBK; its
 // fields quoted or not. A last line without its line end that holds all its fields is whole.
 ParsedRecord ParseResults(const std::string& bytes);
+// A record of ten thousand winners is about a megabyte; nothing larger is read as one.
+constexpr size_t LargestRecord = 64ull * 1024 * 1024;
 // Why a file cannot be resumed as a record of this program: neither the record's header nor one
 // result in it (a settings file, say), or it cannot be read; empty when it can.
 CString NotARecord(const CString& path);

@@ -1,6 +1,7 @@
 // The settings file, byte for byte as operators' GBK files have always been read.
 #include "assets/Settings.h"
 
+#include "os/Files.h"
 #include "os/Messages.h"
 #include "os/TextEncoding.h"
 
@@ -33,7 +34,8 @@ std::string ReadAsText(const std::string& raw, size_t& end)
 
 bool HoldsText(const std::string& s)
 {
-    return std::any_of(s.begin(), s.end(), [](char c) { return c != '\0' && c != CtrlZ && !std::isspace(static_cast<unsigned char>(c)); });
+    return std::any_of(s.begin(), s.end(),
+        [](char c) { return c != '\0' && c != CtrlZ && !std::isspace(static_cast<unsigned char>(c)); });
 }
 
 // Lines in UTF-8 beside lines that are not: a file pieced together from two editors. Only one of the
@@ -159,8 +161,8 @@ KeyLine KeyValue(const MbText& text, const std::string& key, std::string& value)
 
 // Reads entries while they are well formed; what stopped the reading goes into `notes`, which name the
 // list as the prize list or, for `perPress`, as the line 每次抽取.
-void ReadPrizeList(const MbText& list, bool utf8, std::vector<SettingsPrize>& prizes, std::vector<CString>& notes,
-    bool perPress = false)
+void ReadPrizeList(const MbText& list, bool utf8, std::vector<SettingsPrize>& prizes,
+    std::vector<CString>& notes, bool perPress = false)
 {
     auto shown = [utf8](const std::string& s) { return utf8 ? s : GbkToUtf8(s); };
     size_t pos = 0;
@@ -180,8 +182,9 @@ void ReadPrizeList(const MbText& list, bool utf8, std::vector<SettingsPrize>& pr
         const bool trailing = written.find_first_not_of("+-0123456789") != std::string::npos;
         if (count != prize.count || trailing)
             notes.push_back(trailing ? Tr("\"{0}:{1}\": the count is read as {2} (only its digits count)",
-                                           { prize.name, shown(written), std::to_string(prize.count) })
-                                     : Tr("\"{0}:{1}\": the count is read as {2}", { prize.name, shown(written), std::to_string(prize.count) }));
+                                { prize.name, shown(written), std::to_string(prize.count) })
+                                     : Tr("\"{0}:{1}\": the count is read as {2}",
+                                         { prize.name, shown(written), std::to_string(prize.count) }));
         prizes.push_back(std::move(prize));
         pos = semicolon + 1;
     }
@@ -191,12 +194,13 @@ void ReadPrizeList(const MbText& list, bool utf8, std::vector<SettingsPrize>& pr
     if (prizes.size() == MaxPrizes)
         notes.push_back(Tr("prizes beyond the tenth are dropped: \"{0}\"", { shown(rest) }));
     else
-        notes.push_back(perPress ? Tr("the line \"每次抽取\" is read only up to here: \"{0}\" is not read (each prize is "
-                                      "written name:count; and ends with its \";\")",
-                                       { shown(rest) })
-                                 : Tr("the prize list is read only up to here: \"{0}\" is not read (each prize is "
-                                      "written name:count; and ends with its \";\")",
-                                     { shown(rest) }));
+        notes.push_back(perPress
+                ? Tr("the line \"每次抽取\" is read only up to here: \"{0}\" is not read (each prize is "
+                     "written name:count; and ends with its \";\")",
+                    { shown(rest) })
+                : Tr("the prize list is read only up to here: \"{0}\" is not read (each prize is "
+                     "written name:count; and ends with its \";\")",
+                    { shown(rest) }));
 }
 
 // A list of name:count; entries with full-width colons and semicolons read as half-width ones.
@@ -224,7 +228,8 @@ Settings ParseSettings(const std::string& fileBytes)
     // What the reading never reaches is reported, never read: the file has always been read so.
     std::vector<CString> unreached;
     if (nul != std::string::npos && HoldsText(text.substr(nul)))
-        unreached.push_back(Tr("setting.txt holds a NUL byte (a zero): nothing after it is read; save the file again as text"));
+        unreached.push_back(Tr(
+            "setting.txt holds a NUL byte (a zero): nothing after it is read; save the file again as text"));
     if (readTo < raw.size() && HoldsText(raw.substr(readTo)))
         unreached.push_back(readTo < raw.size() && raw[readTo] == CtrlZ
                 ? Tr("setting.txt holds a Ctrl-Z: nothing after it is read")
@@ -238,8 +243,9 @@ Settings ParseSettings(const std::string& fileBytes)
     const bool multibyte = std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; });
     utf8 = utf8 || (multibyte && IsValidUtf8(text, true));
     if (multibyte && !utf8 && MixesEncodings(text))
-        unreached.push_back(Tr("setting.txt mixes encodings (some lines UTF-8, some GBK): it is read as GBK, and the "
-                               "UTF-8 lines come out garbled; save the whole file in one encoding"));
+        unreached.push_back(
+            Tr("setting.txt mixes encodings (some lines UTF-8, some GBK): it is read as GBK, and the "
+               "UTF-8 lines come out garbled; save the whole file in one encoding"));
     text += '\n';
     std::erase(text, '\r');
 
@@ -251,8 +257,9 @@ Settings ParseSettings(const std::string& fileBytes)
     // A key line the reading passes over, and why.
     auto unread = [&](const char* key, const std::string& line) {
         const bool fullWidth = MbText(line, utf8).Find(encode("＝"), 0) != std::string::npos;
-        settings.notes.push_back(fullWidth ? Tr("the line of \"{0}\" has no \"=\" (its \"＝\" is full-width): it is not read", { key })
-                                           : Tr("the line of \"{0}\" has no \"=\": it is not read", { key }));
+        settings.notes.push_back(fullWidth
+                ? Tr("the line of \"{0}\" has no \"=\" (its \"＝\" is full-width): it is not read", { key })
+                : Tr("the line of \"{0}\" has no \"=\": it is not read", { key }));
     };
     switch (KeyValue(mb, encode("奖项"), value)) {
     case KeyLine::Found: {
@@ -282,8 +289,9 @@ Settings ParseSettings(const std::string& fileBytes)
     case KeyLine::Found:
         settings.allowRepeat = value == encode("是");
         if (!settings.allowRepeat && value != encode("否"))
-            settings.notes.push_back(Tr("\"允许重复中奖={0}\" is read as 否: only \"是\" allows a winner to win again",
-                { utf8 ? value : GbkToUtf8(value) }));
+            settings.notes.push_back(
+                Tr("\"允许重复中奖={0}\" is read as 否: only \"是\" allows a winner to win again",
+                    { utf8 ? value : GbkToUtf8(value) }));
         break;
     case KeyLine::NoEquals:
         unread("允许重复中奖", value);
@@ -296,11 +304,9 @@ Settings ParseSettings(const std::string& fileBytes)
 
 Settings ReadSettingsFile(const CString& path)
 {
-    std::unique_ptr<FILE, Deleter<fclose>> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        return {};
     // Enough for 4095 bytes of text however its lines end, and for the same as UTF-16.
-    std::string bytes(4 * (MaxTextBytes + 1), '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    std::string bytes;
+    if (!ReadRegularFile(path, 4 * (MaxTextBytes + 1), bytes))
+        return {};
     return ParseSettings(bytes);
 }

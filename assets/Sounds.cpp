@@ -112,13 +112,15 @@ CString ChooseSoundsDir(const CString& exeDir, const CString& installedSoundsDir
 SoundSetting ReadSoundSetting(const CString& eventDir)
 {
     SoundSetting setting;
-    std::FILE* f = std::fopen(SettingPath(eventDir).c_str(), "rb");
-    if (!f)
+    std::string bytes;
+    if (!ReadRegularFile(SettingPath(eventDir), 4096, bytes))
         return setting;
-    char line[256];
-    while (std::fgets(line, sizeof line, f)) {
-        CString text = line;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    for (size_t pos = 0; pos < bytes.size();) {
+        size_t end = bytes.find('\n', pos);
+        end = end == std::string::npos ? bytes.size() : end;
+        CString text = bytes.substr(pos, end - pos);
+        pos = end + 1;
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
             text.pop_back();
         const size_t eq = text.find('=');
         if (eq == CString::npos)
@@ -130,22 +132,22 @@ SoundSetting ReadSoundSetting(const CString& eventDir)
         else if (key == "静音")
             setting.muted = value == "是";
     }
-    std::fclose(f);
     return setting;
 }
 
 bool WriteSoundSetting(const CString& eventDir, const SoundSetting& setting)
 {
+    // Written beside it and renamed over it; the file beside it made afresh, never through a link
+    // left in its place, and never left behind.
     const CString path = SettingPath(eventDir), part = path + ".part";
-    std::FILE* f = std::fopen(part.c_str(), "wb");
-    if (!f)
-        return false;
     const CString text
         = "音量=" + std::to_string(setting.volume) + "\n静音=" + (setting.muted ? "是" : "否") + "\n";
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !written) {
-        RemoveFile(part);
-        return false;
-    }
-    return RenameOver(part, path);
+    RemoveFile(part);
+    COsFile file;
+    const bool written = file.CreateNew(part) == COsFile::Opened::Yes && file.Append(text) && file.Sync();
+    file.Close();
+    if (written && RenameOver(part, path))
+        return true;
+    RemoveFile(part);
+    return false;
 }

@@ -42,6 +42,9 @@ bool IsFolder(const CString& path);
 bool IsReadable(const CString& path);
 // The names a folder holds, without "." and ".."; none when it cannot be read.
 std::vector<std::string> FolderEntries(const CString& dir);
+// The first `limit` bytes of a regular file (or of a link to one); false for anything else (a
+// folder, a pipe, a device, a link to nothing), which is never opened, so never waited on.
+bool ReadRegularFile(const CString& path, size_t limit, std::string& bytes);
 // The folder, made when missing (its parent must be there); false when it is not there after.
 bool MakeFolder(const CString& dir);
 bool RemoveFile(const CString& path);

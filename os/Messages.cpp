@@ -2,6 +2,7 @@
 #include "os/Messages.h"
 
 #include "os/ExeDir.h"
+#include "os/Files.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -32,14 +33,10 @@ std::mutex& CatalogueLock()
 // A .mo file's messages; false when the file is not one.
 bool ReadMo(const CString& path, std::unordered_map<std::string, std::string>& messages)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
+    // A catalogue of the program's few hundred messages is some tens of kilobytes.
     std::string bytes;
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        bytes.append(buffer, n);
-    std::fclose(f);
+    if (!ReadRegularFile(path, 16 * 1024 * 1024, bytes))
+        return false;
     if (bytes.size() < 28)
         return false;
     const auto word = [&](size_t at, bool swap) -> uint32_t {
@@ -121,7 +118,8 @@ CString Tr(const char* message, std::initializer_list<CString> args)
     return Fill(found != c.messages.end() ? found->second : std::string(message), args);
 }
 
-CString TrPlural(const char* singular, const char* plural, unsigned long long n, std::initializer_list<CString> args)
+CString TrPlural(
+    const char* singular, const char* plural, unsigned long long n, std::initializer_list<CString> args)
 {
     std::lock_guard<std::mutex> hold(CatalogueLock());
     const Catalogue& c = Loaded();

@@ -164,6 +164,32 @@ TEST(AskForEventFolder, AskedOnlyWhenNoEventIsNamedOrFoundAndTheChoiceIsRemember
     EXPECT_TRUE(run({}, FolderChoice::Chosen, second, line));
     EXPECT_EQ(second.start, event.Path() + ".");
 
+    // A folder that is no event is drawn from (its message names it) but never remembered; a file
+    // in the remembered folder's place that is no file (a pipe) is read as none.
+    CTempDir stray;
+    {
+        CommandLine strayLine = Parse({});
+        ResolveFolders(strayLine, "/opt/vantor/", home.Path(), skins);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(AskForEventFolder(
+            strayLine,
+            [&](const CString&, const CString&) {
+                return ChosenFolder { FolderChoice::Chosen, stray.Path() };
+            },
+            config.Path(), "/opt/vantor/", skins));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("it is not remembered"), std::string::npos);
+        Asked third;
+        EXPECT_TRUE(run({}, FolderChoice::Chosen, third, line));
+        EXPECT_EQ(third.start, event.Path() + ".");
+    }
+#ifndef _WIN32
+    RemoveFile(config.Path() + "vantor/last-event");
+    ASSERT_EQ(mkfifo((config.Path() + "vantor/last-event").c_str(), 0600), 0);
+    Asked fifo;
+    EXPECT_TRUE(run({}, FolderChoice::Chosen, fifo, line));
+    EXPECT_EQ(fifo.start, home.Path());
+#endif
+
     // The chooser closed: nothing runs, and the reason names where the program looked.
     Asked cancelled;
     EXPECT_FALSE(run({}, FolderChoice::Cancelled, cancelled, line));

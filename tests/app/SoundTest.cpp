@@ -1,10 +1,17 @@
 // The draw's sounds through the window object: which files it plays, when each sounds, the volume
 // keys, the volume shown and kept for the event.
+#include "assets/ResultsRecord.h"
+#include "assets/Settings.h"
 #include "assets/Sounds.h"
 #include "engine/Random.h"
 #include "tests/support/Fixtures.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -234,3 +241,34 @@ TEST(SoundSetting, ReadBackAsWrittenAndDefaultsForAnythingElse)
     EXPECT_FALSE(PathExists(event.Path() + "sound.txt.part"));
     EXPECT_FALSE(WriteSoundSetting(event.Path() + "missing/", { 40, false }));
 }
+
+#ifndef _WIN32
+// What an event folder holds in a file's place is read only when it is a file: a pipe or a device
+// would otherwise hold the start before any window, or grow memory without bound. Nothing is
+// written through a link left where the temporary file goes, and no temporary file stays.
+TEST(EventFiles, APipeOrADeviceInAFilesPlaceIsReadAsNoFile)
+{
+    const CTempDir event, outside;
+    ASSERT_EQ(mkfifo((event.Path() + "sound.txt").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((event.Path() + "setting.txt").c_str(), 0600), 0);
+    EXPECT_EQ(ReadSoundSetting(event.Path()), (SoundSetting { 80, false }));
+    EXPECT_EQ(ReadSettingsFile(event.Path() + "setting.txt").prizes.size(), 0u);
+    ASSERT_EQ(symlink("/dev/zero", (event.Path() + "results.csv").c_str()), 0);
+    EXPECT_NE(NotARecord(event.Path() + "results.csv"), "");
+
+    outside.Write("target", "kept");
+    ASSERT_EQ(symlink((outside.Path() + "target").c_str(), (event.Path() + "sound.txt.part").c_str()), 0);
+    RemoveFile(event.Path() + "sound.txt");
+    ASSERT_TRUE(WriteSoundSetting(event.Path(), { 60, false }));
+    EXPECT_EQ(ReadSoundSetting(event.Path()), (SoundSetting { 60, false }));
+    std::ifstream target(outside.Path() + "target");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(target), {}), "kept");
+    EXPECT_FALSE(PathExists(event.Path() + "sound.txt.part"));
+    // A rename that fails (a folder in the setting's place) leaves no temporary file.
+    RemoveFile(event.Path() + "sound.txt");
+    event.MakeDir("sound.txt");
+    event.Write("sound.txt/x", "x");
+    EXPECT_FALSE(WriteSoundSetting(event.Path(), { 70, false }));
+    EXPECT_FALSE(PathExists(event.Path() + "sound.txt.part"));
+}
+#endif
