@@ -282,6 +282,15 @@ int RunRehearsal(
                "board and every press draws a winner straight from the strip"));
     } else {
         report.Line(Tr("Prizes, in the order they are drawn:"));
+        for (size_t i = 0; i < settings.prizes.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (settings.prizes[j].name == settings.prizes[i].name) {
+                    report.warnings.push_back(
+                        Tr("two prizes are called \"{0}\" (the {1}. and the {2}.): the room cannot "
+                           "tell them apart; give them names of their own",
+                            { settings.prizes[i].name, N(j + 1), N(i + 1) }));
+                    break;
+                }
         const int fit = ReelsThatFit(screen.size);
         for (size_t i = 0; i < settings.prizes.size(); ++i) {
             const SettingsPrize& prize = settings.prizes[i];

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -181,6 +182,7 @@ void CVantorDlg::ResumeRecord(CSize client)
     int skipped = static_cast<int>(record.faults.size()) + (record.cutLine > 0 ? 1 : 0);
     std::vector<RecordedWin> wins;
     std::vector<size_t> lineOfWin;
+    std::set<std::pair<int, int>> claimed; // (prize, slot) named by a win line so far
     for (size_t n = 0; n < record.lines.size(); ++n) {
         const ResultLine& line = record.lines[n];
         const int at = record.lineNumbers[n];
@@ -198,7 +200,22 @@ void CVantorDlg::ResumeRecord(CSize client)
         }
         int prize = -1;
         if (!line.prize.empty()) {
-            while (++prize < prizeCount && prizeNames[prize] != line.prize) { }
+            // Of two prizes of one name, the first whose slot this line names no earlier line has
+            // taken: they are drawn in the order of the prize line, so the first fills first.
+            int sameName = -1;
+            while (++prize < prizeCount) {
+                if (prizeNames[prize] != line.prize)
+                    continue;
+                if (sameName < 0)
+                    sameName = prize;
+                const auto slot = std::make_pair(prize, line.slot);
+                if (line.withdrawn || !claimed.contains(slot))
+                    break;
+            }
+            if (prize == prizeCount)
+                prize = sameName >= 0 ? sameName : prizeCount;
+            if (prize < prizeCount && !line.withdrawn)
+                claimed.insert({ prize, line.slot });
             if (prize == prizeCount) {
                 prize = -1;
                 say(at,

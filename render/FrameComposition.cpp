@@ -170,6 +170,13 @@ bool CScenePainter::PaintFrame(CCanvas& dc, const DrawState& state, int stage, C
     m_boardGlyphs.Forget();
     const CCanvas::TouchMark mark = dc.MarkTouched();
     bool shown = PaintPieces(dc, state, stage, client.cx, client.cy);
+    // A notice for the operator (the results cannot be saved) shows during the draw too, across the
+    // top of the screen: the board's foot is not on screen again until the winner is placed.
+    if (!state.notice.empty() && stage >= StageReady && stage <= StageReveal) {
+        const CaptionFit fit = NoticeFit(client);
+        DrawBanner(dc, state.notice, state.captionSweep, client.cx, fit.fontHeight, fit.fontHeight);
+        shown = true;
+    }
     if (state.sound.shownTicks > 0) {
         DrawSoundState(dc, state, client.cx, client.cy);
         shown = true;

@@ -72,11 +72,15 @@ void CScenePainter::DrawBoardOverlay(CCanvas& dc, const DrawState& state, int W,
 
 void CScenePainter::DrawWithdrawPrompt(CCanvas& dc, const DrawState& state, int W, int H)
 {
-    // Over everything else, on a dark band of its own across the top of the screen, so that it
-    // reads clearly over the view and the top row alike.
-    const int y = ScaledPiece(50, H), height = ScaledPiece(40, H);
-    dc.BlendRect({ 0, y - height, W, y + height }, RGB(0, 0, 0), 0.85);
-    DrawCaption(dc, W / 2, y,
+    DrawBanner(dc,
         "再按 Delete 撤销 " + state.photoNames[state.selectedPhoto] + " 的中奖 (其他键取消，音量键除外)",
-        state.captionSweep, W * 9 / 10, height);
+        state.captionSweep, W, ScaledPiece(50, H), ScaledPiece(40, H));
+}
+
+void CScenePainter::DrawBanner(CCanvas& dc, const CString& text, int sweep, int W, int y, int height)
+{
+    // Over everything else, on a dark band of its own across the screen, so that it reads clearly
+    // whatever lies under it.
+    dc.BlendRect({ 0, y - height, W, y + height }, RGB(0, 0, 0), 0.85);
+    DrawCaption(dc, W / 2, y, text, sweep, W * 9 / 10, height);
 }

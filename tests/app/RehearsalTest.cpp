@@ -187,6 +187,12 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
                 "the winners' names of the prize \"大奖\" are drawn" },
             { "\"一等奖\" has", "\"二等奖\" has", "prize \"一等奖\" are drawn",
                 "prize \"二等奖\" are drawn" } },
+        { "two prizes of one name",
+            [&](const CTestEvent& e) {
+                e.WriteSettings("奖项=一等奖:1;二等奖:2;一等奖:3;\n");
+                e.AddPhoto("a.jpg", photo);
+            },
+            0, { "two prizes are called \"一等奖\" (the 1. and the 3.)" }, { "\"二等奖\" (the" } },
         { "names too long for the board",
             [&](const CTestEvent& e) {
                 e.WriteSettings("奖项=一等奖:5;\n允许重复中奖=是\n");

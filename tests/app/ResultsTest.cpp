@@ -104,6 +104,9 @@ TEST(ResultsRecord, ThatCannotBeWrittenIsToldOnTheBoardAndTheDrawGoesOn)
     for (int draw = 0; draw < 2; ++draw) {
         DrawToTheStop(dlg);
         ASSERT_EQ(dlg.stage.load(), StageReveal);
+        // Told the moment the winner cannot be written, over the reveal across the top of the screen.
+        dlg.OnTimer(TimerFrame);
+        EXPECT_GT(ColourBounds(dlg.m_memDC, { 0, 0, 640, 64 }, Pad).Width(), 0);
         BackToTheBoard(dlg);
         EXPECT_EQ(dlg.stage.load(), StageBoard);
     }
@@ -256,6 +259,9 @@ TEST(ResumeRecord, EveryWinnerOnceInOneSlotAndOutOfThePoolWhateverTheRecordSays)
         { "a prize with fewer slots now", "奖项=Grand:1;Second:1;\n",
             line("Grand", 1, "王小明") + line("Second", 1, "韩梅梅") + line("Second", 2, "李 雷"),
             { { 2 }, { 3 } }, { 1, 2, 3 }, "line 4: \"Second\" has no slot 2 left for 李 雷" },
+        { "two prizes of one name, told apart by their order", "奖项=Grand:1;Grand:1;\n",
+            line("Grand", 1, "王小明") + line("Grand", 1, "韩梅梅"), { { 2 }, { 3 } }, { 2, 3 },
+            "2 on the board" },
         { "a slot gone while an earlier one is empty", "奖项=Grand:1;Second:2;\n", line("Second", 3, "李 雷"),
             { { -1 }, { 1, -1 } }, { 1 }, "1 on the board" },
     };
