@@ -534,6 +534,52 @@ fi
 if [ -n "$tmpfs" ]; then umount -l "$tmpfs"; tmpfs=""; fi
 fi
 
+# -- The organiser's spreadsheet: the live record saved over itself mid-evening (a new file in its
+# place, holding only its header), and a record with a withdrawal saved again by LibreOffice, every
+# row as wide as the withdrawal's, then resumed.
+if subject record; then
+dir=$(stage_event spreadsheet)
+make_photos "$dir" 6 800x600 'rgb(0,200,0)'
+printf '奖项=Grand:1;Second:2;\n' > "$dir/setting.txt"
+start "$dir"
+loaded
+draw_one sheet1 || fail "spreadsheet: no first reveal"
+xdotool key space
+sleep 1.5
+record=$(ls "$dir"/results/*.csv | head -n 1)
+head -n 1 "$record" > "$dir/saved.csv"
+mv "$dir/saved.csv" "$record"
+draw_one sheet2 || fail "spreadsheet: no second reveal"
+xdotool key space
+sleep 1.5
+xdotool key Escape
+wait_exit 3
+if [ "$(grep -c '"Grand",1,\|"Second",1,' "$record")" = 2 ] && grep -q "was replaced while the draw wrote to it" "$log"; then
+  pass "a record replaced mid-evening: both winners in the file now at its path, and the operator told"
+else
+  fail "a record replaced mid-evening: $(cat "$record"); $(tail -n 2 "$log")"
+fi
+if command -v soffice > /dev/null; then
+  # A withdrawal line, as the program writes one, then LibreOffice's save of the whole record.
+  winner=$(grep '"Second",1,' "$record" | head -n 1 | tr -d '\r')
+  printf '%s,"撤销中奖"\r\n' "$winner" >> "$record"
+  (cd "$dir/results" && soffice -env:UserInstallation="file://$work/lo" --headless --infilter=CSV:44,34,76,1 \
+    --convert-to ods --outdir ods "$(basename "$record")" > /dev/null 2>&1 \
+    && soffice -env:UserInstallation="file://$work/lo" --headless \
+      --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir back "ods/$(basename "$record" .csv).ods" \
+      > /dev/null 2>&1 && mv "back/$(basename "$record")" "$record" && rm -rf ods back)
+  start "$dir" --resume
+  loaded
+  xdotool key Escape
+  wait_exit 3
+  if grep -q "2 winners restored from .*: 1 on the board, 0 without a slot, 1 withdrawn; 0 lines skipped" "$log"; then
+    pass "a record LibreOffice saved again with its withdrawal: every line read, the withdrawal kept"
+  else
+    fail "the re-saved record: $(cat "$record"); $(grep restored "$log")"
+  fi
+fi
+fi
+
 # -- What is on the screen is the frame: only the parts that change are sent, and after any run of
 # frames the screen must equal the frame composed. SIGUSR1 holds the screen still and writes the
 # frame it shows; the next one lets the frames run on.
