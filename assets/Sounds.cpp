@@ -37,6 +37,27 @@ int RoleOf(const CString& name, bool& playable)
 
 CString SettingPath(const CString& eventDir) { return eventDir + "sound.txt"; }
 
+// What an entry that is no file is, in words.
+CString NotAFileKind(const PathInfo& info)
+{
+    switch (info.kind) {
+    case PathKind::Folder:
+        return Tr("a folder");
+    case PathKind::Pipe:
+        return Tr("a named pipe");
+    case PathKind::Device:
+        return info.link ? Tr("a link to a device") : Tr("a device");
+    case PathKind::Socket:
+        return Tr("a socket");
+    case PathKind::BrokenLink:
+        return Tr("a link to nothing");
+    case PathKind::LinkLoop:
+        return Tr("a link that leads round in a circle");
+    default:
+        return Tr("not a file");
+    }
+}
+
 } // namespace
 
 const char* SoundFileStem(SoundRole role)
@@ -61,8 +82,13 @@ SoundSet FindSounds(const CString& eventDir, const CString& defaultDir)
     std::sort(names.begin(), names.end());
     for (const CString& name : names) {
         const PathInfo info = InspectPath(own + name);
-        if (info.kind != PathKind::File || name[0] == '.')
+        if (name[0] == '.')
             continue;
+        if (info.kind != PathKind::File) {
+            // Never opened: a pipe or a device would hold the decoder for good.
+            set.unused.push_back(Tr("sounds/{0}: {1}, not a sound file", { name, NotAFileKind(info) }));
+            continue;
+        }
         bool playable = false;
         const int role = RoleOf(name, playable);
         if (role < 0 || !playable) {

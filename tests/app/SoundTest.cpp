@@ -158,7 +158,9 @@ TEST(FindSounds, TheEventsOwnFilesElseTheDefaults)
         { { "ROLL.Ogg", "music.flac" }, { "ROLL.Ogg", "default:fanfare.wav", "music.flac" }, 0 },
         { { "fanfare.mp3", "fanfare.wav", "notes.txt", "roll.m4a", "trommel.ogg" },
             { "default:roll.wav", "fanfare.mp3", "" }, 4 },
-        { { "huge/roll.ogg" }, { "default:roll.wav", "default:fanfare.wav", "" }, 0 }, // a folder is no file
+        { { "huge/roll.ogg" }, { "default:roll.wav", "default:fanfare.wav", "" }, 1 }, // a folder is no file
+        { { "roll.ogg/x" }, { "default:roll.wav", "default:fanfare.wav", "" },
+            1 }, // nor one named like a sound
     };
     for (const auto& c : cases) {
         const CTempDir event, defaults;
@@ -255,6 +257,17 @@ TEST(EventFiles, APipeOrADeviceInAFilesPlaceIsReadAsNoFile)
     EXPECT_EQ(ReadSettingsFile(event.Path() + "setting.txt").prizes.size(), 0u);
     ASSERT_EQ(symlink("/dev/zero", (event.Path() + "results.csv").c_str()), 0);
     EXPECT_NE(NotARecord(event.Path() + "results.csv"), "");
+
+    // In sounds/, each named, none opened.
+    event.MakeDir("sounds");
+    ASSERT_EQ(mkfifo((event.Path() + "sounds/roll.ogg").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (event.Path() + "sounds/fanfare.wav").c_str()), 0);
+    const SoundSet sounds = FindSounds(event.Path(), "");
+    EXPECT_EQ(sounds.files[SoundRoll].path, BuiltInSoundPath(SoundRoll));
+    EXPECT_EQ(sounds.files[SoundFanfare].path, BuiltInSoundPath(SoundFanfare));
+    ASSERT_EQ(sounds.unused.size(), 2u);
+    EXPECT_NE(sounds.unused[0].find("fanfare.wav: a link to a device"), CString::npos) << sounds.unused[0];
+    EXPECT_NE(sounds.unused[1].find("roll.ogg: a named pipe"), CString::npos) << sounds.unused[1];
 
     outside.Write("target", "kept");
     ASSERT_EQ(symlink((outside.Path() + "target").c_str(), (event.Path() + "sound.txt.part").c_str()), 0);
