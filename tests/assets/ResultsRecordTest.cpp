@@ -33,6 +33,24 @@ std::vector<CString> Names(const std::vector<ResultLine>& lines)
     return names;
 }
 
+// A record through the spreadsheet: opened with the options its import dialog detects for the file
+// (UTF-8, comma, double quote), saved in its own format, written back as CSV with `options`; the
+// saved CSV, or "" when it failed (its log beside it).
+std::string ThroughTheSpreadsheet(const CTempDir& dir, const char* options)
+{
+    const CString soffice = "cd " + dir.Path() + " && soffice -env:UserInstallation=file://" + dir.Path()
+        + "profile --headless ";
+    if (std::system(
+            (soffice + "--infilter=CSV:44,34,76,1 --convert-to ods --outdir ods r.csv > log 2>&1").c_str())
+            != 0
+        || std::system((soffice + "--convert-to 'csv:Text - txt - csv (StarCalc):" + options
+               + "' --outdir back ods/r.ods >> log 2>&1")
+                           .c_str())
+            != 0)
+        return {};
+    return FileText(dir.Path() + "back/r.csv");
+}
+
 const std::vector<ResultLine> Evening = {
     { "2026-12-31 19:30:05", "特等奖", 1, "王小明", "王小明.jpg" },
     { "2026-12-31 19:31:40", "一等奖", 1, "Smith, \"Jo\" Ann", "Smith, \"Jo\" Ann.JPG" },
@@ -437,23 +455,13 @@ TEST(Spreadsheet, OpensTheRecordWithEveryTextAsWritten)
         ASSERT_TRUE(record.Append({ "2026-12-31 19:30:05", cases[i].text, static_cast<int>(i + 1),
                                       cases[i].text, CString(cases[i].text) + ".jpg" },
             error));
-    const CString soffice = "cd " + dir.Path() + " && soffice -env:UserInstallation=file://" + dir.Path()
-        + "profile --headless ";
-    ASSERT_EQ(
-        std::system(
-            (soffice + "--infilter=CSV:44,34,76,1 --convert-to ods --outdir ods r.csv > log 2>&1").c_str()),
-        0);
-    ASSERT_EQ(std::system((soffice
-                  + "--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,false' "
-                    "--outdir back ods/r.ods >> log 2>&1")
-                              .c_str()),
-        0)
-        << FileText(dir.Path() + "log");
+    const std::string saved = ThroughTheSpreadsheet(dir, "44,34,76,1,,0,true,false");
+    ASSERT_FALSE(saved.empty()) << FileText(dir.Path() + "log");
     ASSERT_EQ(
         std::system(("cd " + dir.Path() + " && unzip -p ods/r.ods content.xml > content.xml").c_str()), 0);
     EXPECT_EQ(FileText(dir.Path() + "content.xml").find("table:formula"), std::string::npos);
-    const ParsedRecord back = ParseResults(FileText(dir.Path() + "back/r.csv"));
-    ASSERT_EQ(back.lines.size(), std::size(cases)) << FileText(dir.Path() + "back/r.csv");
+    const ParsedRecord back = ParseResults(saved);
+    ASSERT_EQ(back.lines.size(), std::size(cases)) << saved;
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].back);
         EXPECT_EQ(back.lines[i].prize, cases[i].back);
@@ -478,19 +486,8 @@ TEST(Spreadsheet, SavesARecordWithAWithdrawalThatReadsBackWhole)
         { "2026-12-31 19:33:05", "一等奖", 1, "韩梅梅", "韩梅梅.jpg" } };
     for (const ResultLine& line : lines)
         ASSERT_TRUE(record.Append(line, error));
-    const CString soffice = "cd " + dir.Path() + " && soffice -env:UserInstallation=file://" + dir.Path()
-        + "profile --headless ";
-    ASSERT_EQ(
-        std::system(
-            (soffice + "--infilter=CSV:44,34,76,1 --convert-to ods --outdir ods r.csv > log 2>&1").c_str()),
-        0);
-    ASSERT_EQ(
-        std::system((soffice
-            + "--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir back ods/r.ods >> log 2>&1")
-                        .c_str()),
-        0)
-        << FileText(dir.Path() + "log");
-    const std::string saved = FileText(dir.Path() + "back/r.csv");
+    const std::string saved = ThroughTheSpreadsheet(dir, "44,34,76,1");
+    ASSERT_FALSE(saved.empty()) << FileText(dir.Path() + "log");
     ASSERT_NE(saved.find(".jpg\",\n"), std::string::npos) << saved; // every row six wide
     const ParsedRecord back = ParseResults(saved);
     EXPECT_TRUE(back.faults.empty()) << saved;
