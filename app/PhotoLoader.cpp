@@ -7,7 +7,9 @@
 #include "gfx/ThreadHandles.h"
 #include "os/Messages.h"
 
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 
 void CVantorDlg::ScanPhotos()
 {
@@ -60,16 +62,19 @@ void CVantorDlg::LoadThumbnails()
     std::vector<CThumbnail> decoded(static_cast<size_t>(count));
     std::vector<FileStamp> stamps(static_cast<size_t>(count));
     std::vector<CString> why(static_cast<size_t>(count));
-    std::unique_ptr<std::atomic<bool>[]> finished(new std::atomic<bool>[static_cast<size_t>(count)]);
+    // Which photos are done, guarded by a mutex with a condition variable for the thread that takes
+    // them in order: that pair cannot lose a wake-up, as atomic waits can where there is no futex.
+    std::vector<char> finished(static_cast<size_t>(count), 0);
+    std::mutex finishedLock;
+    std::condition_variable finishedSignal;
     int cached = 0;
     for (int k = 0; k < count; ++k) {
-        finished[k] = false;
         if (!store.IsOpen())
             continue;
         stamps[k] = StampOf(photoPaths[k]);
         decoded[k] = store.Take(photoPaths[k].substr(dir.size()), stamps[k]);
-        finished[k] = !decoded[k].IsNull();
-        cached += finished[k] ? 1 : 0;
+        finished[static_cast<size_t>(k)] = !decoded[k].IsNull();
+        cached += finished[static_cast<size_t>(k)] ? 1 : 0;
     }
 
     // Workers decode ahead, one per core; this thread takes their results in scan order, so the
@@ -78,13 +83,20 @@ void CVantorDlg::LoadThumbnails()
     auto work = [&] {
         const CThreadHandles handles;
         for (int k; (k = next++) < count;) {
-            if (finished[k])
-                continue;
+            {
+                // Set before the workers began, or by this worker alone.
+                const std::lock_guard lock(finishedLock);
+                if (finished[static_cast<size_t>(k)])
+                    continue;
+            }
             // After a stop request the rest is only marked, so that nothing waits for it.
             if (!m_stopLoading)
                 decoded[k] = CThumbnail::Compress(LoadPhoto(photoPaths[k], fit, DecodePath::Fast, &why[k]));
-            finished[k] = true;
-            finished[k].notify_one();
+            {
+                const std::lock_guard lock(finishedLock);
+                finished[static_cast<size_t>(k)] = 1;
+            }
+            finishedSignal.notify_all();
         }
     };
     std::vector<std::jthread> workers;
@@ -94,7 +106,10 @@ void CVantorDlg::LoadThumbnails()
 
     std::vector<int> photoOfThumb;
     for (int k = 0; k < count; ++k) {
-        finished[k].wait(false);
+        {
+            std::unique_lock lock(finishedLock);
+            finishedSignal.wait(lock, [&] { return finished[static_cast<size_t>(k)] != 0; });
+        }
         if (m_stopLoading)
             return;
         if (!decoded[k].IsNull()) {
@@ -108,7 +123,8 @@ void CVantorDlg::LoadThumbnails()
     const CString loaded = Tr("{0} of {1} photos loaded, {2} skipped",
         { std::to_string(thumbCount), std::to_string(count), std::to_string(count - thumbCount) });
     std::fprintf(stderr, "vantor: %s\n",
-        (cached ? Tr("{0}, {1} from the thumbnail cache", { loaded, std::to_string(cached) }) : loaded).c_str());
+        (cached ? Tr("{0}, {1} from the thumbnail cache", { loaded, std::to_string(cached) }) : loaded)
+            .c_str());
     stripTotal = ComputeStripTotal();
     const int r = NextRandom();
     stripOffset = static_cast<int>(static_cast<long long>(r % 100) * stripTotal / 100);
@@ -126,5 +142,6 @@ void CVantorDlg::LoadThumbnails()
         items.push_back({ photoPaths[k].substr(dir.size()), stamps[k], thumbs[t].get() });
     }
     if (!store.Save(items, changed, m_stopLoading) && !m_stopLoading)
-        std::fprintf(stderr, "vantor: %s\n", Tr("the thumbnail cache in {0} could not be written", { m_options.cacheDir }).c_str());
+        std::fprintf(stderr, "vantor: %s\n",
+            Tr("the thumbnail cache in {0} could not be written", { m_options.cacheDir }).c_str());
 }
