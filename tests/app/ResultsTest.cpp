@@ -418,6 +418,10 @@ TEST(EmptyPool, WithoutPrizesTheReadyScreenSaysSoAndWaits)
 
 TEST(ResultsRecord, ARecordReplacedMidEveningIsToldOnTheBoardAndLosesNoWinner)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps a removed file's name while the program holds it open, so the test cannot "
+                    "remove it and write another in its place as it does here";
+#endif
     Evening e;
     CLoadedDlg loaded(e.event, 640, 480);
     CVantorDlg& dlg = *loaded.dlg;

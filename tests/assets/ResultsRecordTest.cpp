@@ -297,6 +297,10 @@ TEST(ResultsRecord, ARecordTheDiskRefusesFromItsStartLeavesNoFileBehind)
 
 TEST(ResultsRecord, ARecordReplacedOrRemovedWhileItIsWrittenLosesNoLine)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps a removed file's name while the program holds it open, so the test cannot "
+                    "remove it and write another in its place as it does here";
+#endif
     // A spreadsheet saves the live record: it writes a new file and renames it over the old one,
     // which the program would otherwise go on appending to, on no disk.
     const struct {
