@@ -561,7 +561,7 @@ else
 fi
 if command -v soffice > /dev/null; then
   # A withdrawal line, as the program writes one, then LibreOffice's save of the whole record.
-  winner=$(grep '"Second",1,' "$record" | head -n 1 | tr -d '\r')
+  winner=$( (grep '"Second",1,' "$record" || true) | head -n 1 | tr -d '\r')
   printf '%s,"撤销中奖"\r\n' "$winner" >> "$record"
   (cd "$dir/results" && soffice -env:UserInstallation="file://$work/lo" --headless --infilter=CSV:44,34,76,1 \
     --convert-to ods --outdir ods "$(basename "$record")" > /dev/null 2>&1 \
