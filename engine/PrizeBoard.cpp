@@ -96,6 +96,14 @@ std::vector<RestoreFate> DrawState::RestoreWinners(const std::vector<RecordedWin
         fates[static_cast<size_t>(takes[w])] = RestoreFate::Withdrawn;
         withdrawnPhoto[static_cast<size_t>(wins[w].photo)] = 1;
     }
+    // A win line written twice is taken back with its first copy.
+    for (size_t n = 0; n < wins.size(); ++n)
+        for (size_t m = 0; m < wins.size() && !takenBack[n]; ++m)
+            if (takenBack[m] && m != n && !wins[n].withdrawn && wins[n].photo == wins[m].photo
+                && wins[n].prize == wins[m].prize && wins[n].slot == wins[m].slot) {
+                takenBack[n] = 1;
+                fates[n] = RestoreFate::Repeat;
+            }
     // Every other winner first in the slot it names, so that a line naming a slot it cannot have
     // (gone, or another's) never pushes the rightful winner of a later line off the board.
     std::vector<char> seen(static_cast<size_t>(thumbCount), 0), waiting(wins.size(), 0);

@@ -235,6 +235,7 @@ TEST(Withdrawal, ALineTakesItsPersonOffWhateverItsPrizeOrSlotSays)
         { "no slot", { { 0, 1, 2 }, { 0, -1, 2, true }, { 0, 1, 5 } }, true },
         { "before the win, winners may win again", { { 0, 1, 2, true }, { 0, 1, 2 }, { 0, 1, 5 } }, true },
         { "sorted by name", { { 0, 1, 5 }, { 0, 1, 2 }, { 0, 1, 2, true } }, false },
+        { "its win written twice", { { 0, 1, 2 }, { 0, 1, 2 }, { 0, 1, 2, true }, { 0, 1, 5 } }, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
