@@ -247,9 +247,12 @@ void ReportSounds(Report& report, const RunOptions& options, const SoundChecker&
                 : IsBuiltInSound(file.path) ? Tr("  {0}: the default, built into the program", { what[role] })
                                             : Tr("  {0}: {1} (the default)", { what[role], shown }));
         if (checkSound) {
-            if (const CString why = checkSound(file.path, static_cast<SoundRole>(role)); !why.empty())
+            const SoundVerdict verdict = checkSound(file.path, static_cast<SoundRole>(role));
+            if (!verdict.failure.empty())
                 report.warnings.push_back(
-                    Tr("{0} does not play ({1}): the draw goes on without it", { shown, why }));
+                    Tr("{0} does not play ({1}): the draw goes on without it", { shown, verdict.failure }));
+            else if (verdict.silent)
+                report.warnings.push_back(Tr("{0} decodes as silence: nothing will be heard", { shown }));
         }
     }
     for (const CString& unused : set.unused)

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <functional>
 
-// Decodes a sound file as the draw would: empty when it plays, else why not.
-using SoundChecker = std::function<CString(const CString& path, SoundRole role)>;
+// Decodes a sound file as the draw would.
+using SoundChecker = std::function<SoundVerdict(const CString& path, SoundRole role)>;
 
 // The screen the rehearsal judges the captions for: the primary display's, or an assumed one.
 struct RehearsalScreen {
@@ -17,4 +17,5 @@ struct RehearsalScreen {
 
 // Prints the report on `out`. 0 when the event will run, 1 when it cannot (no photo that decodes,
 // a skin that does not load). Without `checkSound` the sounds are listed but not decoded.
-int RunRehearsal(const RunOptions& options, RehearsalScreen screen, std::FILE* out, const SoundChecker& checkSound = {});
+int RunRehearsal(
+    const RunOptions& options, RehearsalScreen screen, std::FILE* out, const SoundChecker& checkSound = {});

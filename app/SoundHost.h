@@ -21,6 +21,12 @@ public:
     virtual void Apply(const SoundLevels& gains) = 0;
 };
 
+// What decoding a sound file as the draw would found: for the rehearsal.
+struct SoundVerdict {
+    CString failure; // why it does not play; empty when it plays
+    bool silent = false; // it plays, but nothing in it can be heard
+};
+
 // A desktop without sound.
 class CSilentSound : public CSoundHost {
 public:

@@ -14,10 +14,14 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <spawn.h>
+#include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utime.h>
 #include <vector>
@@ -360,6 +364,101 @@ void QuietSoundLibrary()
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(IgnoreAlsaError);
+}
+
+size_t CapLibraryLines(size_t keep, const std::function<void()>& work)
+{
+    static std::mutex capping; // standard error is the process's: one cap at a time
+    const std::lock_guard lock(capping);
+    std::fflush(stderr);
+    int ends[2];
+    const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved < 0 || pipe2(ends, O_CLOEXEC) != 0) {
+        if (saved >= 0)
+            close(saved);
+        work();
+        return 0;
+    }
+    dup2(ends[1], STDERR_FILENO);
+    close(ends[1]);
+    size_t left = 0;
+    // The relay reads until the last writer's end closes, when standard error is put back.
+    std::thread relay([&] {
+        constexpr std::string_view Own = "vantor:";
+        std::string head; // a line's beginning, until it shows whose the line is
+        enum { Undecided, Pass, Drop } line = Undecided;
+        size_t passed = 0;
+        const auto put = [saved](const char* bytes, size_t count) {
+            while (count > 0) {
+                const ssize_t n = write(saved, bytes, count);
+                if (n <= 0 && errno != EINTR)
+                    return;
+                if (n > 0) {
+                    bytes += n;
+                    count -= static_cast<size_t>(n);
+                }
+            }
+        };
+        const auto decide = [&] {
+            if (head.compare(0, Own.size(), Own) == 0)
+                line = Pass;
+            else if (passed < keep) {
+                line = Pass;
+                ++passed;
+            } else {
+                line = Drop;
+                ++left;
+            }
+            if (line == Pass)
+                put(head.data(), head.size());
+            head.clear();
+        };
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(ends[0], buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            for (ssize_t i = 0; i < n;) {
+                if (line == Undecided) {
+                    const char c = buffer[i++];
+                    head += c;
+                    if (c == '\n' || head.size() >= Own.size())
+                        decide();
+                    if (c == '\n')
+                        line = Undecided;
+                    continue;
+                }
+                const void* newline = std::memchr(buffer + i, '\n', static_cast<size_t>(n - i));
+                const ssize_t next = newline ? static_cast<const char*>(newline) - buffer + 1 : n;
+                if (line == Pass)
+                    put(buffer + i, static_cast<size_t>(next - i));
+                if (newline)
+                    line = Undecided;
+                i = next;
+            }
+        }
+        if (!head.empty())
+            decide();
+    });
+    struct Restore {
+        int saved;
+        std::thread& relay;
+        ~Restore()
+        {
+            std::fflush(stderr);
+            dup2(saved, STDERR_FILENO);
+            relay.join();
+            close(saved);
+        }
+    };
+    {
+        const Restore restore { saved, relay };
+        work();
+    }
+    close(ends[0]);
+    return left;
 }
 
 std::tm LocalCalendarTime(std::time_t t)

@@ -499,6 +499,12 @@ CString ExecutablePath()
 
 void QuietSoundLibrary() { } // Windows' sound says nothing on standard error
 
+size_t CapLibraryLines(size_t, const std::function<void()>& work)
+{
+    work();
+    return 0;
+}
+
 void UseParentConsole()
 {
     // A desktop program has no console of its own. Started from one, it writes its answers there,

@@ -5,6 +5,8 @@
 #include "app/SoundHost.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 struct Mix_Chunk;
@@ -20,17 +22,24 @@ public:
     void Load(const std::array<CString, SoundRoles>& paths) override;
     void Restart(SoundRole role) override;
     void Apply(const SoundLevels& gains) override;
-    // Whether the device is open and the files decoded (those that decode); for the tools.
-    bool Ready() const { return m_ready.load(std::memory_order_acquire); }
+    // Whether the device opened and every file was tried; for the tools.
+    bool Ready() const;
     void WaitUntilLoaded();
 
 private:
     void LoadAll(std::array<CString, SoundRoles> paths);
     void SetVolume(SoundRole role, int volume);
+    bool Playable(SoundRole role) const { return m_playable[role].load(std::memory_order_acquire); }
 
     std::thread m_loader;
-    std::atomic<bool> m_ready { false };
-    bool m_open = false; // [loader, then the UI thread once ready]
+    // Set at the end: a decoder still at work gives up at its next read.
+    std::atomic<bool> m_stop { false };
+    // Each sound plays as soon as it is decoded, whatever the others do.
+    std::array<std::atomic<bool>, SoundRoles> m_playable {};
+    mutable std::mutex m_doneLock;
+    bool m_done = false; // [m_doneLock] the loader has tried every file
+    bool m_open = false; // [loader; read after m_done]
+    // Each written by the loader before its sound is playable.
     Mix_Chunk* m_roll = nullptr;
     Mix_Chunk* m_fanfare = nullptr;
     Mix_Music* m_music = nullptr;
@@ -40,15 +49,14 @@ private:
     bool m_musicStarted = false;
 };
 
-// Decodes sound files as the draw would, without playing them: for --check.
+// Decodes sound files as the draw would, within the same bounds, without playing them: for --check.
 class CSoundCheck {
 public:
     CSoundCheck();
     ~CSoundCheck();
     CSoundCheck(const CSoundCheck&) = delete;
     CSoundCheck& operator=(const CSoundCheck&) = delete;
-    // Empty when the file plays, else why it does not.
-    CString operator()(const CString& path, SoundRole role) const;
+    SoundVerdict operator()(const CString& path, SoundRole role) const;
 
 private:
     CString m_failure; // the mixer could not be opened

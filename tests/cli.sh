@@ -66,6 +66,34 @@ cp "$wav" "$sounds_event/sounds/roll.wav"
 head -c 3000 /dev/urandom > "$sounds_event/sounds/fanfare.mp3"
 expect 0 "sounds/fanfare.mp3 does not play" 0 -- --check "$sounds_event"
 grep -c "does not play" "$out" | grep -qx 1 || { echo "FAIL: only the broken file is named"; cat "$out"; failures=$((failures + 1)); }
+
+# Files that would keep a decoder for ever or flood standard error: the rehearsal ends (within
+# expect's minute) and names each. A tracker module that loops for ever, named roll.ogg:
+rm -f "$sounds_event"/sounds/*
+source "$(dirname "$0")/support/looping-module.sh"
+looping_module "$sounds_event/sounds/roll.ogg"
+# Six minutes of silence as the fanfare: refused by its length before it is decoded.
+head -c $((8000 * 2 * 360)) /dev/zero | oggenc -Q -r -R 8000 -C 1 -q -1 -o "$sounds_event/sounds/fanfare.ogg" -
+# A short silence as the music: it plays, and nothing is heard.
+head -c 96000 /dev/zero | oggenc -Q -r -R 48000 -C 1 -o "$sounds_event/sounds/music.ogg" -
+expect 0 "sounds/roll.ogg does not play (not OGG, MP3, WAV or FLAC inside)" 0 -- --check "$sounds_event"
+for said in "sounds/fanfare.ogg does not play (6 minutes long" "sounds/music.ogg decodes as silence"; do
+  grep -qF "$said" "$out" || { echo "FAIL: no \"$said\""; cat "$out"; failures=$((failures + 1)); }
+done
+# An MP3 damaged every 300 bytes: its decoder's complaints are held to a few lines.
+rm -f "$sounds_event"/sounds/*
+parts=$(mktemp -d)
+lame --quiet "$wav" "$parts/whole.mp3"
+(cd "$parts" && split -b 300 whole.mp3 part. && for p in part.*; do cat "$p"; printf '\x12\x34\x56'; done > damaged.mp3)
+for _ in 1 2 3 4 5 6 7 8; do cat "$parts/damaged.mp3"; done > "$sounds_event/sounds/fanfare.mp3"
+rm -rf "$parts"
+expect 0 "fanfare for the winner: sounds/fanfare.mp3" - -- --check "$sounds_event"
+if [ "$(wc -l < "$err")" -le 12 ] && grep -q "more lines from the sound decoders left out" "$err"; then
+  echo "ok: the decoder's complaints held to a few lines"
+else
+  echo "FAIL: $(wc -l < "$err") lines on stderr for a damaged MP3"
+  failures=$((failures + 1))
+fi
 rm -rf "$sounds_event"
 
 # A second copy on an event folder another copy holds: one line, status 1, before any window.

@@ -37,7 +37,7 @@ Outcome Rehearse(const CTestEvent& event, CSize screen = { 1920, 1080 }, const C
 
 } // namespace
 
-TEST(Rehearsal, ListsTheSoundsAndNamesAFileThatDoesNotPlay)
+TEST(Rehearsal, ListsTheSoundsAndNamesAFileThatDoesNotPlayOrIsSilent)
 {
     CTestEvent event;
     event.WriteSettings("奖项=A:1;\n");
@@ -51,13 +51,16 @@ TEST(Rehearsal, ListsTheSoundsAndNamesAFileThatDoesNotPlay)
     defaults.Write("roll.wav", "RIFF");
     const Outcome outcome
         = Rehearse(event, { 1920, 1080 }, defaults.Path(), [](const CString& path, SoundRole) {
-              return path.find("fanfare") != CString::npos ? CString("not an MP3 stream") : CString();
+              if (path.find("fanfare") != CString::npos)
+                  return SoundVerdict { "not an MP3 stream" };
+              return SoundVerdict { {}, path.find("music") != CString::npos };
           });
     EXPECT_EQ(outcome.status, 0); // the draw runs, without that sound
     for (const char* said : { "Sounds:\n", "roll while the strip runs: ", "roll.wav (the default)",
              "fanfare for the winner: sounds/fanfare.mp3\n", "music on the board: sounds/music.ogg\n",
              "volume: 50%",
              "sounds/fanfare.mp3 does not play (not an MP3 stream): the draw goes on without it",
+             "sounds/music.ogg decodes as silence: nothing will be heard",
              "sounds/cheer.wav: not a sound the draw plays" })
         EXPECT_NE(outcome.text.find(said), std::string::npos) << said << "\n" << outcome.text;
 }

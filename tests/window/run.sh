@@ -292,6 +292,37 @@ if [ "$(grep -c "no sound" "$log")" = 1 ] && ! near silent_board 480 540 "0 0 0"
 else
   fail "no sound device: $(grep -c "no sound" "$log") lines"
 fi
+# A roll that would decode for ever (a tracker module that loops, named roll.ogg): it is named and
+# left out, the fanfare still plays, and Esc ends the program at once.
+source "$(dirname "$0")/../support/looping-module.sh"
+looping_module "$dir/sounds/roll.ogg"
+rm -f "$dir/sounds/roll.wav" "$dir/sound.txt" "$work/sound.raw" "$dir"/results/* # unmuted again
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw start "$dir"
+sound_start=$(now)
+loaded
+xdotool key space
+sleep 0.3
+xdotool key space
+sleep 6 # the stop is taken at full speed
+xdotool key space
+for _ in $(seq 400); do
+  ls "$dir"/results/*.csv > /dev/null 2>&1 && break
+  sleep 0.05
+done
+fanfare_from=$(now)
+sleep 2
+fanfare_to=$(now)
+xdotool key Escape
+sound_end=$(now)
+wait_exit 5
+sound_scale=$(awk -v bytes="$(stat -c %s "$work/sound.raw" 2> /dev/null || echo 0)" -v s="$sound_start" -v e="$sound_end" \
+  'BEGIN { printf "%.4f", bytes / 192000 / (e - s) }')
+fanfare=$(heard "$work/sound.raw" "$fanfare_from" "$fanfare_to")
+if [ "$status" = 0 ] && [ "$fanfare" -gt 1000 ] && grep -q "roll.ogg does not play" "$log"; then
+  pass "a roll that never ends is left out, the fanfare plays ($fanfare), Esc ends at once"
+else
+  fail "a looping roll: exit $status, fanfare $fanfare, $(grep -c "roll.ogg does not play" "$log") lines naming it"
+fi
 fi
 
 # -- The results record: two winners, Esc during the second reveal, then --resume: both are back on
