@@ -75,16 +75,16 @@ void CVantorDlg::RecordWinner(const DrawnWinner& won)
         return;
     const ResultLine line { FormatTime(std::time(nullptr)),
         won.prize >= 0 ? prizeNames[won.prize] : CString(), won.slot + 1, photoNames[won.photo],
-        PhotoFileName(won.photo) };
+        PhotoFileName(won.photo), false, PhotoIdentity(thumbPaths[won.photo]) };
     CString error;
     ShowRecordState(m_record.Append(line, error), error);
 }
 
 void CVantorDlg::RecordWithdrawal(const DrawnWinner& withdrawn)
 {
-    ResultLine line { FormatTime(std::time(nullptr)), prizeNames[withdrawn.prize], withdrawn.slot + 1,
-        photoNames[withdrawn.photo], PhotoFileName(withdrawn.photo) };
-    line.withdrawn = true;
+    const ResultLine line { FormatTime(std::time(nullptr)), prizeNames[withdrawn.prize], withdrawn.slot + 1,
+        photoNames[withdrawn.photo], PhotoFileName(withdrawn.photo), true,
+        PhotoIdentity(thumbPaths[withdrawn.photo]) };
     CString error;
     ShowRecordState(m_record.Append(line, error), error);
     std::fprintf(stderr, "vantor: %s\n",
@@ -157,17 +157,18 @@ void CVantorDlg::ResumeRecord(CSize client)
     const CString& path = m_resumeSource.empty() ? m_record.Path() : m_resumeSource;
     // Each problem on standard error; the first also on the board, where an organiser who started
     // from the desktop's menu sees it.
-    CString first;
-    const auto say = [&](int line, const CString& what) {
+    CString first, renamed;
+    const auto say = [&](int line, const CString& what, CString* note) {
         const CString text = Tr("{0}, line {1}: {2}", { path, std::to_string(line), what });
         std::fprintf(stderr, "vantor: %s\n", text.c_str());
-        if (first.empty())
-            first = Tr("line {0}: {1}", { std::to_string(line), what });
+        if (note->empty())
+            *note = Tr("line {0}: {1}", { std::to_string(line), what });
     };
     for (const RecordFault& fault : record.faults)
-        say(fault.line, Tr("damaged ({0}); skipped, the line stays in the file", { fault.why }));
+        say(fault.line, Tr("damaged ({0}); skipped, the line stays in the file", { fault.why }), &first);
     if (record.cutLine > 0)
-        say(record.cutLine, Tr("cut short while it was written; skipped, the line stays in the file"));
+        say(record.cutLine, Tr("cut short while it was written; skipped, the line stays in the file"),
+            &first);
 
     // Each photo by its file name as the folder holds it; a record written before names were kept
     // byte for byte holds the name as shown, which counts when it names one photo only.
@@ -183,6 +184,7 @@ void CVantorDlg::ResumeRecord(CSize client)
     std::vector<RecordedWin> wins;
     std::vector<size_t> lineOfWin;
     std::set<std::pair<int, int>> claimed; // (prize, slot) named by a win line so far
+    std::map<CString, int> byIdentity; // made when a line's photo is missing; -1 for a copy
     for (size_t n = 0; n < record.lines.size(); ++n) {
         const ResultLine& line = record.lines[n];
         const int at = record.lineNumbers[n];
@@ -191,11 +193,27 @@ void CVantorDlg::ResumeRecord(CSize client)
             photo = exact->second;
         else if (const auto shown = byShownName.find(line.file); shown != byShownName.end())
             photo = shown->second;
+        if (photo < 0 && !line.photoId.empty()) {
+            // Renamed since (a misspelt name put right): the same file under its new name.
+            if (byIdentity.empty())
+                for (int k = 0; k < thumbCount; ++k)
+                    if (const auto [it, added] = byIdentity.emplace(PhotoIdentity(thumbPaths[k]), k); !added)
+                        it->second = -1;
+            if (const auto same = byIdentity.find(line.photoId);
+                same != byIdentity.end() && same->second >= 0) {
+                photo = same->second;
+                say(at,
+                    Tr("the photo {0} of {1} is {2} now; restored as {3}",
+                        { FileNameToUtf8(line.file), line.name, FileNameToUtf8(PhotoFileName(photo)),
+                            photoNames[photo] }),
+                    &renamed);
+            }
+        }
         if (photo < 0) {
             ++skipped;
             say(at,
-                Tr("the photo {0} of {1} is not in imgs/; skipped",
-                    { FileNameToUtf8(line.file), line.name }));
+                Tr("the photo {0} of {1} is not in imgs/; skipped", { FileNameToUtf8(line.file), line.name }),
+                &first);
             continue;
         }
         int prize = -1;
@@ -223,7 +241,8 @@ void CVantorDlg::ResumeRecord(CSize client)
                         { line.prize, line.name })
                                 : Tr("the prize \"{0}\" is not in setting.txt: {1} stays out of the pool, "
                                      "not on the board",
-                                    { line.prize, line.name }));
+                                    { line.prize, line.name }),
+                    &first);
             }
         }
         wins.push_back({ prize, line.slot - 1, photo, line.withdrawn });
@@ -245,14 +264,16 @@ void CVantorDlg::ResumeRecord(CSize client)
             break;
         case RestoreFate::NeverWon:
             ++skipped;
-            say(at, Tr("withdraws {0}, whom no line shows winning; it changes nothing", { line.name }));
+            say(at, Tr("withdraws {0}, whom no line shows winning; it changes nothing", { line.name }),
+                &first);
             break;
         case RestoreFate::Repeat:
             ++skipped;
             say(at,
                 Tr("{0} is restored already (a line written twice, or a second win while a winner cannot win "
                    "again); set aside",
-                    { line.name }));
+                    { line.name }),
+                &first);
             break;
         case RestoreFate::NoSlot:
             ++withoutSlot;
@@ -262,7 +283,8 @@ void CVantorDlg::ResumeRecord(CSize client)
                         ? Tr("\"{0}\" has no slot {1} left for {2}; not on the board",
                             { line.prize, std::to_string(line.slot), line.name })
                         : Tr("\"{0}\" has no slot {1} left for {2}; out of the pool, not on the board",
-                            { line.prize, std::to_string(line.slot), line.name }));
+                            { line.prize, std::to_string(line.slot), line.name }),
+                    &first);
             break;
         }
     }
@@ -276,6 +298,9 @@ void CVantorDlg::ResumeRecord(CSize client)
             .c_str());
     if (!first.empty() && notice.empty()) {
         notice = Tr("--resume: not all of the record is on the board ({0})", { first });
+        m_resumeNotice = notice;
+    } else if (!renamed.empty() && notice.empty()) {
+        notice = Tr("--resume: {0}", { renamed });
         m_resumeNotice = notice;
     }
 }

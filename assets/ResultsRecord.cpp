@@ -211,28 +211,43 @@ CString Trimmed(const CString& text)
 // Where each of a result's fields stands in a line: as the program writes them, or where the header
 // names them after a spreadsheet moved the columns.
 struct Columns {
-    std::array<size_t, 5> at { 0, 1, 2, 3, 4 }; // time, prize, slot, name, file
+    // time, prize, slot, name, file, and the photo's identity, which older records lack
+    std::array<size_t, 6> at { 0, 1, 2, 3, 4, 5 };
 
     bool Holds(size_t field) const { return std::find(at.begin(), at.end(), field) != at.end(); }
-    size_t Width() const { return *std::max_element(at.begin(), at.end()) + 1; }
+    // The fields every result has.
+    size_t Width() const { return *std::max_element(at.begin(), at.begin() + 5) + 1; }
 };
 
-constexpr const char* HeaderNames[5] = { "时间", "奖项", "名次", "姓名", "照片" };
+constexpr const char* HeaderNames[6] = { "时间", "奖项", "名次", "姓名", "照片", "照片标识" };
 
-// The header's columns, when the line is the header: each of the five names once.
+// The header's columns, when the line is the header: each of the first five names once. Without
+// the identity's name (a record begun before it was kept, which this program may go on writing),
+// the identity stands where the program writes it, after the others.
 std::optional<Columns> ReadHeader(const CsvRecord& r)
 {
     Columns columns;
-    for (size_t n = 0; n < 5; ++n) {
+    for (size_t n = 0; n < 6; ++n) {
         size_t found = r.fields.size();
         for (size_t k = 0; k < r.fields.size(); ++k)
             if (Trimmed(r.fields[k]) == HeaderNames[n])
                 found = k;
-        if (found == r.fields.size())
+        if (found == r.fields.size() && n < 5)
             return std::nullopt;
-        columns.at[n] = found;
+        columns.at[n] = found == r.fields.size() ? columns.Width() : found;
     }
     return columns;
+}
+
+bool IsPhotoIdentity(const CString& text)
+{
+    const size_t at = text.find('@');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.size() <= 20
+            && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return at != CString::npos && digits(std::string_view(text).substr(0, at))
+        && digits(std::string_view(text).substr(at + 1));
 }
 
 // A slot as written, or as a spreadsheet writes the number back: "1", " 1", "1.0"; empty for none.
@@ -261,11 +276,17 @@ std::optional<ResultLine> ToResult(const CsvRecord& r, const Columns& columns, C
     while (width > columns.Width() && Trimmed(r.fields[width - 1]).empty())
         --width;
     bool withdrawn = false, extra = false;
-    for (size_t k = 0; k < width; ++k)
-        if (!columns.Holds(k)) {
-            withdrawn = withdrawn || Trimmed(r.fields[k]) == WithdrawnMark;
-            extra = extra || Trimmed(r.fields[k]) != WithdrawnMark;
+    CString identity;
+    for (size_t k = 0; k < width; ++k) {
+        const CString value = Trimmed(r.fields[k]);
+        if (k == columns.at[5] && IsPhotoIdentity(value))
+            identity = value;
+        else if (!columns.Holds(k) || k == columns.at[5]) {
+            // A withdrawal's mark may stand in the identity's place: older records put it there.
+            withdrawn = withdrawn || value == WithdrawnMark;
+            extra = extra || (value != WithdrawnMark && !(k == columns.at[5] && value.empty()));
         }
+    }
     if (width < columns.Width() || extra) {
         why = std::to_string(width) + " fields where a result has 5";
         return std::nullopt;
@@ -283,6 +304,7 @@ std::optional<ResultLine> ToResult(const CsvRecord& r, const Columns& columns, C
     line.name = UnguardText(field(3));
     line.file = UnescapeFileName(UnguardText(field(4)));
     line.withdrawn = withdrawn;
+    line.photoId = identity;
     return line;
 }
 
@@ -321,14 +343,23 @@ bool IsRecordFileName(const CString& name)
             && std::all_of(rest.begin() + 1, rest.end(), digit));
 }
 
-std::string RecordHeader() { return std::string(Bom) + "时间,奖项,名次,姓名,照片\r\n"; }
+std::string RecordHeader() { return std::string(Bom) + "时间,奖项,名次,姓名,照片,照片标识\r\n"; }
+
+CString PhotoIdentity(const CString& path)
+{
+    const PathInfo info = InspectPath(path);
+    if (info.kind != PathKind::File)
+        return {};
+    return std::to_string(info.size) + "@" + std::to_string(info.modifiedNs);
+}
 
 std::string FormatResultLine(const ResultLine& line)
 {
     return Quoted(line.time) + "," + Quoted(GuardText(line.prize)) + ","
         + (line.slot > 0 ? std::to_string(line.slot) : "") + "," + Quoted(GuardText(line.name)) + ","
-        + Quoted(GuardText(EscapeFileName(line.file))) + (line.withdrawn ? "," + Quoted(WithdrawnMark) : "")
-        + "\r\n";
+        + Quoted(GuardText(EscapeFileName(line.file)))
+        + (line.withdrawn || !line.photoId.empty() ? "," + Quoted(line.photoId) : "")
+        + (line.withdrawn ? "," + Quoted(WithdrawnMark) : "") + "\r\n";
 }
 
 ParsedRecord ParseResults(const std::string& bytes)

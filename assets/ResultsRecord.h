@@ -20,8 +20,15 @@ struct ResultLine {
     // The line withdraws this winner from the slot (not in the room): a sixth field says so, and
     // the slot's next line is who won it in their place.
     bool withdrawn = false;
+    // The photo file as it was when drawn (PhotoIdentity), which finds it again after a rename;
+    // empty in records written before it was kept.
+    CString photoId {};
     friend bool operator==(const ResultLine&, const ResultLine&) = default;
 };
+
+// What tells a photo file from others whatever its name: its size and the time its content last
+// changed, which a rename keeps ("2381734@1734567890123456789"); empty when it cannot be read.
+CString PhotoIdentity(const CString& path);
 
 // "2026-12-31 19:30:05", local time.
 CString FormatTime(std::time_t t);

@@ -292,6 +292,46 @@ TEST(ResumeRecord, EveryWinnerOnceInOneSlotAndOutOfThePoolWhateverTheRecordSays)
     }
 }
 
+// A photo renamed between runs (a misspelt name put right) is its winner still: found by its file,
+// kept in the slot and out of the pool, and named. A record that does not know the file (written
+// before it was kept) can only say that the photo is missing.
+TEST(ResumeRecord, ARenamedPhotoKeepsItsWinnerOutOfThePool)
+{
+    for (const bool identified : { true, false }) {
+        SCOPED_TRACE(identified ? "the record knows the file" : "a record without the files");
+        CTestEvent event;
+        event.WriteSettings("奖项=Grand:1;Second:1;\n");
+        int width = 40;
+        for (const char* name : { "Smith.jpg", "王小明.jpg", "韩梅梅.jpg" })
+            event.AddPhoto(name, SolidJpeg(width += 8, 30, RGB(0, 150, 0))); // three sizes
+        const CString identity = PhotoIdentity(event.Dir().Path() + "imgs/王小明.jpg");
+        ASSERT_FALSE(identity.empty());
+        event.Dir().MakeDir("results");
+        event.Dir().Write("results/2026-12-31_193005.csv",
+            RecordHeader()
+                + FormatResultLine({ "2026-12-31 19:30:05", "Grand", 1, "王晓明", "王晓明.jpg", false,
+                    identified ? identity : CString() }));
+        RunOptions resume;
+        resume.resume = true;
+        testing::internal::CaptureStderr();
+        CLoadedDlg loaded(event, 640, 480, resume);
+        CVantorDlg& dlg = *loaded.dlg;
+        dlg.OnTimer(TimerFrame);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (identified) {
+            EXPECT_EQ(dlg.prizeWinners[0][0], 1);
+            EXPECT_EQ(dlg.photoStatus[1], PhotoWon);
+            EXPECT_NE(said.find("line 2: the photo 王晓明.jpg of 王晓明 is 王小明.jpg now; restored as 王小明"),
+                std::string::npos)
+                << said;
+            EXPECT_NE(dlg.notice.find("王小明.jpg now"), std::string::npos) << dlg.notice;
+        } else {
+            EXPECT_EQ(dlg.prizeWinners[0][0], -1);
+            EXPECT_NE(said.find("the photo 王晓明.jpg of 王晓明 is not in imgs/"), std::string::npos) << said;
+        }
+    }
+}
+
 // Two files whose names read the same (one in UTF-8, one in GBK bytes; two with different bytes
 // that are neither) are four people, drawn and restored as four.
 TEST(ResumeRecord, FileNamesThatReadTheSameAreDifferentPeople)

@@ -113,7 +113,7 @@ TEST(ResultsRecord, AWholeEveningWrittenAndReadBack)
     EXPECT_EQ(text.compare(0, RecordHeader().size(), RecordHeader()), 0);
     EXPECT_NE(text.find("\"Smith, \"\"Jo\"\" Ann\""), std::string::npos);
     EXPECT_NE(text.find("\"\",,\"韩梅梅\""), std::string::npos);
-    EXPECT_NE(text.find("\" 李 雷 .jpeg\",\"撤销中奖\"\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\" 李 雷 .jpeg\",\"\",\"撤销中奖\"\r\n"), std::string::npos);
     const ParsedRecord read = ParseResults(text);
     EXPECT_EQ(read.lines, evening);
     EXPECT_TRUE(read.faults.empty());
@@ -484,15 +484,16 @@ TEST(Spreadsheet, SavesARecordWithAWithdrawalThatReadsBackWhole)
     CResultsRecord record;
     record.Start(dir.Path() + "r.csv");
     CString error;
-    std::vector<ResultLine> lines = { { "2026-12-31 19:30:05", "一等奖", 1, "王小明", "王小明.jpg" },
-        { "2026-12-31 19:31:05", "一等奖", 2, "李雷", "李雷.jpg" },
-        { "2026-12-31 19:32:05", "一等奖", 1, "王小明", "王小明.jpg", true },
-        { "2026-12-31 19:33:05", "一等奖", 1, "韩梅梅", "韩梅梅.jpg" } };
+    std::vector<ResultLine> lines
+        = { { "2026-12-31 19:30:05", "一等奖", 1, "王小明", "王小明.jpg", false, "2381734@1734567890123456789" },
+              { "2026-12-31 19:31:05", "一等奖", 2, "李雷", "李雷.jpg" },
+              { "2026-12-31 19:32:05", "一等奖", 1, "王小明", "王小明.jpg", true, "2381734@1734567890123456789" },
+              { "2026-12-31 19:33:05", "一等奖", 1, "韩梅梅", "韩梅梅.jpg", false, "99@1" } };
     for (const ResultLine& line : lines)
         ASSERT_TRUE(record.Append(line, error));
     const std::string saved = ThroughTheSpreadsheet(dir, "44,34,76,1");
     ASSERT_FALSE(saved.empty()) << FileText(dir.Path() + "log");
-    ASSERT_NE(saved.find(".jpg\",\n"), std::string::npos) << saved; // every row six wide
+    ASSERT_NE(saved.find("@1\",\n"), std::string::npos) << saved; // every row seven wide
     const ParsedRecord back = ParseResults(saved);
     EXPECT_TRUE(back.faults.empty()) << saved;
     EXPECT_EQ(back.lines, lines) << saved;
