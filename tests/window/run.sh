@@ -220,7 +220,7 @@ heard() {
 dir=$(stage_event sound)
 make_photos "$dir" 12 800x600 'rgb(0,200,0)'
 printf '奖项=Grand:1;Second:2;\n' > "$dir/setting.txt"
-cp -r "$build/sounds" "$dir/"
+cp -rL "$build/sounds" "$dir/" # its own copy: the test writes into it
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw start "$dir"
 sound_start=$(now)
 loaded
