@@ -157,7 +157,7 @@ Options:
   --resume [RECORD]  continue after an accident: put the winners of the newest record in results/
                      (or of RECORD) back on the board and go on with the next empty slot
   --no-cache         decode every photo: neither read nor write the thumbnail cache, which
-                     otherwise keeps the thumbnails in $XDG_CACHE_HOME/vantor/ (~/.cache/vantor/)
+                     otherwise keeps the thumbnails in {0}
                      so that a second start on the same folder decodes only what changed
   --help             this text
   --version          the program's version

@@ -11,6 +11,7 @@
 #include "gfx/ThreadHandles.h"
 #include "os/Files.h"
 #include "os/Messages.h"
+#include "os/Process.h"
 #include "render/Caption.h"
 #include "render/CaptionPlaces.h"
 
@@ -271,6 +272,8 @@ int RunRehearsal(
     Report report { out, {}, {} };
     const CString& dir = options.eventDir;
     report.Line(Tr("Event folder: {0}", { dir }));
+    if (!FileNamesReadAsUtf8())
+        report.warnings.push_back(OldWindowsText);
 
     // The settings.
     const CString settingsPath = dir + "setting.txt";

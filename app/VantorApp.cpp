@@ -30,14 +30,16 @@ public:
         m_line = ::ParseCommandLine(argc, argv);
         const CString current = CurrentFolder();
         const CString exeDir = GetExeDir();
-        if (m_line.action != CommandLine::Error && ResolveFolders(m_line, exeDir, current, exeDir + VANTOR_INSTALLED_SKINS)
-            && !AskForEventFolder(m_line, ChooseFolder, UserConfigFolder(), exeDir, exeDir + VANTOR_INSTALLED_SKINS))
+        if (m_line.action != CommandLine::Error
+            && ResolveFolders(m_line, exeDir, current, exeDir + VANTOR_INSTALLED_SKINS)
+            && !AskForEventFolder(
+                m_line, ChooseFolder, UserConfigFolder(), exeDir, exeDir + VANTOR_INSTALLED_SKINS))
             return Exit(1);
         ResolveCache(m_line, CThumbnailStore::DefaultFolder());
         m_line.options.soundsDir = ChooseSoundsDir(exeDir, exeDir + VANTOR_INSTALLED_SOUNDS);
         switch (m_line.action) {
         case CommandLine::Help:
-            std::fputs(Tr(UsageText).c_str(), stdout);
+            std::fputs(Tr(UsageText, { CacheFolderForPeople() }).c_str(), stdout);
             return 0;
         case CommandLine::Version:
             std::fputs(VersionText().c_str(), stdout);
@@ -60,15 +62,20 @@ public:
             const CSoundCheck checkSound;
             return RunRehearsal(m_line.options, screen, stdout, std::cref(checkSound));
         }
+        if (!FileNamesReadAsUtf8())
+            std::fprintf(stderr, "vantor: %s\n", OldWindowsText);
         CEventLock lock;
         if (!lock.Take(m_line.options.eventDir)) {
             std::fprintf(stderr, "vantor: %s\n",
-                Tr("the event in {0} is already open in another copy of the program", { m_line.options.eventDir }).c_str());
+                Tr("the event in {0} is already open in another copy of the program",
+                    { m_line.options.eventDir })
+                    .c_str());
             return 1;
         }
         CSdlHost host;
         if (!host.IsReady()) {
-            std::fprintf(stderr, "vantor: %s\n", Tr("no display to show the draw on ({0})", { host.Failure() }).c_str());
+            std::fprintf(stderr, "vantor: %s\n",
+                Tr("no display to show the draw on ({0})", { host.Failure() }).c_str());
             return 1;
         }
         CSdlSound sound; // after the host: the mixer closes before SDL does

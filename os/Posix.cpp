@@ -366,6 +366,10 @@ void QuietSoundLibrary()
         set(IgnoreAlsaError);
 }
 
+bool FileNamesReadAsUtf8() { return true; } // the bytes are the names
+
+CString CacheFolderForPeople() { return "$XDG_CACHE_HOME/vantor/ (~/.cache/vantor/)"; }
+
 size_t CapLibraryLines(size_t keep, const std::function<void()>& work)
 {
     static std::mutex capping; // standard error is the process's: one cap at a time

@@ -24,6 +24,19 @@ void QuietSoundLibrary();
 // On Windows the decoders say nothing there, and `work` just runs.
 size_t CapLibraryLines(size_t keep, const std::function<void()>& work);
 
+// Whether the program's file names reach the system as UTF-8: on Windows, from 10 version 1903 on,
+// through the program's manifest; an older Windows reads them in its own code page, and no file
+// with a Chinese name opens.
+bool FileNamesReadAsUtf8();
+// Says so in English and Chinese both: the catalogue's language may be the very thing in doubt.
+constexpr const char* OldWindowsText
+    = "this Windows reads file names in its own code page, not UTF-8, so photos with Chinese names "
+      "cannot be opened: Windows 10 version 1903 or later is needed / 此 Windows 不以 UTF-8 读取文件名，"
+      "中文名的照片无法打开：需要 Windows 10 1903 或更新版本";
+
+// Where the thumbnail cache is kept, as people write it: "%LOCALAPPDATA%\\vantor\\" on Windows.
+CString CacheFolderForPeople();
+
 // The desktop's own chooser of a folder, opened at `start`: on Linux zenity (kdialog first on a
 // KDE desktop), on Windows the system's dialog. The chooser gets its arguments directly, never
 // through a shell.

@@ -499,6 +499,10 @@ CString ExecutablePath()
 
 void QuietSoundLibrary() { } // Windows' sound says nothing on standard error
 
+bool FileNamesReadAsUtf8() { return GetACP() == CP_UTF8; }
+
+CString CacheFolderForPeople() { return "%LOCALAPPDATA%\\vantor\\"; }
+
 size_t CapLibraryLines(size_t, const std::function<void()>& work)
 {
     work();

@@ -31,6 +31,7 @@ expect() {
 
 expect 0 "Usage: vantor [OPTION]... [EVENT_DIR]" 0 -- --help
 expect 0 "允许重复中奖=否" 0 -- --help
+expect 0 "otherwise keeps the thumbnails in \$XDG_CACHE_HOME/vantor/ (~/.cache/vantor/)" 0 -- --help
 expect 0 "vantor 1." 0 -- --version
 expect 2 "" 1 -- --bogus
 expect 2 "" 1 -- /no/such/event

@@ -22,8 +22,9 @@ BrandingText "Vantor ${VERSION}"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-!insertmacro MUI_LANGUAGE "SimpChinese"
+; The first language is the one a Windows in any other language gets: English.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "SimpChinese"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantor"
 
@@ -64,6 +65,12 @@ Section "Uninstall"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; What the program kept for the user who ran it: the thumbnail cache and the last event folder
+  ; chosen. The event folders themselves stay.
+  SetShellVarContext current
+  RMDir /r "$LOCALAPPDATA\vantor"
+  RMDir /r "$APPDATA\vantor"
+  SetShellVarContext all
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   DeleteRegKey HKLM "Software\Vantor"
 SectionEnd

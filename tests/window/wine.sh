@@ -63,6 +63,12 @@ if (cd "$demo" && "$wine_binary" ./vantor.exe --check .) > "$work/check.txt" 2>&
 else
   fail "--check: $(tail -n 5 "$work/check.txt")"
 fi
+# --help names where the thumbnails are kept on this system.
+if (cd "$demo" && "$wine_binary" ./vantor.exe --help) 2>&1 | grep -qF '%LOCALAPPDATA%\vantor\'; then
+  pass "--help names the cache in %LOCALAPPDATA%"
+else
+  fail "--help does not name %LOCALAPPDATA%\\vantor\\"
+fi
 start "$demo"
 shot board
 # The default board: its captions drawn (not the placeholder boxes of a missing face) on the back
@@ -141,10 +147,16 @@ if [ -f "$drive/Program Files/Vantor/vantor.exe" ] && [ -f "$drive/Program Files
 else
   fail "the installer left no working program"
 fi
+# What the program keeps for its user (the demo's start above made the cache; the chooser's memory
+# is made here) goes with the program.
+user_dirs=$(ls -d "$drive"/users/*/AppData 2> /dev/null | grep -v '/Public/' | head -n 1)
+mkdir -p "$user_dirs/Roaming/vantor" && echo 'C:/events/party' > "$user_dirs/Roaming/vantor/last-event"
+[ -d "$user_dirs/Local/vantor" ] || fail "no thumbnail cache in $user_dirs/Local after the demo"
 "$wine_binary" "C:/Program Files/Vantor/uninstall.exe" /S && sleep 2 && "$wineserver" -w
 if [ ! -e "$drive/Program Files/Vantor/vantor.exe" ] && [ -f "$drive/users/Public/Documents/Vantor/demo/setting.txt" ] &&
-  [ ! -e "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Vantor.lnk" ]; then
-  pass "the uninstaller removes the program and keeps the event"
+  [ ! -e "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Vantor.lnk" ] &&
+  [ ! -e "$user_dirs/Local/vantor" ] && [ ! -e "$user_dirs/Roaming/vantor" ]; then
+  pass "the uninstaller removes the program, its cache and its memory, and keeps the event"
 else
   fail "the uninstaller"
 fi
