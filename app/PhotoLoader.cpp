@@ -41,7 +41,13 @@ unsigned CVantorDlg::LoaderThreadProc(void* param)
     if (!param)
         return 0xFFFFFFFF;
     const CThreadHandles handles;
-    static_cast<CVantorDlg*>(param)->LoadThumbnails();
+    auto* dlg = static_cast<CVantorDlg*>(param);
+    dlg->LoadThumbnails();
+    {
+        const std::lock_guard lock(dlg->m_loaderEndLock);
+        dlg->m_loaderEnded = true;
+    }
+    dlg->m_loaderEnd.notify_all();
     return 0;
 }
 

@@ -8,7 +8,16 @@
 #include "gfx/AppIcon.h"
 #include "os/ExeDir.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// How long the end waits for the photo loader, which stops after the photos in work.
+constexpr std::chrono::seconds LoaderEndWait { 10 };
+
+} // namespace
 
 CVantorDlg::CVantorDlg(CWindowHost& host, RunOptions options)
     : m_host(host)
@@ -24,11 +33,25 @@ CVantorDlg::CVantorDlg(CWindowHost& host, RunOptions options)
 
 CVantorDlg::~CVantorDlg()
 {
-    // Esc may end the window while photos load: the loader stops after the file in work.
+    // Esc may end the window while photos load: the loader stops after the files in work. The
+    // results are safe first; a loader that still does not stop (a photo that takes its decoder
+    // minutes) must not keep the program, and the event's lock with it, alive: the process ends
+    // without it.
     m_stopLoading = true;
-    if (m_loader.joinable())
-        m_loader.join();
     CloseRecord();
+    if (!m_loader.joinable())
+        return;
+    std::unique_lock lock(m_loaderEndLock);
+    if (!m_loaderEnd.wait_for(lock, LoaderEndWait, [this] { return m_loaderEnded; })) {
+        std::fprintf(stderr, "vantor: %s\n",
+            Tr("the photo loader did not stop within {0} seconds; the program ends without it",
+                { std::to_string(LoaderEndWait.count()) })
+                .c_str());
+        std::fflush(nullptr);
+        std::_Exit(m_ran ? 0 : 1);
+    }
+    lock.unlock();
+    m_loader.join();
 }
 
 bool CVantorDlg::OnInitDialog()

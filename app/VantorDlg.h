@@ -9,9 +9,11 @@
 #include "gfx/Text.h"
 #include "render/Scene.h"
 
+#include <condition_variable>
 #include <ctime>
 #include <future>
 #include <map>
+#include <mutex>
 #include <thread>
 
 // What the command line asks of a run.
@@ -128,6 +130,10 @@ private:
     // The loader: joined only when the window object goes, after asking it to stop.
     std::thread m_loader;
     std::atomic<bool> m_stopLoading { false };
+    // The loader's thread has left its work: what the window waits for at the end, for a while.
+    std::mutex m_loaderEndLock;
+    std::condition_variable m_loaderEnd;
+    bool m_loaderEnded = false; // [m_loaderEndLock]
     struct WinnerDecode {
         int photo = -1;
         CSize client;
