@@ -44,6 +44,7 @@ cp -r "$build/demo/imgs" "$build/demo/setting.txt" "$demo/"
 # The DLLs the program loads, and the ones they load, from the libraries' prefix and the compiler's
 # runtime; Windows' own are left to Windows.
 dll_dirs=("$deps/bin" /usr/x86_64-w64-mingw32/lib /usr/lib/gcc/x86_64-w64-mingw32/*-posix)
+declare -A dll_from # each DLL shipped: the file it was copied from
 queue=("$stage/vantor.exe")
 while [ ${#queue[@]} -gt 0 ]; do
   file=${queue[0]}
@@ -53,6 +54,7 @@ while [ ${#queue[@]} -gt 0 ]; do
     for dir in "${dll_dirs[@]}"; do
       if [ -f "$dir/$dll" ]; then
         cp "$dir/$dll" "$stage/"
+        dll_from[$dll]=$dir/$dll
         x86_64-w64-mingw32-strip --strip-unneeded "$stage/$dll"
         queue+=("$stage/$dll")
         break
@@ -61,6 +63,50 @@ while [ ${#queue[@]} -gt 0 ]; do
   done
 done
 x86_64-w64-mingw32-strip "$stage/vantor.exe"
+
+# The licences of the libraries that ship: for each DLL, the Debian copyright file of the library it
+# was built from (the same source, built here for Windows) or of the compiler's package it comes
+# from, with the licence texts those files refer to.
+licence_package() { # a DLL built in the libraries' prefix -> the Debian package of its library
+  case $1 in
+    SDL2.dll) echo libsdl2-2.0-0 ;;
+    SDL2_mixer.dll) echo libsdl2-mixer-2.0-0 ;;
+    libcairo*) echo libcairo2 ;;
+    libpango*) echo libpango-1.0-0 ;;
+    libglib* | libgobject* | libgio* | libgmodule* | libgthread* | libintl*) echo libglib2.0-0 ;;
+    libffi*) echo libffi8 ;;
+    libpcre2*) echo libpcre2-8-0 ;;
+    libfribidi*) echo libfribidi0 ;;
+    libharfbuzz*) echo libharfbuzz0b ;;
+    libpixman*) echo libpixman-1-0 ;;
+    libpng*) echo libpng16-16 ;;
+    libturbojpeg*) echo libturbojpeg0 ;;
+    libjpeg*) echo libjpeg62-turbo ;;
+    *) return 1 ;;
+  esac
+}
+licences=$stage/licences
+mkdir -p "$licences"
+{
+  printf 'The libraries shipped with Vantor, each under its own licence: the file named beside each\n'
+  printf 'DLL is the copyright file of its library as Debian distributes it.\n\n'
+} > "$licences/README.txt"
+for dll in $(printf '%s\n' "${!dll_from[@]}" | sort); do
+  package=$(licence_package "$dll") || package=$(dpkg -S "${dll_from[$dll]}" 2> /dev/null | head -n 1 | cut -d: -f1)
+  copyright=/usr/share/doc/$package/copyright
+  if [ -z "$package" ] || [ ! -f "$copyright" ]; then
+    echo "No licence known for $dll (from ${dll_from[$dll]}): name its library in licence_package"
+    exit 1
+  fi
+  cp "$copyright" "$licences/$package.txt"
+  echo "$dll: $package.txt" >> "$licences/README.txt"
+done
+for text in /usr/share/common-licenses/*; do
+  name=$(basename "$text")
+  if grep -qE "common-licenses/$name([^-.0-9A-Za-z]|\$)" "$licences"/*.txt; then
+    cp "$text" "$licences/$name.txt"
+  fi
+done
 
 # The portable zip is an event folder with the program inside, as organisers copy one from event
 # to event: the demo's photos and settings beside the program, to be replaced by the event's own.

@@ -54,6 +54,18 @@ stop() {
   wait_exit 20
 }
 
+# -- Every library that ships has its licence beside it.
+unlicensed=""
+for dll in "$portable"/*.dll; do
+  entry=$(grep -F "$(basename "$dll"): " "$portable/licences/README.txt" 2> /dev/null | cut -d' ' -f2)
+  [ -n "$entry" ] && [ -s "$portable/licences/$entry" ] || unlicensed+=" $(basename "$dll")"
+done
+if [ -z "$unlicensed" ] && [ -s "$portable/licences/LGPL-2.1.txt" ]; then
+  pass "every DLL's licence ships: $(ls "$portable/licences" | wc -l) files"
+else
+  fail "no licence for:$unlicensed"
+fi
+
 # -- The demo event as the zip unpacks: the rehearsal's answers on standard output, then its board.
 demo=$work/demo
 cp -r "$portable" "$demo"
