@@ -1,12 +1,12 @@
 // The main window object: construction, start-up in its fixed order, timers, painting, the end.
 #include "app/VantorDlg.h"
-#include "os/Messages.h"
 
 #include "assets/Settings.h"
 #include "assets/Sounds.h"
 #include "engine/Random.h"
 #include "gfx/AppIcon.h"
 #include "os/ExeDir.h"
+#include "os/Messages.h"
 
 #include <chrono>
 #include <cstdio>
@@ -91,7 +91,8 @@ bool CVantorDlg::OnInitDialog()
     stripRect.right = stripRect.left + stripWidth;
     stripRect.bottom = sy - 100;
     // One cell of the sheet, larger on a screen over 1080 lines.
-    const int bw = ScaledPiece(m_imgButtons.GetWidth() / 3, ch), bh = ScaledPiece(m_imgButtons.GetHeight() / 2, ch);
+    const int bw = ScaledPiece(m_imgButtons.GetWidth() / 3, ch),
+              bh = ScaledPiece(m_imgButtons.GetHeight() / 2, ch);
     buttonRect.left = rc.left + (2 * cw) / 3 - bw / 2;
     buttonRect.top = rc.top + ch / 3 - bh / 2;
     buttonRect.right = buttonRect.left + bw;

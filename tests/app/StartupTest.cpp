@@ -2,7 +2,9 @@
 // shell binds.
 #include "tests/support/Fixtures.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 TEST(Startup, GeometryFollowsTheScreenAndTheButtonSheet)
 {
@@ -74,4 +76,39 @@ TEST(Startup, EnterDoesNothingEscEndsTheDialogAndTheMenuOpensTheAboutBox)
     EXPECT_EQ(host.aboutBoxes, 1);
     dlg.OnCancel();
     EXPECT_EQ(host.endResult, IDCANCEL);
+}
+
+// The loader's thread started and ended at every moment of its work, many times over (under wine
+// too, where a wait that can lose its wake-up hung one start in five): every start reaches the
+// board, and every end returns.
+TEST(Startup, TheLoaderStartedAndEndedManyTimesNeverHangs)
+{
+    CTestEvent event;
+    event.WriteSettings("奖项=A:1;\n");
+    for (int k = 0; k < 40; ++k)
+        event.AddPhoto("p" + std::to_string(k) + ".jpg", SolidJpeg(64, 48, RGB(0, 100 + k, 0)));
+    RunOptions options;
+    options.eventDir = event.Dir().Path(); // and no thumbnail cache: every start decodes
+    for (int cycle = 0; cycle < 150; ++cycle) {
+        SCOPED_TRACE(cycle);
+        CFakeHost host(640, 480);
+        auto dlg = std::make_unique<CVantorDlg>(host, options);
+        dlg->OnInitDialog();
+        dlg->OnTimer(TimerStartup); // the scan
+        ASSERT_EQ(dlg->stage.load(), StageLoad);
+        dlg->OnTimer(TimerStartup); // the loader's thread
+        // Ended at once, part way through the photos, or once they are all on the board.
+        const int until = cycle % 3 == 0 ? 0 : cycle % 3 == 1 ? 1 + cycle % 39 : 40;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (dlg->loadIndex.load() < until && dlg->stage.load() != StageBoard
+            && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (until == 40) {
+            while (dlg->stage.load() != StageBoard && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_EQ(dlg->stage.load(), StageBoard) << "the loader hung";
+            EXPECT_EQ(dlg->thumbCount, 40);
+        }
+        dlg.reset(); // the end: it waits for the loader
+    }
 }

@@ -16,6 +16,11 @@ source "$root/tests/support/wine.sh"
 source "$root/tests/support/window-helpers.sh"
 deps=$(sed -n 's/^CMAKE_PREFIX_PATH:[A-Z]*=//p' "$build/CMakeCache.txt")
 wine_setup "$build/wine" "$deps"
+# The program runs on what the zip holds alone, as on a machine that never saw the build: no path to
+# the libraries' prefix, the shipped DLLs before any of wine's own of the same name (zlib1), and no
+# launchers written into the home folder by wine's menu builder when the installer makes shortcuts.
+unset WINEPATH
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d;zlib1=n,b"
 start_xvfb 1280x720 "$work/xvfb.log"
 export DISPLAY=$xvfb_display
 # A wine server left from the build (which ran the generators without a display) would keep its
