@@ -41,6 +41,8 @@ Section "Vantor"
   CreateShortcut "$DESKTOP\Vantor.lnk" "$INSTDIR\vantor.exe" "" "$INSTDIR\vantor.ico"
   SetOutPath "$INSTDIR"
   WriteRegStr HKLM "Software\Vantor" "InstallDir" "$INSTDIR"
+  ; The uninstaller speaks the language the installer spoke.
+  WriteRegStr HKLM "Software\Vantor" "Language" "$LANGUAGE"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Vantor"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Vantor"
@@ -50,6 +52,12 @@ Section "Vantor"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
+
+Function un.onInit
+  ReadRegStr $0 HKLM "Software\Vantor" "Language"
+  StrCmp $0 "" +2
+  StrCpy $LANGUAGE $0
+FunctionEnd
 
 Section "Uninstall"
   SetShellVarContext all

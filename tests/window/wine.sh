@@ -155,7 +155,11 @@ loud=$(od -An -v -t d2 -w2 "$work/sound.raw" 2> /dev/null |
 # and leaves the event.
 setup=$(ls "$build"/Vantor-*-setup.exe | head -n 1)
 drive=$WINEPREFIX/drive_c
-"$wine_binary" "$setup" /S && "$wineserver" -w
+# Installed on a German Windows: neither of its languages, so English (1033), not Chinese (2052).
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 "$wine_binary" "$setup" /S && "$wineserver" -w
+language=$("$wine_binary" reg query 'HKLM\Software\Vantor' /v Language 2> /dev/null | tr -d '\r' | awk '/Language/ { print $NF }')
+[ "$language" = 1033 ] && pass "a German Windows gets the installer in English" ||
+  fail "the installer's language on a German Windows: ${language:-none}"
 if [ -f "$drive/Program Files/Vantor/vantor.exe" ] && [ -f "$drive/Program Files/Vantor/skins/back.jpg" ] &&
   [ -f "$drive/users/Public/Documents/Vantor/demo/setting.txt" ] &&
   [ -f "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Vantor.lnk" ] &&
