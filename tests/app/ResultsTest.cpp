@@ -231,6 +231,24 @@ TEST(ResumeRecord, ASpacePressBeforeTheFirstFrameDrawsFromTheRestoredBoard)
     EXPECT_EQ(dlg.photoStatus[2], PhotoWon);
 }
 
+// The event resumed from a record of these lines, after the board's first tick, and what it said on
+// standard error meanwhile.
+struct Resumed {
+    Resumed(const CTestEvent& event, const std::string& lines)
+    {
+        event.Dir().MakeDir("results");
+        event.Dir().Write("results/2026-12-31_193005.csv", RecordHeader() + lines);
+        RunOptions options;
+        options.resume = true;
+        testing::internal::CaptureStderr();
+        loaded = std::make_unique<CLoadedDlg>(event, 640, 480, options);
+        loaded->dlg->OnTimer(TimerFrame);
+        said = testing::internal::GetCapturedStderr();
+    }
+    std::unique_ptr<CLoadedDlg> loaded;
+    std::string said;
+};
+
 // Records a careless evening leaves: each row is the settings, the record's lines and what the board
 // and the pool hold after the resume. Photos: 0 Smith, 1 李 雷, 2 王小明, 3 韩梅梅.
 TEST(ResumeRecord, EveryWinnerOnceInOneSlotAndOutOfThePoolWhateverTheRecordSays)
@@ -271,15 +289,9 @@ TEST(ResumeRecord, EveryWinnerOnceInOneSlotAndOutOfThePoolWhateverTheRecordSays)
         event.WriteSettings(c.settings);
         for (const char* name : { "Smith.jpg", "李 雷.jpg", "王小明.jpg", "韩梅梅.jpg" })
             event.AddPhoto(name, SolidJpeg(40, 30, RGB(0, 150, 0)));
-        event.Dir().MakeDir("results");
-        event.Dir().Write("results/2026-12-31_193005.csv", RecordHeader() + c.record);
-        RunOptions resume;
-        resume.resume = true;
-        testing::internal::CaptureStderr();
-        CLoadedDlg loaded(event, 640, 480, resume);
-        CVantorDlg& dlg = *loaded.dlg;
-        dlg.OnTimer(TimerFrame);
-        const std::string said = testing::internal::GetCapturedStderr();
+        const Resumed resumed(event, c.record);
+        const CVantorDlg& dlg = *resumed.loaded->dlg;
+        const std::string& said = resumed.said;
         for (size_t i = 0; i < c.board.size(); ++i)
             for (size_t j = 0; j < c.board[i].size(); ++j)
                 EXPECT_EQ(dlg.prizeWinners[i][j], c.board[i][j]) << i << ", " << j;
@@ -306,22 +318,16 @@ TEST(ResumeRecord, ARenamedPhotoKeepsItsWinnerOutOfThePool)
             event.AddPhoto(name, SolidJpeg(width += 8, 30, RGB(0, 150, 0))); // three sizes
         const CString identity = PhotoIdentity(event.Dir().Path() + "imgs/王小明.jpg");
         ASSERT_FALSE(identity.empty());
-        event.Dir().MakeDir("results");
-        event.Dir().Write("results/2026-12-31_193005.csv",
-            RecordHeader()
-                + FormatResultLine({ "2026-12-31 19:30:05", "Grand", 1, "王晓明", "王晓明.jpg", false,
-                    identified ? identity : CString() }));
-        RunOptions resume;
-        resume.resume = true;
-        testing::internal::CaptureStderr();
-        CLoadedDlg loaded(event, 640, 480, resume);
-        CVantorDlg& dlg = *loaded.dlg;
-        dlg.OnTimer(TimerFrame);
-        const std::string said = testing::internal::GetCapturedStderr();
+        const Resumed resumed(event,
+            FormatResultLine({ "2026-12-31 19:30:05", "Grand", 1, "王晓明", "王晓明.jpg", false,
+                identified ? identity : CString() }));
+        const CVantorDlg& dlg = *resumed.loaded->dlg;
+        const std::string& said = resumed.said;
         if (identified) {
             EXPECT_EQ(dlg.prizeWinners[0][0], 1);
             EXPECT_EQ(dlg.photoStatus[1], PhotoWon);
-            EXPECT_NE(said.find("line 2: the photo 王晓明.jpg of 王晓明 is 王小明.jpg now; restored as 王小明"),
+            EXPECT_NE(
+                said.find("line 2: the photo 王晓明.jpg of 王晓明 is 王小明.jpg now; restored as 王小明"),
                 std::string::npos)
                 << said;
             EXPECT_NE(dlg.notice.find("王小明.jpg now"), std::string::npos) << dlg.notice;

@@ -217,6 +217,21 @@ heard() {
   (set +o pipefail; tail -c +$((from + 1)) "$1" | head -c "$count" | od -An -v -t d2 -w2 |
     awk '{ s += $1 * $1; n++ } END { printf "%d", n ? sqrt(s / n) : -1 }')
 }
+# The winner is written the moment the reveal begins: the record's first line is its moment.
+await_record() {
+  for _ in $(seq 400); do
+    ls "$dir"/results/*.csv > /dev/null 2>&1 && break
+    sleep 0.05
+  done
+}
+# Esc, and how fast the sound file was written against the clock.
+end_sound() {
+  xdotool key Escape
+  sound_end=$(now)
+  wait_exit 5
+  sound_scale=$(awk -v bytes="$(stat -c %s "$work/sound.raw" 2> /dev/null || echo 0)" -v s="$sound_start" -v e="$sound_end" \
+    'BEGIN { printf "%.4f", bytes / 192000 / (e - s) }')
+}
 dir=$(stage_event sound)
 make_photos "$dir" 12 800x600 'rgb(0,200,0)'
 printf '奖项=Grand:1;Second:2;\n' > "$dir/setting.txt"
@@ -236,11 +251,7 @@ roll_from=$(awk -v t="$(now)" 'BEGIN { printf "%.3f", t + 3 }')
 sleep 6
 roll_to=$(now)
 xdotool key space
-# The winner is written the moment the reveal begins: the record's first line is its moment.
-for _ in $(seq 400); do
-  ls "$dir"/results/*.csv > /dev/null 2>&1 && break
-  sleep 0.05
-done
+await_record
 fanfare_from=$(now)
 sleep 2
 fanfare_to=$(now)
@@ -261,11 +272,7 @@ xdotool key space
 muted_from=$(now)
 sleep 4
 muted_to=$(now)
-xdotool key Escape
-sound_end=$(now)
-wait_exit 5
-sound_scale=$(awk -v bytes="$(stat -c %s "$work/sound.raw" 2> /dev/null || echo 0)" -v s="$sound_start" -v e="$sound_end" \
-  'BEGIN { printf "%.4f", bytes / 192000 / (e - s) }')
+end_sound
 board=$(heard "$work/sound.raw" "$board_from" "$board_to")
 roll=$(heard "$work/sound.raw" "$roll_from" "$roll_to")
 fanfare=$(heard "$work/sound.raw" "$fanfare_from" "$fanfare_to")
@@ -305,18 +312,11 @@ sleep 0.3
 xdotool key space
 sleep 6 # the stop is taken at full speed
 xdotool key space
-for _ in $(seq 400); do
-  ls "$dir"/results/*.csv > /dev/null 2>&1 && break
-  sleep 0.05
-done
+await_record
 fanfare_from=$(now)
 sleep 2
 fanfare_to=$(now)
-xdotool key Escape
-sound_end=$(now)
-wait_exit 5
-sound_scale=$(awk -v bytes="$(stat -c %s "$work/sound.raw" 2> /dev/null || echo 0)" -v s="$sound_start" -v e="$sound_end" \
-  'BEGIN { printf "%.4f", bytes / 192000 / (e - s) }')
+end_sound
 fanfare=$(heard "$work/sound.raw" "$fanfare_from" "$fanfare_to")
 if [ "$status" = 0 ] && [ "$fanfare" -gt 1000 ] && grep -q "roll.ogg does not play" "$log"; then
   pass "a roll that never ends is left out, the fanfare plays ($fanfare), Esc ends at once"
