@@ -16,6 +16,9 @@ namespace {
 
 // How long the end waits for the photo loader, which stops after the photos in work.
 constexpr std::chrono::seconds LoaderEndWait { 10 };
+// The exit status of a program that ended without its loader: the draw's results are safe, but
+// something is wrong with this machine or a photo, and a script or a test must see it.
+constexpr int LoaderHungStatus = 3;
 
 } // namespace
 
@@ -48,7 +51,7 @@ CVantorDlg::~CVantorDlg()
                 { std::to_string(LoaderEndWait.count()) })
                 .c_str());
         std::fflush(nullptr);
-        std::_Exit(m_ran ? 0 : 1);
+        std::_Exit(LoaderHungStatus);
     }
     lock.unlock();
     m_loader.join();
