@@ -239,11 +239,7 @@ void CSdlSound::Load(const std::array<CString, SoundRoles>& paths)
     m_loader = std::thread([this, paths] { LoadAll(paths); });
 }
 
-bool CSdlSound::Ready() const
-{
-    const std::lock_guard lock(m_doneLock);
-    return m_done && m_open;
-}
+bool CSdlSound::Ready() const { return m_done.load(std::memory_order_acquire) && m_open; }
 
 void CSdlSound::WaitUntilLoaded()
 {
@@ -253,10 +249,7 @@ void CSdlSound::WaitUntilLoaded()
 
 void CSdlSound::LoadAll(std::array<CString, SoundRoles> paths)
 {
-    const auto done = [this] {
-        const std::lock_guard lock(m_doneLock);
-        m_done = true;
-    };
+    const auto done = [this] { m_done.store(true, std::memory_order_release); };
     if (std::all_of(paths.begin(), paths.end(), [](const CString& path) { return path.empty(); }))
         return done();
     CString failure;

@@ -5,8 +5,6 @@
 #include "app/SoundHost.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 struct Mix_Chunk;
@@ -36,9 +34,8 @@ private:
     std::atomic<bool> m_stop { false };
     // Each sound plays as soon as it is decoded, whatever the others do.
     std::array<std::atomic<bool>, SoundRoles> m_playable {};
-    mutable std::mutex m_doneLock;
-    bool m_done = false; // [m_doneLock] the loader has tried every file
-    bool m_open = false; // [loader; read after m_done]
+    std::atomic<bool> m_done { false }; // the loader has tried every file
+    bool m_open = false; // [loader; read once m_done is seen]
     // Each written by the loader before its sound is playable.
     Mix_Chunk* m_roll = nullptr;
     Mix_Chunk* m_fanfare = nullptr;
