@@ -71,6 +71,17 @@ else
   fail "no licence for:$unlicensed"
 fi
 
+# -- A Windows older than 10 version 1903 ignores the manifest's UTF-8 code page: emulated with the
+# setting's value made unknown in a copy of the program, --check names the cause.
+old_windows=$work/old-windows
+cp -r "$portable" "$old_windows"
+LC_ALL=C sed -i 's|WindowsSettings">UTF-8</activeCodePage>|WindowsSettings">Leg-8</activeCodePage>|' "$old_windows/vantor.exe"
+if (cd "$old_windows" && "$wine_binary" ./vantor.exe --check .) 2>&1 | grep -q "Windows 10 version 1903 or later is needed"; then
+  pass "a Windows without UTF-8 names is named as the cause"
+else
+  fail "a Windows without UTF-8 names: no word of why"
+fi
+
 # -- The demo event as the zip unpacks: the rehearsal's answers on standard output, then its board.
 demo=$work/demo
 cp -r "$portable" "$demo"
