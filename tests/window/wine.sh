@@ -76,7 +76,8 @@ fi
 old_windows=$work/old-windows
 cp -r "$portable" "$old_windows"
 LC_ALL=C sed -i 's|WindowsSettings">UTF-8</activeCodePage>|WindowsSettings">Leg-8</activeCodePage>|' "$old_windows/vantor.exe"
-if (cd "$old_windows" && "$wine_binary" ./vantor.exe --check .) 2>&1 | grep -q "Windows 10 version 1903 or later is needed"; then
+(cd "$old_windows" && "$wine_binary" ./vantor.exe --check .) > "$work/old-windows.txt" 2>&1 || true
+if grep -q "Windows 10 version 1903 or later is needed" "$work/old-windows.txt"; then
   pass "a Windows without UTF-8 names is named as the cause"
 else
   fail "a Windows without UTF-8 names: no word of why"
@@ -92,7 +93,8 @@ else
   fail "--check: $(tail -n 5 "$work/check.txt")"
 fi
 # --help names where the thumbnails are kept on this system.
-if (cd "$demo" && "$wine_binary" ./vantor.exe --help) 2>&1 | grep -qF '%LOCALAPPDATA%\vantor\'; then
+(cd "$demo" && "$wine_binary" ./vantor.exe --help) > "$work/help.txt" 2>&1 || true
+if grep -qF '%LOCALAPPDATA%\vantor\' "$work/help.txt"; then
   pass "--help names the cache in %LOCALAPPDATA%"
 else
   fail "--help does not name %LOCALAPPDATA%\\vantor\\"
