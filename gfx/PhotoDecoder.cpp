@@ -5,7 +5,6 @@
 #include "gfx/PngDecoder.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <new>
 
 namespace {
@@ -68,9 +67,14 @@ std::vector<uint8_t> ReadPhotoFile(const CString& file, CString& why)
         bytes.clear();
         return std::move(bytes);
     };
-    std::error_code failed;
-    if (const auto size = std::filesystem::file_size(file, failed); !failed && size > MaxPhotoFileBytes)
-        return tooLarge();
+    // Larger than the bound when a byte stands past it: told without reading the file, through
+    // the file already open, whatever the characters of its name.
+    if (std::fseek(f.get(), static_cast<long>(MaxPhotoFileBytes), SEEK_SET) == 0) {
+        const bool beyond = std::fgetc(f.get()) != EOF;
+        std::rewind(f.get());
+        if (beyond)
+            return tooLarge();
+    }
     constexpr size_t HeadBytes = 65536;
     bytes.resize(HeadBytes);
     bytes.resize(std::fread(bytes.data(), 1, HeadBytes, f.get()));

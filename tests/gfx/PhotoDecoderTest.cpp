@@ -76,9 +76,9 @@ TEST(LoadPhoto, FilesLargerThanAnyCameraMakesAreRefusedUnread)
         uint64_t size;
         bool jpegHead;
     } cases[] = {
-        { "giant.jpg", uint64_t(8) << 30, false },
-        { "video.jpg", uint64_t(1) << 30, true },
+        { "giant.jpg", uint64_t(8) << 30, false }, { "video.jpg", uint64_t(1) << 30, true },
         { "just over.jpg", MaxPhotoFileBytes + 1, true },
+        { "巨大.jpg", uint64_t(8) << 30, false }, // a name that is not ASCII is measured too
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

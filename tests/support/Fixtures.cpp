@@ -8,7 +8,18 @@
 #include <filesystem>
 #include <random>
 
-void ResizeFile(const CString& path, uint64_t size) { std::filesystem::resize_file(path, size); }
+// A path of ours as the standard library takes it: UTF-8 on Windows, whatever the C library's
+// locale; elsewhere the bytes as they are.
+static std::filesystem::path FsPath(const CString& path)
+{
+#ifdef _WIN32
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+#else
+    return std::filesystem::path(path);
+#endif
+}
+
+void ResizeFile(const CString& path, uint64_t size) { std::filesystem::resize_file(FsPath(path), size); }
 
 CTempDir::CTempDir()
 {
@@ -48,7 +59,10 @@ void CTempDir::Write(const CString& name, const std::vector<uint8_t>& bytes) con
     WriteFileBytes(m_path + name, bytes);
 }
 
-void CTempDir::MakeDir(const CString& name) const { std::filesystem::create_directories(m_path + name); }
+void CTempDir::MakeDir(const CString& name) const
+{
+    std::filesystem::create_directories(FsPath(m_path + name));
+}
 
 CImage PhotoLikeImage(int width, int height, unsigned seed)
 {
