@@ -20,7 +20,7 @@ elif [ "${1:-}" = "--windows" ]; then
   packages=(
     cmake ninja-build pkg-config meson nasm dpkg-dev
     g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev binutils-mingw-w64-x86-64
-    wine wine64 nsis zip unzip xvfb xdotool imagemagick fonts-arphic-uming gettext
+    wine wine64 nsis python3 unzip xvfb xdotool imagemagick fonts-arphic-uming gettext
   )
   # apt-get source needs the archive's source entries: the same archive and suites as the binaries.
   if ! grep -rqs "^Types: deb-src\|^deb-src " /etc/apt/sources.list /etc/apt/sources.list.d/; then

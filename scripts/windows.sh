@@ -115,12 +115,35 @@ rm -f "$zip"
 mkdir -p "$build/package/zip"
 cp -r "$stage" "$build/package/zip/Vantor"
 cp -r "$demo"/* "$build/package/zip/Vantor/"
-(cd "$build/package/zip" && zip -qr -9 "$zip" Vantor)
+# Written with Python's zipfile, which marks each name that is not ASCII as UTF-8 (bit 11 of its
+# flags), so that Windows' own extractor unpacks imgs\梁燕.jpg as it is named; Info-ZIP's zip marks
+# them only in some locales.
+(cd "$build/package/zip" && python3 - "$zip" Vantor << 'EOF'
+import os, sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    z.write(sys.argv[2])
+    for top, dirs, files in os.walk(sys.argv[2]):
+        dirs.sort()
+        for name in dirs + sorted(files):
+            z.write(os.path.join(top, name))
+EOF
+)
 makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DDEMO="$demo" -DOUTFILE="$build/Vantor-$version-setup.exe" \
   packaging/windows/installer.nsi
 echo "Windows: $zip ($(du -h "$zip" | cut -f1)), $build/Vantor-$version-setup.exe"
 
 [ "${1:-}" = "--test" ] || exit 0
+
+echo "== the zip's names, as a reader that follows only the zip's own flags reads them"
+listed=$(python3 -c 'import sys, zipfile; print("\n".join(i.filename.rstrip("/") for i in zipfile.ZipFile(sys.argv[1]).infolist()))' "$zip" | LC_ALL=C sort)
+present=$(cd "$build/package/zip" && find Vantor | LC_ALL=C sort)
+if [ "$listed" = "$present" ]; then
+  echo "ok: $(wc -l <<< "$present") names, $(ls "$build/package/zip/Vantor/imgs" | head -n 1) among them"
+else
+  echo "FAIL: the zip's names differ from the files':"
+  diff <(echo "$listed") <(echo "$present") | head -n 10
+  exit 1
+fi
 
 echo "== the unit tests under wine"
 (cd tests/data && wine_run "$build/vantor_engine_tests.exe" --gtest_brief=1)
