@@ -4,6 +4,7 @@
 #include "assets/EventFolder.h"
 #include "assets/ResultsRecord.h"
 #include "os/Messages.h"
+#include "os/Process.h"
 
 #include <cstdio>
 #include <cstring>
@@ -120,10 +121,8 @@ bool AskForEventFolder(CommandLine& line, const FolderPrompt& prompt, const CStr
         if (HoldsEvent(line.options.eventDir))
             RememberEvent(configDir, chosen.folder);
         else
-            std::fprintf(stderr, "vantor: %s\n",
-                Tr("the folder chosen, {0}, holds no imgs/ or setting.txt: it is not remembered",
-                    { chosen.folder })
-                    .c_str());
+            Tell(Tr("the folder chosen, {0}, holds no imgs/ or setting.txt: it is not remembered",
+                { chosen.folder }));
         return true;
     case FolderChoice::Cancelled:
         line.action = CommandLine::Error;

@@ -3,6 +3,7 @@
 #include "assets/Sounds.h"
 #include "os/Files.h"
 #include "os/Messages.h"
+#include "os/Process.h"
 
 #include <cstdio>
 
@@ -41,10 +42,8 @@ bool CVantorDlg::PressSoundKey(unsigned key)
     m_sound->Apply(sound.Gains()); // heard at once, not a tick later
     if (!WriteSoundSetting(EventDir(), { sound.volume, sound.muted }) && !m_soundSettingFailed) {
         m_soundSettingFailed = true;
-        std::fprintf(stderr, "vantor: %s\n",
-            Tr("the volume cannot be kept for the next start ({0}sound.txt: {1})",
-                { EventDir(), LastErrorText() })
-                .c_str());
+        Tell(Tr("the volume cannot be kept for the next start ({0}sound.txt: {1})",
+            { EventDir(), LastErrorText() }));
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "gfx/PhotoDecoder.h"
 #include "gfx/ThreadHandles.h"
 #include "os/Messages.h"
+#include "os/Process.h"
 
 #include <condition_variable>
 #include <cstdio>
@@ -122,15 +123,13 @@ void CVantorDlg::LoadThumbnails()
             AddThumbnail(std::move(decoded[k]), photoPaths[k], photoNames[k]);
             photoOfThumb.push_back(k);
         } else { // the screen stays as the draw shows it; a rehearsal learns here which photos to fix
-            std::fprintf(stderr, "vantor: %s\n", Tr("skipped {0}: {1}", { photoPaths[k], why[k] }).c_str());
+            Tell(Tr("skipped {0}: {1}", { photoPaths[k], why[k] }));
         }
         loadIndex.store(k + 1, std::memory_order_release);
     }
     const CString loaded = Tr("{0} of {1} photos loaded, {2} skipped",
         { std::to_string(thumbCount), std::to_string(count), std::to_string(count - thumbCount) });
-    std::fprintf(stderr, "vantor: %s\n",
-        (cached ? Tr("{0}, {1} from the thumbnail cache", { loaded, std::to_string(cached) }) : loaded)
-            .c_str());
+    Tell((cached ? Tr("{0}, {1} from the thumbnail cache", { loaded, std::to_string(cached) }) : loaded));
     stripTotal = ComputeStripTotal();
     const int r = NextRandom();
     stripOffset = static_cast<int>(static_cast<long long>(r % 100) * stripTotal / 100);
@@ -148,6 +147,5 @@ void CVantorDlg::LoadThumbnails()
         items.push_back({ photoPaths[k].substr(dir.size()), stamps[k], thumbs[t].get() });
     }
     if (!store.Save(items, changed, m_stopLoading) && !m_stopLoading)
-        std::fprintf(stderr, "vantor: %s\n",
-            Tr("the thumbnail cache in {0} could not be written", { m_options.cacheDir }).c_str());
+        Tell(Tr("the thumbnail cache in {0} could not be written", { m_options.cacheDir }));
 }

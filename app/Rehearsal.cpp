@@ -31,7 +31,7 @@ struct Report {
     std::vector<CString> warnings;
     std::vector<CString> problems; // what keeps the event from running
 
-    void Line(const CString& text) { std::fprintf(out, "%s\n", text.c_str()); }
+    void Line(const CString& text) { WriteText(out, text + "\n"); }
 };
 
 CString N(size_t n) { return std::to_string(n); }

@@ -3,6 +3,7 @@
 // asked to resume.
 #include "app/VantorDlg.h"
 #include "os/Messages.h"
+#include "os/Process.h"
 #include "os/TextEncoding.h"
 
 #include <cstdio>
@@ -35,30 +36,26 @@ void CVantorDlg::OpenRecord()
             }
             if (m_resumed.utf8) {
                 m_record.Start(folder + RecordFileName(m_startTime), m_resumed.lines);
-                std::fprintf(stderr, "vantor: %s\n",
+                Tell(
                     Tr("{0} is not in this event's results/; its winners and this run's go into a new record "
                        "in {1}",
-                        { path, folder })
-                        .c_str());
+                        { path, folder }));
                 m_resumeSource = path;
                 return;
             }
             // A spreadsheet saved it again in another encoding: this run's record starts with its
             // lines, written as the program writes them, and the file itself stays as it is.
             m_record.Start(folder + RecordFileName(m_startTime), m_resumed.lines);
-            std::fprintf(stderr, "vantor: %s\n",
+            Tell(
                 Tr("{0} is not in UTF-8 (a spreadsheet saved it again); its winners and this run's go into a "
                    "new "
                    "record in {1}",
-                    { path, folder })
-                    .c_str());
+                    { path, folder }));
             m_resumeSource = path;
             return;
         }
-        std::fprintf(stderr, "vantor: %s\n",
-            Tr("no record {0} to resume; this run starts a new one",
-                { path.empty() ? folder + "*.csv" : path })
-                .c_str());
+        Tell(Tr("no record {0} to resume; this run starts a new one",
+            { path.empty() ? folder + "*.csv" : path }));
     }
     m_record.Start(folder + RecordFileName(m_startTime));
 }
@@ -87,10 +84,8 @@ void CVantorDlg::RecordWithdrawal(const DrawnWinner& withdrawn)
         PhotoIdentity(thumbPaths[withdrawn.photo]) };
     CString error;
     ShowRecordState(m_record.Append(line, error), error);
-    std::fprintf(stderr, "vantor: %s\n",
-        Tr("{0} withdrawn from \"{1}\" slot {2}; the slot is drawn again",
-            { line.name, line.prize, std::to_string(line.slot) })
-            .c_str());
+    Tell(Tr("{0} withdrawn from \"{1}\" slot {2}; the slot is drawn again",
+        { line.name, line.prize, std::to_string(line.slot) }));
 }
 
 void CVantorDlg::RetryRecord()
@@ -109,35 +104,30 @@ void CVantorDlg::CloseRecord()
         return;
     // The program ends while the disk still refuses them: the lines go where the operator can
     // still copy them from, exactly as the record would hold them.
-    std::fprintf(stderr, "vantor: %s\n",
-        Tr("{0} cannot be written ({1}): these winners are not in it; copy them into it:",
-            { m_record.Path(), error })
-            .c_str());
+    Tell(Tr("{0} cannot be written ({1}): these winners are not in it; copy them into it:",
+        { m_record.Path(), error }));
     for (const ResultLine& line : m_record.PendingLines())
-        std::fputs(FormatResultLine(line).c_str(), stderr);
+        WriteText(stderr, FormatResultLine(line));
 }
 
 void CVantorDlg::ShowRecordState(bool written, const CString& error)
 {
     if (const CString note = m_record.TakeNote(); !note.empty()) {
-        std::fprintf(stderr, "vantor: %s\n", note.c_str());
+        Tell(note);
         notice = note;
     }
     if (written && m_recordFailed) {
         m_recordFailed = false;
         notice.clear();
-        std::fprintf(stderr, "vantor: %s\n",
-            Tr("the results are written again to {0}; nothing was lost", { m_record.Path() }).c_str());
+        Tell(Tr("the results are written again to {0}; nothing was lost", { m_record.Path() }));
     } else if (!written && !m_recordFailed) {
         // Told where it does not stop the room: at the board's foot and on standard error. The
         // lines wait in memory and go in as soon as the disk takes them.
         m_recordFailed = true;
         m_recordRetryTicks = 0;
-        std::fprintf(stderr, "vantor: %s\n",
-            Tr("the results cannot be written to {0}: {1}; the draw goes on and the results are kept until "
-               "they can be",
-                { m_record.Path(), error })
-                .c_str());
+        Tell(Tr("the results cannot be written to {0}: {1}; the draw goes on and the results are kept until "
+                "they can be",
+            { m_record.Path(), error }));
         notice = "抽奖结果无法保存 (" + error + ")";
     }
 }
@@ -160,7 +150,7 @@ void CVantorDlg::ResumeRecord(CSize client)
     CString first, renamed;
     const auto say = [&](int line, const CString& what, CString* note) {
         const CString text = Tr("{0}, line {1}: {2}", { path, std::to_string(line), what });
-        std::fprintf(stderr, "vantor: %s\n", text.c_str());
+        Tell(text);
         if (note->empty())
             *note = Tr("line {0}: {1}", { std::to_string(line), what });
     };
@@ -289,13 +279,11 @@ void CVantorDlg::ResumeRecord(CSize client)
         }
     }
     LayoutBoard(client, PlaceholderSize());
-    std::fprintf(stderr, "vantor: %s\n",
-        Tr("{0} winners restored from {1}: {2} on the board, {3} without a slot, {4} withdrawn; {5} lines "
-           "skipped "
-           "(named above)",
-            { std::to_string(onBoard + withoutSlot + withdrawn), path, std::to_string(onBoard),
-                std::to_string(withoutSlot), std::to_string(withdrawn), std::to_string(skipped) })
-            .c_str());
+    Tell(Tr("{0} winners restored from {1}: {2} on the board, {3} without a slot, {4} withdrawn; {5} lines "
+            "skipped "
+            "(named above)",
+        { std::to_string(onBoard + withoutSlot + withdrawn), path, std::to_string(onBoard),
+            std::to_string(withoutSlot), std::to_string(withdrawn), std::to_string(skipped) }));
     if (!first.empty() && notice.empty()) {
         notice = Tr("--resume: not all of the record is on the board ({0})", { first });
         m_resumeNotice = notice;

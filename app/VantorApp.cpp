@@ -39,10 +39,10 @@ public:
         m_line.options.soundsDir = ChooseSoundsDir(exeDir, exeDir + VANTOR_INSTALLED_SOUNDS);
         switch (m_line.action) {
         case CommandLine::Help:
-            std::fputs(Tr(UsageText, { CacheFolderForPeople() }).c_str(), stdout);
+            WriteText(stdout, Tr(UsageText, { CacheFolderForPeople() }));
             return 0;
         case CommandLine::Version:
-            std::fputs(VersionText().c_str(), stdout);
+            WriteText(stdout, VersionText());
             return 0;
         case CommandLine::Error:
             return Exit(2);
@@ -63,19 +63,16 @@ public:
             return RunRehearsal(m_line.options, screen, stdout, std::cref(checkSound));
         }
         if (!FileNamesReadAsUtf8())
-            std::fprintf(stderr, "vantor: %s\n", OldWindowsText);
+            Tell(OldWindowsText);
         CEventLock lock;
         if (!lock.Take(m_line.options.eventDir)) {
-            std::fprintf(stderr, "vantor: %s\n",
-                Tr("the event in {0} is already open in another copy of the program",
-                    { m_line.options.eventDir })
-                    .c_str());
+            TellInABox(Tr("the event in {0} is already open in another copy of the program",
+                { m_line.options.eventDir }));
             return 1;
         }
         CSdlHost host;
         if (!host.IsReady()) {
-            std::fprintf(stderr, "vantor: %s\n",
-                Tr("no display to show the draw on ({0})", { host.Failure() }).c_str());
+            Tell(Tr("no display to show the draw on ({0})", { host.Failure() }));
             return 1;
         }
         CSdlSound sound; // after the host: the mixer closes before SDL does
@@ -90,7 +87,7 @@ public:
 private:
     int Exit(int status) const
     {
-        std::fprintf(stderr, "vantor: %s\n", m_line.error.c_str());
+        Tell(m_line.error);
         return status;
     }
 

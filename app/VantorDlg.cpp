@@ -7,6 +7,7 @@
 #include "gfx/AppIcon.h"
 #include "os/ExeDir.h"
 #include "os/Messages.h"
+#include "os/Process.h"
 
 #include <chrono>
 #include <cstdio>
@@ -46,10 +47,8 @@ CVantorDlg::~CVantorDlg()
         return;
     std::unique_lock lock(m_loaderEndLock);
     if (!m_loaderEnd.wait_for(lock, LoaderEndWait, [this] { return m_loaderEnded; })) {
-        std::fprintf(stderr, "vantor: %s\n",
-            Tr("the photo loader did not stop within {0} seconds; the program ends without it",
-                { std::to_string(LoaderEndWait.count()) })
-                .c_str());
+        Tell(Tr("the photo loader did not stop within {0} seconds; the program ends without it",
+            { std::to_string(LoaderEndWait.count()) }));
         std::fflush(nullptr);
         std::_Exit(LoaderHungStatus);
     }
@@ -115,7 +114,7 @@ bool CVantorDlg::LoadSkins()
     CString failure;
     if (Skins::Load(SkinsDir(), &failure))
         return true;
-    std::fprintf(stderr, "vantor: %s\n", Tr("cannot load the skins: {0}", { failure }).c_str());
+    Tell(Tr("cannot load the skins: {0}", { failure }));
     return false;
 }
 

@@ -366,6 +366,10 @@ void QuietSoundLibrary()
         set(IgnoreAlsaError);
 }
 
+void WriteText(std::FILE* stream, const CString& text) { std::fputs(text.c_str(), stream); }
+
+void TellInABox(const CString& text) { Tell(text); } // the desktop's session log keeps standard error
+
 bool FileNamesReadAsUtf8() { return true; } // the bytes are the names
 
 CString CacheFolderForPeople() { return "$XDG_CACHE_HOME/vantor/ (~/.cache/vantor/)"; }

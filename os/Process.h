@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,15 @@ CString ExecutablePath();
 // Lets a program without a console of its own (a Windows desktop program) write its answers to the
 // console it was started from. Output already sent elsewhere stays there.
 void UseParentConsole();
+
+// Writes text on a stream (standard output or error) as UTF-8 becomes readable there: on Windows a
+// console gets it as wide characters, whatever its code page; a file or a pipe gets the bytes.
+void WriteText(std::FILE* stream, const CString& text);
+// One line of the program's own on standard error: "vantor: " and the text.
+inline void Tell(const CString& text) { WriteText(stderr, "vantor: " + text + "\n"); }
+// Why a program started from the desktop ends before its window: on Windows, where nobody sees
+// standard error, also in the system's own message box, captioned "错误".
+void TellInABox(const CString& text);
 
 // The system's sound library says why a device will not open in lines of its own on standard error
 // (Linux's alsa-lib, several for a machine without a sound card): it is kept quiet, and the program

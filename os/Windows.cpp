@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <io.h>
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -498,6 +499,32 @@ CString ExecutablePath()
 }
 
 void QuietSoundLibrary() { } // Windows' sound says nothing on standard error
+
+void WriteText(std::FILE* stream, const CString& text)
+{
+    // A console shows the bytes a program writes in its own code page, which a console inherited
+    // from the one that started the program need not have set to UTF-8.
+    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (h == INVALID_HANDLE_VALUE || !GetConsoleMode(h, &mode)) {
+        // The C library may hold standard error's bytes while it goes to a file: a log read while
+        // the program runs must have each line as it is said.
+        std::fputs(text.c_str(), stream);
+        std::fflush(stream);
+        return;
+    }
+    std::fflush(stream);
+    const std::wstring wide = Wide(text);
+    DWORD written = 0;
+    WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+void TellInABox(const CString& text)
+{
+    Tell(text);
+    MessageBoxW(
+        nullptr, Wide(text).c_str(), L"\u9519\u8bef", MB_OK | MB_ICONERROR | MB_SETFOREGROUND); // 错误
+}
 
 bool FileNamesReadAsUtf8() { return GetACP() == CP_UTF8; }
 

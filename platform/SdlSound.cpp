@@ -203,17 +203,14 @@ Mix_Music* OpenMusic(const CString& path, CString& failure)
 
 void SaySkipped(const CString& path, const CString& why)
 {
-    std::fprintf(stderr, "vantor: %s\n",
-        Tr("{0} does not play ({1}): the draw goes on without it", { path, why }).c_str());
+    Tell(Tr("{0} does not play ({1}): the draw goes on without it", { path, why }));
 }
 
 void SayLinesLeftOut(size_t left)
 {
     if (left > 0)
-        std::fprintf(stderr, "vantor: %s\n",
-            TrPlural("{0} more line from the sound decoders left out",
-                "{0} more lines from the sound decoders left out", left, { std::to_string(left) })
-                .c_str());
+        Tell(TrPlural("{0} more line from the sound decoders left out",
+            "{0} more lines from the sound decoders left out", left, { std::to_string(left) }));
 }
 
 } // namespace
@@ -254,7 +251,7 @@ void CSdlSound::LoadAll(std::array<CString, SoundRoles> paths)
         return done();
     CString failure;
     if (!OpenMixer(failure)) {
-        std::fprintf(stderr, "vantor: %s\n", Tr("no sound ({0}): the draw runs silent", { failure }).c_str());
+        Tell(Tr("no sound ({0}): the draw runs silent", { failure }));
         return done();
     }
     m_open = true;

@@ -47,16 +47,18 @@ start() {
   log=$work/$(basename "$1").log
   (cd "$1" && exec "$wine_binary" ./vantor.exe) > "$log" 2>&1 &
   pid=$!
-  for _ in $(seq 120); do
+  # A loaded machine may take minutes under wine: the limit only ends a hang.
+  for _ in $(seq 360); do
     grep -q "photos loaded" "$log" 2> /dev/null && break
     sleep 0.5
   done
-  grep -q "photos loaded" "$log" || fail "no photos loaded: $(tail -n 5 "$log")"
+  grep -q "photos loaded" "$log" || fail "$(basename "$1"): no photos loaded within 3 minutes: $(grep -v Pango "$log" | tail -n 5)"
   sleep 2
 }
 stop() {
   xdotool key Escape
-  wait_exit 20
+  wait_exit 60
+  [ "$status" != running ] || fail "$(basename "$log" .log): still running a minute after Esc"
 }
 
 # -- Every library that ships has its licence beside it.
@@ -92,6 +94,14 @@ if (cd "$demo" && "$wine_binary" ./vantor.exe --check .) > "$work/check.txt" 2>&
 else
   fail "--check: $(tail -n 5 "$work/check.txt")"
 fi
+# In a console (wine's, on a terminal of its own), the answers show their Chinese as it is.
+(cd "$demo" && script -qec "$wine_binary ./vantor.exe --check ." "$work/console.raw") > /dev/null 2>&1 || true
+sed -e 's/\x1b\[[?0-9;]*[a-zA-Z]//g' "$work/console.raw" | tr -d '\r' > "$work/console.txt"
+if grep -q "1\. 特等奖: 1 winner" "$work/console.txt"; then
+  pass "--check in a console shows the Chinese names"
+else
+  fail "--check in a console: $(sed -n 3p "$work/console.txt")"
+fi
 # --help names where the thumbnails are kept on this system.
 (cd "$demo" && "$wine_binary" ./vantor.exe --help) > "$work/help.txt" 2>&1 || true
 if grep -qF '%LOCALAPPDATA%\vantor\' "$work/help.txt"; then
@@ -105,6 +115,34 @@ shot board
 # picture. The board's text is the same as on Linux: compared with the Linux build's board when
 # there is one.
 if near board 640 360 "0 0 0"; then fail "the demo's board is black"; else pass "the demo's board"; fi
+# A second copy on the same event, as a double-click starts it: it says why in a box, and ends
+# with 1 once the box is closed; the first goes on.
+first=$pid
+(cd "$demo" && exec "$wine_binary" ./vantor.exe) > "$work/second.log" 2>&1 &
+second=$!
+box=""
+for _ in $(seq 120); do
+  for w in $(xdotool search --onlyvisible --name '.' 2> /dev/null); do
+    [ "$(xdotool getwindowname "$w" 2> /dev/null)" = "错误" ] && box=$w
+  done
+  [ -n "$box" ] && break
+  sleep 0.5
+done
+if [ -n "$box" ]; then
+  xdotool windowfocus --sync "$box" 2> /dev/null || true
+  xdotool key --window "$box" Return 2> /dev/null || true
+fi
+second_status=running
+for _ in $(seq 100); do
+  kill -0 "$second" 2> /dev/null || { second_status=0; wait "$second" || second_status=$?; break; }
+  sleep 0.2
+done
+if [ -n "$box" ] && [ "$second_status" = 1 ] && kill -0 "$first" 2> /dev/null; then
+  pass "a second copy says so in a box and ends with 1"
+else
+  [ "$second_status" = running ] && kill "$second" 2> /dev/null
+  fail "a second copy: box ${box:-not seen}, exit $second_status"
+fi
 stop
 [ "$status" = 0 ] && pass "Esc ends the program with 0" || fail "Esc: exit status $status"
 
