@@ -56,9 +56,10 @@ CSize BoxSize(const CBoxFace& face)
 {
     const double s = face.scale;
     CTextLayout text(BoxFont(face), face.text);
-    const int width = std::max(Scaled(300, s), Scaled(Margin + IconSize + 16, s) + text.Width() + Scaled(Margin, s));
-    const int height = Top(face) + Scaled(Margin, s) + std::max(Scaled(IconSize, s), text.Height()) + Scaled(20, s)
-        + Scaled(ButtonHeight, s) + Scaled(14, s);
+    const int width
+        = std::max(Scaled(300, s), Scaled(Margin + IconSize + 16, s) + text.Width() + Scaled(Margin, s));
+    const int height = Top(face) + Scaled(Margin, s) + std::max(Scaled(IconSize, s), text.Height())
+        + Scaled(20, s) + Scaled(ButtonHeight, s) + Scaled(14, s);
     return { width, height };
 }
 
@@ -87,8 +88,8 @@ void DrawBox(CCanvas& dc, const CBoxFace& face, bool buttonPressed)
     const int icon = Scaled(IconSize, s), margin = Scaled(Margin, s);
     face.icon.Draw(dc, margin, top + margin, icon, icon, 0, 0, face.icon.GetWidth(), face.icon.GetHeight());
     CTextLayout text(font, face.text);
-    DrawText(dc, font, face.text, margin + icon + Scaled(16, s), top + margin + std::max(0, (icon - text.Height()) / 2),
-        Palette::Cream);
+    DrawText(dc, font, face.text, margin + icon + Scaled(16, s),
+        top + margin + std::max(0, (icon - text.Height()) / 2), Palette::Cream);
     // The default button: gold, ringed in pale gold as the one Enter presses.
     const CRect button = BoxButtonRect(face);
     Panel(dc, button, buttonPressed ? Palette::Gold : Palette::PaleGold, s);
@@ -144,11 +145,12 @@ void DrawMenu(CCanvas& dc, const CString& entry, double scale)
     const CSize size = MenuSize(scale);
     Panel(dc, { 0, 0, size.cx, size.cy }, Palette::DarkRed, scale);
     const int inset = Scaled(8, scale);
-    dc.FillSolidRect(inset, 2 + Scaled(MenuSeparatorHeight, scale) / 2, size.cx - 2 * inset, 1, Palette::Gold);
+    dc.FillSolidRect(
+        inset, 2 + Scaled(MenuSeparatorHeight, scale) / 2, size.cx - 2 * inset, 1, Palette::Gold);
     const CRect item = MenuItemRect(scale);
     const CFont& font = UiFont(Scaled(18, scale));
     // The menu's own entry: its "(&A)" marks the access key.
     CTextLayout text(font, entry, TextMarks::AccessKeys);
-    DrawText(dc, font, entry, Scaled(28, scale), item.top + (item.Height() - text.Height()) / 2, Palette::Cream,
-        TextMarks::AccessKeys);
+    DrawText(dc, font, entry, Scaled(28, scale), item.top + (item.Height() - text.Height()) / 2,
+        Palette::Cream, TextMarks::AccessKeys);
 }

@@ -20,15 +20,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 // The event folder (from the argument, the executable's folder or `currentDir`) and the skins' folder
 // (the event's, the executable's, or the installed default set at `installedSkinsDir`) into `line`.
 // False, with line.error set, when the folder named on the command line is not there.
-bool ResolveFolders(CommandLine& line, const CString& exeDir, const CString& currentDir, const CString& installedSkinsDir);
+bool ResolveFolders(
+    CommandLine& line, const CString& exeDir, const CString& currentDir, const CString& installedSkinsDir);
 // The desktop's chooser of a folder: its title and the folder it opens at.
 using FolderPrompt = std::function<ChosenFolder(const CString& title, const CString& start)>;
 // A run that names no event folder and finds none where it looks (the program started from the
 // desktop's menu, in the home folder) asks for one with `prompt`, opened at the event chosen last
 // (remembered under `configDir`), and takes the answer with its skins. False, with line.error set,
 // when the organiser closes the chooser; with no chooser on this desktop the run goes on as before.
-bool AskForEventFolder(CommandLine& line, const FolderPrompt& prompt, const CString& configDir, const CString& exeDir,
-    const CString& installedSkinsDir);
+bool AskForEventFolder(CommandLine& line, const FolderPrompt& prompt, const CString& configDir,
+    const CString& exeDir, const CString& installedSkinsDir);
 // The thumbnail cache's folder into `line`, unless --no-cache.
 void ResolveCache(CommandLine& line, const CString& cacheDir);
 

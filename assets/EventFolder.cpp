@@ -14,8 +14,7 @@ CString ChooseEventDir(const CString& argument, const CString& exeDir, const CSt
 {
     if (!argument.empty())
         return WithSlash(argument);
-    if (!exeDir.empty()
-        && (IsFolder(exeDir + "imgs") || PathExists(exeDir + "setting.txt")))
+    if (!exeDir.empty() && (IsFolder(exeDir + "imgs") || PathExists(exeDir + "setting.txt")))
         return exeDir;
     return WithSlash(currentDir);
 }

@@ -32,7 +32,8 @@ bool IsPhotoName(const std::string& name)
 
 bool IsOtherPictureName(const std::string& name)
 {
-    for (const char* ext : { ".png", ".heic", ".heif", ".webp", ".bmp", ".gif", ".tif", ".tiff", ".jfif", ".avif" })
+    for (const char* ext :
+        { ".png", ".heic", ".heif", ".webp", ".bmp", ".gif", ".tif", ".tiff", ".jfif", ".avif" })
         if (EndsWithNoCase(name, ext))
             return true;
     return false;

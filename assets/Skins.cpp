@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 
-
 bool Skins::Load(const CString& dir, CString* failure)
 {
     enum Alpha { AsItIs, Blended, Ignored };
@@ -27,7 +26,8 @@ bool Skins::Load(const CString& dir, CString* failure)
         if (!skin.image->Load(path)) {
             if (failure) {
                 const bool readable = IsReadable(path);
-                *failure = path + ": " + (readable ? Tr("not a PNG or JPEG picture that decodes") : LastErrorText());
+                *failure = path + ": "
+                    + (readable ? Tr("not a PNG or JPEG picture that decodes") : LastErrorText());
             }
             return false;
         }
@@ -53,7 +53,8 @@ bool Skins::SamePictureTwiceAsLarge(const CImage& small, const CImage& large)
         return false;
     // Colours compared premultiplied, so that the colour of what is all but transparent counts
     // for nothing.
-    const auto premultiplied = [](const uint8_t* p, int channel) { return channel == 3 ? p[3] : p[channel] * p[3] / 255; };
+    const auto premultiplied
+        = [](const uint8_t* p, int channel) { return channel == 3 ? p[3] : p[channel] * p[3] / 255; };
     long long difference = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -61,7 +62,9 @@ bool Skins::SamePictureTwiceAsLarge(const CImage& small, const CImage& large)
             const uint8_t* a = large.GetPixelAddress(2 * x, 2 * y);
             const uint8_t* b = large.GetPixelAddress(2 * x, 2 * y + 1);
             for (int c = 0; c < 4; ++c) {
-                const int mean = (premultiplied(a, c) + premultiplied(a + 4, c) + premultiplied(b, c) + premultiplied(b + 4, c)) / 4;
+                const int mean = (premultiplied(a, c) + premultiplied(a + 4, c) + premultiplied(b, c)
+                                     + premultiplied(b + 4, c))
+                    / 4;
                 difference += std::abs(mean - premultiplied(s, c));
             }
         }

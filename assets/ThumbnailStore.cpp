@@ -26,7 +26,10 @@ uint64_t Fnv1a(const void* data, size_t size, uint64_t hash = 146959810393466560
 }
 
 template <class T> bool ReadValue(FILE* f, T& value) { return std::fread(&value, sizeof value, 1, f) == 1; }
-template <class T> bool WriteValue(FILE* f, const T& value) { return std::fwrite(&value, sizeof value, 1, f) == 1; }
+template <class T> bool WriteValue(FILE* f, const T& value)
+{
+    return std::fwrite(&value, sizeof value, 1, f) == 1;
+}
 
 bool ReadString(FILE* f, std::string& s, uint32_t max)
 {
@@ -44,7 +47,8 @@ bool WriteString(FILE* f, const std::string& s)
 }
 
 // What an entry's checksum covers: everything it says.
-uint64_t EntrySum(const std::string& name, const FileStamp& stamp, int w, int h, const std::vector<uint8_t>& jpeg)
+uint64_t EntrySum(
+    const std::string& name, const FileStamp& stamp, int w, int h, const std::vector<uint8_t>& jpeg)
 {
     uint64_t hash = Fnv1a(name.data(), name.size());
     hash = Fnv1a(&stamp.size, sizeof stamp.size, hash);
@@ -107,7 +111,8 @@ void TrimFolder(const CString& dir, const CString& keep, uint64_t maxBytes)
 FileStamp StampOf(const CString& path)
 {
     const PathInfo info = InspectPath(path);
-    if (info.kind == PathKind::Missing || info.kind == PathKind::BrokenLink || info.kind == PathKind::LinkLoop)
+    if (info.kind == PathKind::Missing || info.kind == PathKind::BrokenLink
+        || info.kind == PathKind::LinkLoop)
         return {};
     return { info.size, info.modifiedNs, info.changedNs, info.fileId, true };
 }
@@ -128,9 +133,11 @@ void CThumbnailStore::Open(const CString& cacheDir, const CString& photoDir, CSi
     m_folder = real;
     m_cacheDir = cacheDir.back() == '/' ? cacheDir : cacheDir + "/";
     m_thumbSize = thumbSize;
-    const std::string key = m_folder + '\n' + std::to_string(thumbSize.cx) + 'x' + std::to_string(thumbSize.cy);
+    const std::string key
+        = m_folder + '\n' + std::to_string(thumbSize.cx) + 'x' + std::to_string(thumbSize.cy);
     char name[32];
-    std::snprintf(name, sizeof name, "%016llx.thumbs", static_cast<unsigned long long>(Fnv1a(key.data(), key.size())));
+    std::snprintf(
+        name, sizeof name, "%016llx.thumbs", static_cast<unsigned long long>(Fnv1a(key.data(), key.size())));
     m_packPath = m_cacheDir + name;
 
     File f(std::fopen(m_packPath.c_str(), "rb"));
@@ -139,9 +146,10 @@ void CThumbnailStore::Open(const CString& cacheDir, const CString& photoDir, CSi
     char magic[sizeof Magic - 1];
     std::string folder;
     int32_t w = 0, h = 0;
-    if (std::fread(magic, 1, sizeof magic, f.get()) != sizeof magic || std::memcmp(magic, Magic, sizeof magic) != 0
-        || !ReadString(f.get(), folder, MaxNameBytes) || !ReadValue(f.get(), w) || !ReadValue(f.get(), h)
-        || folder != m_folder || w != thumbSize.cx || h != thumbSize.cy)
+    if (std::fread(magic, 1, sizeof magic, f.get()) != sizeof magic
+        || std::memcmp(magic, Magic, sizeof magic) != 0 || !ReadString(f.get(), folder, MaxNameBytes)
+        || !ReadValue(f.get(), w) || !ReadValue(f.get(), h) || folder != m_folder || w != thumbSize.cx
+        || h != thumbSize.cy)
         return; // another folder's pack under the same name, another size, or not a pack at all
     for (;;) {
         std::string entryName;
@@ -176,7 +184,8 @@ CThumbnail CThumbnailStore::Take(const CString& name, const FileStamp& stamp)
     return thumb;
 }
 
-bool CThumbnailStore::Save(const std::vector<Item>& items, bool changed, const std::atomic<bool>& stop, uint64_t maxBytes)
+bool CThumbnailStore::Save(
+    const std::vector<Item>& items, bool changed, const std::atomic<bool>& stop, uint64_t maxBytes)
 {
     m_entries.clear(); // what was not taken belongs to no photo now
     if (!IsOpen())
@@ -192,8 +201,8 @@ bool CThumbnailStore::Save(const std::vector<Item>& items, bool changed, const s
     bool ok = f != nullptr;
     if (ok) {
         const int32_t w = m_thumbSize.cx, h = m_thumbSize.cy;
-        ok = std::fwrite(Magic, 1, sizeof Magic - 1, f.get()) == sizeof Magic - 1 && WriteString(f.get(), m_folder)
-            && WriteValue(f.get(), w) && WriteValue(f.get(), h);
+        ok = std::fwrite(Magic, 1, sizeof Magic - 1, f.get()) == sizeof Magic - 1
+            && WriteString(f.get(), m_folder) && WriteValue(f.get(), w) && WriteValue(f.get(), h);
         for (const Item& item : items) {
             if (!ok || stop)
                 break;

@@ -49,7 +49,8 @@ public:
     // Writes the pack anew with these thumbnails through a temporary file renamed over it, then
     // drops the least recently used packs beyond MaxBytes. `stop` abandons the writing. With
     // `changed` false the pack is only marked as used. False when nothing could be written.
-    bool Save(const std::vector<Item>& items, bool changed, const std::atomic<bool>& stop, uint64_t maxBytes = MaxBytes);
+    bool Save(const std::vector<Item>& items, bool changed, const std::atomic<bool>& stop,
+        uint64_t maxBytes = MaxBytes);
 
 private:
     struct Entry {

@@ -39,7 +39,8 @@ struct Scene {
             const CString name = "参与者" + std::to_string(k);
             if (capacity) { // the same bytes, but to the painter a thumbnail of its own
                 const CThumbnail& look = looks[size_t(k) % looks.size()];
-                dlg->AddThumbnail(CThumbnail::FromJpeg(look.Jpeg(), look.GetWidth(), look.GetHeight()), photo, name);
+                dlg->AddThumbnail(
+                    CThumbnail::FromJpeg(look.Jpeg(), look.GetWidth(), look.GetHeight()), photo, name);
             } else {
                 dlg->AddThumbnail(SolidImage(w, k % 3 ? w * 3 / 4 : w * 4 / 3, RGB(k, 90, 200)), photo, name);
             }
@@ -64,7 +65,8 @@ struct Scene {
         if (sound) {
             options.soundsDir = CString(VANTOR_DEFAULT_SOUNDS) + "/";
             event.Dir().MakeDir("sounds");
-            std::filesystem::copy_file(options.soundsDir + "fanfare.wav", options.eventDir + "sounds/music.wav");
+            std::filesystem::copy_file(
+                options.soundsDir + "fanfare.wav", options.eventDir + "sounds/music.wav");
         }
         return options;
     }
@@ -145,8 +147,7 @@ void FullSpeed(benchmark::State& state)
 // The same frames with the sound playing: SDL's mixer, on its own thread, mixing the roll at full
 // speed (or the music on the board) into SDL's disk driver, which takes it at the pace of a sound
 // card. Compared with FullSpeed and Board of the same run: the tick does not wait for it.
-template <typename Run>
-void WithSound(Run run)
+template <typename Run> void WithSound(Run run)
 {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
@@ -184,13 +185,15 @@ void BoardWithSound(benchmark::State& state)
 // Full speed over 10000 participants held compressed: photos come into view decoded as they come.
 void FullSpeedAtCapacity(benchmark::State& state)
 {
-    RunStage(state, StageFullSpeed, [](CVantorDlg& dlg, int) { dlg.stripSpeed = 103.98; }, true);
+    RunStage(
+        state, StageFullSpeed, [](CVantorDlg& dlg, int) { dlg.stripSpeed = 103.98; }, true);
 }
 
 // A board of 1000 won slots, each its own photo, names and all.
 void BoardOf1000(benchmark::State& state)
 {
-    RunStage(state, StageBoard, [](CVantorDlg&, int) {}, true, 100);
+    RunStage(
+        state, StageBoard, [](CVantorDlg&, int) {}, true, 100);
 }
 
 // The strips of a press of several at full speed, as many as fit the screen (ten at 3840 x 2160),

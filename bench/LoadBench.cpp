@@ -110,8 +110,8 @@ CImage BareDecode(const CString& path, CSize cell)
         }
     CImage decoded;
     if (!decoded.Create(sw, sh, 24)
-        || tjDecompress2(tj.get(), bytes.data(), bytes.size(), decoded.GetPixelAddress(0, 0), sw, decoded.GetPitch(),
-               sh, TJPF_BGRX, 0)
+        || tjDecompress2(tj.get(), bytes.data(), bytes.size(), decoded.GetPixelAddress(0, 0), sw,
+               decoded.GetPitch(), sh, TJPF_BGRX, 0)
             != 0)
         return {};
     decoded.MarkDirty();
@@ -123,10 +123,11 @@ double VipsSecondsPerPhoto(const std::vector<FoundPhoto>& photos, CSize cell)
 {
     if (std::system("command -v vipsthumbnail > /dev/null 2>&1") != 0)
         return -1;
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / ("vantor-vips-" + std::to_string(getpid()));
+    const std::filesystem::path out
+        = std::filesystem::temp_directory_path() / ("vantor-vips-" + std::to_string(getpid()));
     std::filesystem::create_directories(out);
-    std::string command = "vipsthumbnail -s " + std::to_string(cell.cx) + "x" + std::to_string(cell.cy) + " -o '"
-        + out.string() + "/%s.jpg'";
+    std::string command = "vipsthumbnail -s " + std::to_string(cell.cx) + "x" + std::to_string(cell.cy)
+        + " -o '" + out.string() + "/%s.jpg'";
     for (const FoundPhoto& photo : photos)
         command += " '" + photo.path + "'";
     const double before = ChildrenCpuSeconds();
@@ -206,7 +207,8 @@ int main(int argc, char** argv)
 
     // The program's own loader, one worker per core, on the whole folder, writing the cache; then a
     // second start taking every thumbnail from it.
-    const std::filesystem::path cache = std::filesystem::temp_directory_path() / ("vantor-cache-" + std::to_string(getpid()));
+    const std::filesystem::path cache
+        = std::filesystem::temp_directory_path() / ("vantor-cache-" + std::to_string(getpid()));
     RunOptions options;
     options.cacheDir = cache.string() + "/";
     options.skinsDir = GetExeDir() + "demo/skins/"; // the default skins, as the build draws them
@@ -225,7 +227,8 @@ int main(int argc, char** argv)
     };
     // Both cores on photos the page cache already holds, as the single thread had them: the
     // loader's own scaling, apart from the disk.
-    const std::vector<FoundPhoto> cachedFew(photos.begin(), photos.begin() + static_cast<long>(std::min<size_t>(n, 400)));
+    const std::vector<FoundPhoto> cachedFew(
+        photos.begin(), photos.begin() + static_cast<long>(std::min<size_t>(n, 400)));
     for (const FoundPhoto& photo : cachedFew) {
         std::vector<uint8_t> bytes;
         ReadFileBytes(photo.path, bytes);
@@ -249,7 +252,8 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(cache);
 
     const double coldPerPhoto = cold / double(n);
-    std::printf("one photo, one thread, CPU ms:  fast path %.1f (decode, scale, compress)   bare TurboJPEG %.1f",
+    std::printf(
+        "one photo, one thread, CPU ms:  fast path %.1f (decode, scale, compress)   bare TurboJPEG %.1f",
         fast * 1e3, bare * 1e3);
     if (vips > 0)
         std::printf("   vipsthumbnail %.1f\n", vips * 1e3);
@@ -258,14 +262,17 @@ int main(int argc, char** argv)
     std::printf("  fast path / bare TurboJPEG: %.2f x the time", fast / bare);
     if (vips > 0)
         std::printf("; fast path rate / vipsthumbnail rate: %.2f x", vips / fast);
-    std::printf("\nloader, one worker per core, %zu photos in the page cache: %.1f photos/s, %.2f x one thread's rate\n",
+    std::printf("\nloader, one worker per core, %zu photos in the page cache: %.1f photos/s, %.2f x one "
+                "thread's rate\n",
         cachedFew.size(), 1.0 / fewPerPhoto, fast / fewPerPhoto);
-    std::printf("loader, one worker per core, all %zu photos from the disk: %.1f photos/s\n", n, 1.0 / coldPerPhoto);
-    std::printf("thumbnails held: %d, %.1f MB compressed (%.1f KB each)\n", dlg->thumbCount, double(compressed) / 1e6,
-        double(compressed) / 1e3 / dlg->thumbCount);
+    std::printf(
+        "loader, one worker per core, all %zu photos from the disk: %.1f photos/s\n", n, 1.0 / coldPerPhoto);
+    std::printf("thumbnails held: %d, %.1f MB compressed (%.1f KB each)\n", dlg->thumbCount,
+        double(compressed) / 1e6, double(compressed) / 1e3 / dlg->thumbCount);
     std::printf("warm restart from the cache: %.2f s to the board (cold: %.1f s)\n", warm, cold);
-    std::printf("peak resident: %ld MiB after the cold load; %ld MiB with the warm restart and a draw of a 1000-slot "
-                "board and the strip through every photo; pictures cached for drawing now %.1f MB\n",
+    std::printf(
+        "peak resident: %ld MiB after the cold load; %ld MiB with the warm restart and a draw of a 1000-slot "
+        "board and the strip through every photo; pictures cached for drawing now %.1f MB\n",
         peakAfterLoad, PeakMiB(), double(dlg->m_painter.CachedBytes()) / 1e6);
     return 0;
 }

@@ -42,9 +42,13 @@ int DrawState::ComputeStripTotal() const
 // The pool stacked into an endless column of cells; the window shows rows f to f + d of it and the
 // marker lies on row g = f + d / 2. The photo under the marker is the one whose cell (top,
 // top + height] holds g: on a boundary, the upper one.
-StripWalk DrawState::WalkStrip(int offset, int d) const { return WalkColumn(offset, d, stripWidth, stripTotal, {}); }
+StripWalk DrawState::WalkStrip(int offset, int d) const
+{
+    return WalkColumn(offset, d, stripWidth, stripTotal, {});
+}
 
-StripWalk DrawState::WalkColumn(int offset, int d, int cellWidth, int total, const std::vector<int>& taken) const
+StripWalk DrawState::WalkColumn(
+    int offset, int d, int cellWidth, int total, const std::vector<int>& taken) const
 {
     StripWalk walk;
     const int h = cellWidth * 3 / 4;

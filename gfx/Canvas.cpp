@@ -4,7 +4,8 @@
 CCanvas::CCanvas(int width, int height, bool transparent)
     : m_width(width > 0 ? width : 0)
     , m_height(height > 0 ? height : 0)
-    , m_surface(cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, m_width, m_height))
+    , m_surface(cairo_image_surface_create(
+          transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, m_width, m_height))
     , m_cr(cairo_create(m_surface.get()))
 {
     cairo_set_antialias(m_cr.get(), CAIRO_ANTIALIAS_NONE);
@@ -59,7 +60,8 @@ void CCanvas::BlendRect(const CRect& rect, COLORREF colour, double opacity)
     Touch(rect);
     cairo_t* cr = m_cr.get();
     cairo_save(cr);
-    cairo_set_source_rgba(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0, opacity);
+    cairo_set_source_rgba(
+        cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0, GetBValue(colour) / 255.0, opacity);
     cairo_rectangle(cr, rect.left, rect.top, rect.Width(), rect.Height());
     cairo_fill(cr);
     cairo_restore(cr);

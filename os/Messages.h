@@ -15,7 +15,8 @@ using CString = std::string;
 // translation needs.
 CString Tr(const char* message, std::initializer_list<CString> args = {});
 // The same for a message about `n` things: `singular` when n is 1 and English is shown.
-CString TrPlural(const char* singular, const char* plural, unsigned long long n, std::initializer_list<CString> args = {});
+CString TrPlural(
+    const char* singular, const char* plural, unsigned long long n, std::initializer_list<CString> args = {});
 
 // Marks a message kept in a variable, for the catalogues; Tr translates it where it is shown.
 #define TrMark(text) text

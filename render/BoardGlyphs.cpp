@@ -53,7 +53,8 @@ void CBoardGlyphs::Keep(const CCanvas& dc, uint64_t look, const std::vector<CRec
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     m_boxes.clear();
     for (const auto& [box, mask] : glyphs) {
-        if (box.right <= 0 || box.bottom <= 0 || box.left >= W || box.top >= H || box.Width() <= 0 || box.Height() <= 0)
+        if (box.right <= 0 || box.bottom <= 0 || box.left >= W || box.top >= H || box.Width() <= 0
+            || box.Height() <= 0)
             continue;
         m_boxes.push_back(box);
         cairo_set_source_surface(cr, mask, box.left, box.top);
@@ -95,11 +96,14 @@ void CBoardGlyphs::Spread(const CCanvas& strip, int height)
     for (const CRect& r : m_boxes) {
         if (r.Height() != height)
             continue;
-        const int left = std::max(r.left, 0), right = std::min({ r.right, m_colours.Width(), r.left + strip.Width() });
-        const int top = std::max(r.top, 0), bottom = std::min({ r.bottom, m_colours.Height(), r.top + strip.Height() });
+        const int left = std::max(r.left, 0),
+                  right = std::min({ r.right, m_colours.Width(), r.left + strip.Width() });
+        const int top = std::max(r.top, 0),
+                  bottom = std::min({ r.bottom, m_colours.Height(), r.top + strip.Height() });
         for (int y = top; y < bottom && left < right; ++y)
             std::memcpy(to + size_t(y) * size_t(toStride) + 4 * size_t(left),
-                from + size_t(y - r.top) * size_t(fromStride) + 4 * size_t(left - r.left), 4 * size_t(right - left));
+                from + size_t(y - r.top) * size_t(fromStride) + 4 * size_t(left - r.left),
+                4 * size_t(right - left));
     }
     cairo_surface_mark_dirty(m_colours.Surface());
 }
@@ -120,5 +124,7 @@ size_t CBoardGlyphs::Bytes() const
     if (!m_mask)
         return 0;
     const size_t rows = size_t(m_below.Height());
-    return rows * (size_t(m_below.Stride()) + size_t(m_colours.Stride()) + size_t(cairo_image_surface_get_stride(m_mask.get())));
+    return rows
+        * (size_t(m_below.Stride()) + size_t(m_colours.Stride())
+            + size_t(cairo_image_surface_get_stride(m_mask.get())));
 }

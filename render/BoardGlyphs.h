@@ -19,7 +19,10 @@ public:
     void Keep(const CCanvas& dc, uint64_t look, const std::vector<CRect>& pieces,
         const std::vector<std::pair<CRect, cairo_surface_t*>>& glyphs);
     // Whether what is kept is the board of `look` on `dc`.
-    bool Holds(const CCanvas& dc, uint64_t look) const { return look != 0 && look == m_look && &dc == m_canvas; }
+    bool Holds(const CCanvas& dc, uint64_t look) const
+    {
+        return look != 0 && look == m_look && &dc == m_canvas;
+    }
     void Forget() { m_look = 0; }
 
     // The kept board back under every glyph and in `pieces`.

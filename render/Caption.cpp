@@ -24,9 +24,12 @@ const CCaptionCache::Entry* CCaptionCache::Get(const CString& text, int cellHeig
     if (const auto* found = m_entries.Find(key))
         return found->get();
     const CTextLayout& layout = Layout(text);
-    auto entry = std::make_unique<Entry>(Entry { layout.ScaledSize(cellHeight), layout.RenderMask(cellHeight) });
+    auto entry
+        = std::make_unique<Entry>(Entry { layout.ScaledSize(cellHeight), layout.RenderMask(cellHeight) });
     cairo_surface_t* mask = entry->mask.get();
-    const size_t bytes = mask ? size_t(cairo_image_surface_get_stride(mask)) * size_t(cairo_image_surface_get_height(mask)) : 0;
+    const size_t bytes = mask
+        ? size_t(cairo_image_surface_get_stride(mask)) * size_t(cairo_image_surface_get_height(mask))
+        : 0;
     return m_entries.Insert(key, std::move(entry), bytes + sizeof(Entry)).get();
 }
 
@@ -64,7 +67,8 @@ void CScenePainter::DrawCaption(
     if (box.cx <= 0 || box.cy <= 0)
         return;
     const CaptionFont font = ChooseCaptionFont(box.cx, box.cy, fontHeight, maxWidth);
-    const CCaptionCache::Entry* caption = m_captions.Get(text, font.height > 0 ? font.height : m_font.CellHeight());
+    const CCaptionCache::Entry* caption
+        = m_captions.Get(text, font.height > 0 ? font.height : m_font.CellHeight());
     if (!caption)
         return;
     const int tw = caption->box.cx, th = caption->box.cy;
@@ -110,7 +114,8 @@ void CScenePainter::DrawCaption(
         paintGlyphs();
 }
 
-void CScenePainter::PaintPlate(CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int shadow)
+void CScenePainter::PaintPlate(
+    CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int shadow)
 {
     const int tw = caption.box.cx, th = caption.box.cy;
     const CImage& pad = m_skins.m_imgPad;
@@ -124,7 +129,8 @@ void CScenePainter::PaintPlate(CCanvas& dc, int left, int top, const CCaptionCac
     cairo_restore(cr);
 }
 
-void CScenePainter::PaintGlyphs(CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int sweep)
+void CScenePainter::PaintGlyphs(
+    CCanvas& dc, int left, int top, const CCaptionCache::Entry& caption, int sweep)
 {
     const int tw = caption.box.cx, th = caption.box.cy;
     CCanvas& colours = GlyphColours(sweep, tw, th);
@@ -159,7 +165,8 @@ void CScenePainter::KeepHeldGlyphs(const CCanvas& dc, uint64_t base, const std::
     std::vector<std::pair<CRect, cairo_surface_t*>> glyphs;
     glyphs.reserve(m_held.size());
     for (const HeldGlyphs& h : m_held)
-        glyphs.push_back({ { h.at.x, h.at.y, h.at.x + h.glyphs.box.cx, h.at.y + h.glyphs.box.cy }, h.glyphs.mask.get() });
+        glyphs.push_back(
+            { { h.at.x, h.at.y, h.at.x + h.glyphs.box.cx, h.at.y + h.glyphs.box.cy }, h.glyphs.mask.get() });
     m_boardGlyphs.Keep(dc, base, pieces, glyphs);
     m_held.clear();
 }

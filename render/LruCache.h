@@ -5,8 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-template <class Value>
-class CLruCache {
+template <class Value> class CLruCache {
 public:
     explicit CLruCache(size_t budget)
         : m_budget(budget)

@@ -77,8 +77,9 @@ void CScenePainter::DrawStripPhotos(CCanvas& dc, const DrawState& state, const R
         const int bottom = std::min(photo.bottom, piece.sourceTop + piece.rows);
         if (bottom <= top)
             continue;
-        const CImage* picture = narrower ? m_pictures.Get(*state.thumbs[piece.photo], { photo.Width(), photo.Height() })
-                                         : m_pictures.Get(*state.thumbs[piece.photo]);
+        const CImage* picture = narrower
+            ? m_pictures.Get(*state.thumbs[piece.photo], { photo.Width(), photo.Height() })
+            : m_pictures.Get(*state.thumbs[piece.photo]);
         if (!picture)
             continue;
         const CImage& thumb = *picture;

@@ -8,7 +8,10 @@ class CPictureCache {
 public:
     // Twice the screen's pixels: the board's slots never cover more than the screen, and the strip
     // shows a few photos of a quarter of its width.
-    static size_t BudgetFor(CSize screen) { return 2 * 4 * size_t(std::max(screen.cx, 640)) * size_t(std::max(screen.cy, 480)); }
+    static size_t BudgetFor(CSize screen)
+    {
+        return 2 * 4 * size_t(std::max(screen.cx, 640)) * size_t(std::max(screen.cy, 480));
+    }
 
     CPictureCache()
         : m_pictures(BudgetFor({ 1920, 1080 }))

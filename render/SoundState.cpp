@@ -13,6 +13,6 @@ void CScenePainter::DrawSoundState(CCanvas& dc, const DrawState& state, int W, i
     if (state.sound.shownTicks <= 0)
         return;
     const CaptionFit fit = SoundStateFit({ W, H });
-    DrawCaption(dc, W - ScaledPiece(160, H), H - ScaledPiece(60, H), SoundStateText(state.sound), state.captionSweep,
-        fit.maxWidth, fit.fontHeight);
+    DrawCaption(dc, W - ScaledPiece(160, H), H - ScaledPiece(60, H), SoundStateText(state.sound),
+        state.captionSweep, fit.maxWidth, fit.fontHeight);
 }

@@ -38,7 +38,7 @@ else
   packages+=(
     libgtest-dev libbenchmark-dev
     xvfb xdotool imagemagick
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format-14
     dpkg-dev
     libreoffice-calc-nogui unzip
     vorbis-tools flac lame

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and passes every test: the normal build with warnings as errors
-# (unit tests and the real window under Xvfb), then AddressSanitizer with UndefinedBehaviorSanitizer,
+# Installs what is missing, checks the formatting, builds, and passes every test: the normal build
+# with warnings as errors (unit tests and the real window under Xvfb), then AddressSanitizer with UndefinedBehaviorSanitizer,
 # ThreadSanitizer on the loader, bounded runs of the settings and photo fuzzers, and the Windows
 # program cross-built, packed, and tested under wine.
 set -euo pipefail
@@ -15,6 +15,9 @@ jobs=$(nproc)
 mkdir -p build-windows
 nice -n 19 scripts/windows-deps.sh > build-windows/deps.log 2>&1 &
 windows_deps=$!
+
+echo "== formatting"
+scripts/format.sh --check
 
 echo "== build and test"
 cmake -S . -B build -G Ninja -DVANTOR_WERROR=ON

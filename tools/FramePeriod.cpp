@@ -97,8 +97,9 @@ int main(int argc, char** argv)
     }
     const CRect client = host.GetClientRect();
     const size_t strips = std::max<size_t>(1, dlg->reels.size());
-    std::printf("%d x %d, %zu %s%s: 56 acceleration ticks in %.0f ms (%.1f ms a tick, %.2f of 33 ms); idle board "
-                "%.2f of a core\n",
+    std::printf(
+        "%d x %d, %zu %s%s: 56 acceleration ticks in %.0f ms (%.1f ms a tick, %.2f of 33 ms); idle board "
+        "%.2f of a core\n",
         client.Width(), client.Height(), strips, strips == 1 ? "strip" : "strips",
         withSound ? (sound.Ready() ? ", sound playing" : ", sound failed") : "", accelerationMs,
         accelerationMs / 56, accelerationMs / 56 / FrameIntervalMs, idleCores);

@@ -103,7 +103,8 @@ void Cloud(cairo_t* cr, double x, double y, double size, bool right)
     for (const auto& [cx, r] : { std::pair { 0.45, 0.42 }, { 1.15, 0.55 }, { 1.85, 0.38 } }) {
         cairo_new_sub_path(cr);
         for (int i = 0; i <= 60; ++i) {
-            const double t = i / 60.0, a = std::numbers::pi + t * 2.6 * std::numbers::pi, rr = r * (1 - 0.75 * t);
+            const double t = i / 60.0, a = std::numbers::pi + t * 2.6 * std::numbers::pi,
+                         rr = r * (1 - 0.75 * t);
             cairo_line_to(cr, cx + rr * std::cos(a), -r + rr * std::sin(a) * 0.9);
         }
     }

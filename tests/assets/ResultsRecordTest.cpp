@@ -484,11 +484,11 @@ TEST(Spreadsheet, SavesARecordWithAWithdrawalThatReadsBackWhole)
     CResultsRecord record;
     record.Start(dir.Path() + "r.csv");
     CString error;
-    std::vector<ResultLine> lines
-        = { { "2026-12-31 19:30:05", "一等奖", 1, "王小明", "王小明.jpg", false, "2381734@1734567890123456789" },
-              { "2026-12-31 19:31:05", "一等奖", 2, "李雷", "李雷.jpg" },
-              { "2026-12-31 19:32:05", "一等奖", 1, "王小明", "王小明.jpg", true, "2381734@1734567890123456789" },
-              { "2026-12-31 19:33:05", "一等奖", 1, "韩梅梅", "韩梅梅.jpg", false, "99@1" } };
+    std::vector<ResultLine> lines = { { "2026-12-31 19:30:05", "一等奖", 1, "王小明", "王小明.jpg", false,
+                                          "2381734@1734567890123456789" },
+        { "2026-12-31 19:31:05", "一等奖", 2, "李雷", "李雷.jpg" },
+        { "2026-12-31 19:32:05", "一等奖", 1, "王小明", "王小明.jpg", true, "2381734@1734567890123456789" },
+        { "2026-12-31 19:33:05", "一等奖", 1, "韩梅梅", "韩梅梅.jpg", false, "99@1" } };
     for (const ResultLine& line : lines)
         ASSERT_TRUE(record.Append(line, error));
     const std::string saved = ThroughTheSpreadsheet(dir, "44,34,76,1");

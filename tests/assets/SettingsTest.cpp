@@ -154,7 +154,8 @@ TEST(ParseSettings, WinnersAPressAreWrittenAsThePrizeListIs)
             { { "三等奖", 10 }, { "四等奖", 20 } }, "" },
         { "UTF-8, before the prize line", "每次抽取=三等奖:5;\n奖项=三等奖:30;\n", { { "三等奖", 5 } }, "" },
         { "no line: one at a time", Gbk("奖项=三等奖:30;\n"), {}, "" },
-        { "a count below 1 draws one", Gbk("奖项=A:3;\n每次抽取=A:0;\n"), { { "A", 1 } }, "the count is read as 1" },
+        { "a count below 1 draws one", Gbk("奖项=A:3;\n每次抽取=A:0;\n"), { { "A", 1 } },
+            "the count is read as 1" },
         { "a broken entry ends the line", Gbk("奖项=A:3;\n每次抽取=A:2;B 3\n"), { { "A", 2 } },
             "the line \"每次抽取\" is read only up to here" },
     };
@@ -240,7 +241,8 @@ TEST(ParseSettings, NotesWhatItPassedOver)
                 continue;
             }
             ASSERT_EQ(s.notes.size(), 1u) << c.text;
-            EXPECT_NE(s.notes[0].find(c.note), std::string::npos) << c.text << " gbk " << gbk << ": " << s.notes[0];
+            EXPECT_NE(s.notes[0].find(c.note), std::string::npos)
+                << c.text << " gbk " << gbk << ": " << s.notes[0];
         }
     }
 }
@@ -256,16 +258,18 @@ TEST(ParseSettings, NamesTextItNeverReaches)
     } cases[] = {
         { "after a NUL byte", prize + std::string(1, '\0') + repeat, "holds a NUL byte" },
         { "after a Ctrl-Z", prize + "\x1A" + repeat, "holds a Ctrl-Z" },
-        { "past the read limit", prize + std::string(4100, ' ') + repeat, "longer than the 4095 characters read" },
+        { "past the read limit", prize + std::string(4100, ' ') + repeat,
+            "longer than the 4095 characters read" },
         { "lines of two encodings", Gbk(prize.c_str()) + repeat, "mixes encodings" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Settings settings = ParseSettings(c.bytes);
         EXPECT_FALSE(settings.allowRepeat);
-        EXPECT_TRUE(std::any_of(settings.notes.begin(), settings.notes.end(),
-            [&](const CString& note) { return note.find(c.note) != CString::npos; }))
-            << (settings.notes.empty() ? CString("no note") : settings.notes[0]);
+        EXPECT_TRUE(std::any_of(settings.notes.begin(), settings.notes.end(), [&](const CString& note) {
+            return note.find(c.note) != CString::npos;
+        })) << (settings.notes.empty() ? CString("no note") : settings.notes[0]);
     }
-    EXPECT_TRUE(ParseSettings(prize + repeat + std::string(1, '\0') + "\n").notes.empty()); // nothing after it
+    EXPECT_TRUE(
+        ParseSettings(prize + repeat + std::string(1, '\0') + "\n").notes.empty()); // nothing after it
 }

@@ -80,9 +80,12 @@ TEST(LoadSkins, TheLargeButtonSheetIsUsedOnlyWhenItIsTheSamePictureTwiceAsLarge)
         CImage small, large;
         bool used;
     } cases[] = {
-        { "the same picture", sheet(1, RGB(200, 0, 0), RGB(0, 0, 200)), sheet(2, RGB(200, 0, 0), RGB(0, 0, 200)), true },
-        { "another picture", sheet(1, RGB(0, 200, 0), RGB(200, 200, 0)), sheet(2, RGB(200, 0, 0), RGB(0, 0, 200)), false },
-        { "not twice the size", sheet(1, RGB(200, 0, 0), RGB(0, 0, 200)), SolidAlphaImage(100, 40, RGB(200, 0, 0), 255), false },
+        { "the same picture", sheet(1, RGB(200, 0, 0), RGB(0, 0, 200)),
+            sheet(2, RGB(200, 0, 0), RGB(0, 0, 200)), true },
+        { "another picture", sheet(1, RGB(0, 200, 0), RGB(200, 200, 0)),
+            sheet(2, RGB(200, 0, 0), RGB(0, 0, 200)), false },
+        { "not twice the size", sheet(1, RGB(200, 0, 0), RGB(0, 0, 200)),
+            SolidAlphaImage(100, 40, RGB(200, 0, 0), 255), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -123,7 +123,8 @@ TEST(ThumbnailStore, ADamagedPackKeepsWhatCameBeforeTheDamage)
         std::function<std::vector<uint8_t>()> damage;
         size_t kept;
     } cases[] = {
-        { "cut in the last entry", [&] { return std::vector<uint8_t>(bytes.begin(), bytes.end() - 100); }, 2 },
+        { "cut in the last entry", [&] { return std::vector<uint8_t>(bytes.begin(), bytes.end() - 100); },
+            2 },
         { "cut in the header", [&] { return std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10); }, 0 },
         { "empty", [] { return std::vector<uint8_t> {}; }, 0 },
         { "a byte changed in the second picture",
@@ -149,7 +150,8 @@ TEST(ThumbnailStore, ADamagedPackKeepsWhatCameBeforeTheDamage)
         EXPECT_EQ(store.Count(), c.kept) << c.what;
         // What is kept is right.
         if (c.kept > 0) {
-            EXPECT_EQ(store.Take("a.jpg", StampOf(saved.photos.Path() + "a.jpg")).Jpeg(), saved.thumbs[0].Jpeg());
+            EXPECT_EQ(
+                store.Take("a.jpg", StampOf(saved.photos.Path() + "a.jpg")).Jpeg(), saved.thumbs[0].Jpeg());
         }
     }
     // A pack that cannot be read, even by root: a folder where the file should be.
@@ -163,7 +165,8 @@ TEST(ThumbnailStore, ADamagedPackKeepsWhatCameBeforeTheDamage)
 TEST(ThumbnailStore, APackLeftHalfWrittenByAKilledRunGoes)
 {
     Saved saved;
-    const CString dead = saved.Pack() + ".tmp99999999", live = saved.Pack() + ".tmp" + std::to_string(ProcessId());
+    const CString dead = saved.Pack() + ".tmp99999999",
+                  live = saved.Pack() + ".tmp" + std::to_string(ProcessId());
     for (const CString& path : { dead, live })
         std::ofstream(path) << "half a pack";
     CThumbnailStore store = saved.Open();
@@ -184,7 +187,8 @@ TEST(ThumbnailStore, StaysWithinItsBoundDroppingTheLeastRecentlyUsed)
         folders[i].Write("a.jpg", SolidJpeg(4, 4, RGB(0, 0, 0)));
         CThumbnailStore store;
         store.Open(cache.Path(), folders[i].Path(), { 380, 285 });
-        ASSERT_TRUE(store.Save({ { "a.jpg", StampOf(folders[i].Path() + "a.jpg"), &thumb } }, true, keepGoing, bound));
+        ASSERT_TRUE(store.Save(
+            { { "a.jpg", StampOf(folders[i].Path() + "a.jpg"), &thumb } }, true, keepGoing, bound));
         packs.push_back(store.PackPath());
         // Used in this order, a second apart.
         SetModifiedTime(packs.back(), (1000 + static_cast<int64_t>(i)) * 1000000000);

@@ -32,7 +32,8 @@ std::unique_ptr<DrawState> Pool(CSize client, int participants, const std::vecto
 // The winners of `draws` whole draws, in turn: space on the board (or, as without prizes, the frame
 // tick going on to the strip by itself), space to start, a hold of a few random ticks at full speed,
 // space to stop, and space once the winner is known.
-std::vector<int> DrawWinners(DrawState& state, CSize client, int draws, unsigned seed, bool spaceOnBoard = true)
+std::vector<int> DrawWinners(
+    DrawState& state, CSize client, int draws, unsigned seed, bool spaceOnBoard = true)
 {
     const EnlargePhoto enlarge = [](int) { return SolidImage(4, 3, 0); };
     const auto tick = [&] { state.AdvanceFrame(client, enlarge); };

@@ -50,7 +50,8 @@ TEST(LaunchFireworks, ASeedGivesTheSameShowAndTheShowUsesEveryShapeAndColour)
     std::set<COLORREF> colours;
     for (int i = 0; i < MaxParticles; ++i) {
         const Particle &p = a.particles[i], &q = b.particles[i], &r = c.particles[i];
-        same += p.burstVx == q.burstVx && p.burstVy == q.burstVy && p.color == q.color && p.swayPhase == q.swayPhase;
+        same += p.burstVx == q.burstVx && p.burstVy == q.burstVy && p.color == q.color
+            && p.swayPhase == q.swayPhase;
         sameAsOther += p.burstVx == r.burstVx && p.burstVy == r.burstVy && p.color == r.color;
         shapes.insert(p.pointCount);
         colours.insert(p.color);

@@ -89,7 +89,6 @@ TEST(FitEnlarged, WiderPhotosFitTheWidthOthersTheHeight)
     EXPECT_EQ(FitEnlarged(1920, 1080, 3000, 4000), (CSize { 660, 880 }));
 }
 
-
 TEST(Marker, StandsOutAndBackByAPixelATick)
 {
     DrawState dlg;

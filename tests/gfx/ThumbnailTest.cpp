@@ -1,5 +1,6 @@
 // Thumbnails held as JPEG in memory and decoded for drawing, and the caches of what is drawn.
 #include "gfx/Thumbnail.h"
+
 #include "render/Pictures.h"
 #include "render/Scene.h"
 #include "tests/support/Fixtures.h"
@@ -81,7 +82,8 @@ TEST(PictureCache, KeepsWithinItsBudgetAndNeverServesAnotherThumbnail)
     for (const CThumbnail& thumb : thumbs) {
         const CImage* picture = cache.Get(thumb);
         ASSERT_NE(picture, nullptr);
-        EXPECT_NEAR(GetRValue(picture->GetPixel(5, 5)), GetRValue(thumbs[&thumb - thumbs.data()].Decode().GetPixel(5, 5)), 0);
+        EXPECT_NEAR(GetRValue(picture->GetPixel(5, 5)),
+            GetRValue(thumbs[&thumb - thumbs.data()].Decode().GetPixel(5, 5)), 0);
         EXPECT_LE(cache.Bytes(), CPictureCache::BudgetFor(screen));
     }
     // The most recent stays; asked again it is the same picture.
@@ -111,7 +113,8 @@ TEST(CaptionCache, StaysWithinItsBudgetOverManyDraws)
     size_t largest = 0;
     for (int draw = 0; draw < 60; ++draw)
         for (int height = 20; height < 200; height += 9) {
-            dlg.m_painter.DrawCaption(dc, 320, 240, "恭喜 参与者" + std::to_string(draw) + " 中奖", 0, 600, height);
+            dlg.m_painter.DrawCaption(
+                dc, 320, 240, "恭喜 参与者" + std::to_string(draw) + " 中奖", 0, 600, height);
             largest = std::max(largest, dlg.m_painter.CachedBytes());
         }
     // Glyph masks within two bytes a screen pixel, kept captions within sixteen; unbounded, these

@@ -1,6 +1,7 @@
 // The program's messages in the user's language: the catalogue chosen, plurals, and the languages
 // the environment asks for.
 #include "os/Messages.h"
+
 #include "tests/support/Fixtures.h"
 
 #include <cstdlib>
@@ -30,21 +31,26 @@ TEST(Messages, TheFirstLanguageWithACatalogueIsShownElseTheMessagesAsWritten)
         const char* takePart; // 3 participants
     } cases[] = {
         { "Chinese", { VANTOR_LOCALE_DIR }, { "zh_CN", "zh" }, "活动可以进行。", "  3 人参加抽奖" },
-        { "French, then Chinese", { VANTOR_LOCALE_DIR }, { "fr_FR", "fr", "zh_CN" }, "活动可以进行。", "  3 人参加抽奖" },
-        { "English", { VANTOR_LOCALE_DIR }, { "en_GB", "en" }, "The event will run.", "  3 participants take part" },
+        { "French, then Chinese", { VANTOR_LOCALE_DIR }, { "fr_FR", "fr", "zh_CN" }, "活动可以进行。",
+            "  3 人参加抽奖" },
+        { "English", { VANTOR_LOCALE_DIR }, { "en_GB", "en" }, "The event will run.",
+            "  3 participants take part" },
         { "no language", { VANTOR_LOCALE_DIR }, {}, "The event will run.", "  3 participants take part" },
-        { "a damaged catalogue", { broken.Path() }, { "zh_CN" }, "The event will run.", "  3 participants take part" },
+        { "a damaged catalogue", { broken.Path() }, { "zh_CN" }, "The event will run.",
+            "  3 participants take part" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Catalogues use(c.folders, c.languages);
         EXPECT_EQ(Tr("The event will run."), c.done);
-        EXPECT_EQ(TrPlural("  {0} participant takes part", "  {0} participants take part", 3, { "3" }), c.takePart);
+        EXPECT_EQ(
+            TrPlural("  {0} participant takes part", "  {0} participants take part", 3, { "3" }), c.takePart);
     }
     // Arguments fill their places in the order the translation has them; a message no catalogue
     // has comes as written.
     const Catalogues chinese({ VANTOR_LOCALE_DIR }, { "zh_CN" });
-    EXPECT_EQ(Tr("the photo {0} of {1} is not in imgs/; skipped", { "a.jpg", "张三" }), "张三 的照片 a.jpg 不在 imgs/ 中；已跳过");
+    EXPECT_EQ(Tr("the photo {0} of {1} is not in imgs/; skipped", { "a.jpg", "张三" }),
+        "张三 的照片 a.jpg 不在 imgs/ 中；已跳过");
     EXPECT_EQ(Tr("no such message {0}", { "x" }), "no such message x");
     EXPECT_EQ(TrPlural("{0} file", "{0} files", 1, { "1" }), "1 file");
 }

@@ -27,7 +27,8 @@ struct Strip {
     bool Near(int x, int y, COLORREF colour) const
     {
         const COLORREF got = At(x, y);
-        return std::abs(GetRValue(got) - GetRValue(colour)) <= 2 && std::abs(GetGValue(got) - GetGValue(colour)) <= 2
+        return std::abs(GetRValue(got) - GetRValue(colour)) <= 2
+            && std::abs(GetGValue(got) - GetGValue(colour)) <= 2
             && std::abs(GetBValue(got) - GetBValue(colour)) <= 2;
     }
 
@@ -164,4 +165,3 @@ TEST(DrawStripPhotos, SkipsPhotosThatHaveWonAndBlinksDuringTheStandstill)
     const std::vector<int> expected = { 3, 4, 5, 9, 10, 11, 15, 16, 17 };
     EXPECT_EQ(white, expected);
 }
-

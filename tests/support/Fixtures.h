@@ -71,6 +71,5 @@ struct CLoadedDlg {
     std::unique_ptr<CVantorDlg> dlg;
 };
 
-
 // The bounding box of the pixels of one colour within an area: where a caption's plate landed.
 CRect ColourBounds(const CCanvas& dc, const CRect& area, COLORREF colour);

@@ -52,7 +52,6 @@ void SetThumbnails(DrawState& state, const std::vector<CSize>& sizes)
     state.stripTotal = state.ComputeStripTotal();
 }
 
-
 double ChiSquare(const std::vector<int>& counts)
 {
     double total = 0;

@@ -49,7 +49,8 @@ TEST(DefaultSkins, NoOrnamentLiesUnderACaptionPlate)
             const CCanvas& dc = dlg.m_memDC;
             // (The separators under the prize rows are drawn with the plate's picture too, three
             // pixels high across the screen; they are not plates.)
-            const auto pad = [&](int x, int y) { return y >= 0 && y < screen.cy && dc.GetPixel(x, y) == Pad; };
+            const auto pad
+                = [&](int x, int y) { return y >= 0 && y < screen.cy && dc.GetPixel(x, y) == Pad; };
             for (int y = 0; y < screen.cy; ++y)
                 for (int x = 0; x < screen.cx; ++x)
                     if (pad(x, y) && (pad(x, y - 4) || pad(x, y + 4))) {
@@ -84,7 +85,8 @@ TEST(DefaultSkins, NoOrnamentLiesUnderACaptionPlate)
         ticks(2);
         look(); // the board with two winners and a notice
         EXPECT_GT(plates, 0);
-        EXPECT_EQ(onOrnament, 0) << "first at " << first.x << ", " << first.y << ": " << std::hex << hall.GetPixel(first.x, first.y);
+        EXPECT_EQ(onOrnament, 0) << "first at " << first.x << ", " << first.y << ": " << std::hex
+                                 << hall.GetPixel(first.x, first.y);
     }
 }
 
@@ -95,8 +97,9 @@ TEST(DefaultSkins, TheEmptySlotsCardFillsItsRectangle)
     const CImage card = LoadSkin("unkown.png");
     ASSERT_FALSE(card.IsNull());
     const int w = card.GetWidth(), h = card.GetHeight();
-    for (const CPoint p : { CPoint { 0, 0 }, CPoint { w - 1, 0 }, CPoint { 0, h - 1 }, CPoint { w - 1, h - 1 },
-             CPoint { 3, 3 }, CPoint { w - 4, h - 4 }, CPoint { w / 2, 0 }, CPoint { 0, h / 2 } }) {
+    for (const CPoint p :
+        { CPoint { 0, 0 }, CPoint { w - 1, 0 }, CPoint { 0, h - 1 }, CPoint { w - 1, h - 1 }, CPoint { 3, 3 },
+            CPoint { w - 4, h - 4 }, CPoint { w / 2, 0 }, CPoint { 0, h / 2 } }) {
         const COLORREF c = card.GetPixel(p.x, p.y);
         EXPECT_TRUE(GetRValue(c) > 150 && GetGValue(c) * 2 > GetRValue(c))
             << p.x << ", " << p.y << ": " << GetRValue(c) << " " << GetGValue(c) << " " << GetBValue(c);
