@@ -18,16 +18,16 @@ void CVantorDlg::ComposeFrame()
 {
     const CSize client = ClientSize();
     ResumeIfDue();
-    const int s = stage.load(std::memory_order_acquire);
-    if (m_painter.PaintFrame(m_memDC, *this, s, client))
+    const int s = draw.stage.load(std::memory_order_acquire);
+    if (m_painter.PaintFrame(m_memDC, draw, s, client))
         m_host.Invalidate();
     if (s == StageLoad) {
         // The loader may store StageBoard meanwhile: the board's steps wait for its first frame.
-        AdvanceSweep(client.cx);
-        sound.Step(SoundTargets(*this));
+        draw.AdvanceSweep(client.cx);
+        draw.sound.Step(SoundTargets(draw));
         return;
     }
-    const TickReport report = AdvanceFrame(
+    const TickReport report = draw.AdvanceFrame(
         client, Enlarger(client), [this](int photo, CSize box) { return TakeRevealPhoto(photo, box); });
     // Each winner is written the moment their strip stops, before the reveal's first frame: an Esc
     // during the fireworks loses nothing.
@@ -35,7 +35,7 @@ void CVantorDlg::ComposeFrame()
         RecordWinner(won);
     if (report.revealBegan)
         m_sound->Restart(SoundFanfare);
-    m_sound->Apply(sound.Gains());
+    m_sound->Apply(draw.sound.Gains());
     PrefetchWinner(client);
     PrefetchReelWinners(client);
     RetryRecord();
@@ -49,14 +49,14 @@ EnlargePhoto CVantorDlg::Enlarger(CSize client)
 void CVantorDlg::PrefetchWinner(CSize client)
 {
     // Below 1 pixel a tick the strip moves no more: the photo under the marker now is the winner.
-    if (stage != StageDecelerate || stripSpeed >= 1)
+    if (draw.stage != StageDecelerate || draw.stripSpeed >= 1)
         return;
-    const int winner = WalkStrip(stripOffset, stripRect.Height()).marked;
+    const int winner = draw.WalkStrip(draw.stripOffset, draw.stripRect.Height()).marked;
     if (winner < 0 || (m_winnerDecode.photo == winner && m_winnerDecode.client == client))
         return;
     m_winnerDecode.photo = winner;
     m_winnerDecode.client = client;
-    m_winnerDecode.image = std::async(std::launch::async, [path = thumbPaths[winner], client] {
+    m_winnerDecode.image = std::async(std::launch::async, [path = draw.thumbPaths[winner], client] {
         const CThreadHandles handles;
         return DecodeEnlarged(path, client);
     });
@@ -67,7 +67,7 @@ CImage CVantorDlg::TakeEnlarged(int photo, CSize client)
     WinnerDecode decode = std::exchange(m_winnerDecode, {});
     CImage enlarged = decode.photo == photo && decode.client == client && decode.image.valid()
         ? decode.image.get()
-        : DecodeEnlarged(thumbPaths[photo], client);
+        : DecodeEnlarged(draw.thumbPaths[photo], client);
     if (enlarged.IsNull())
         enlarged = FromThumbnail(
             photo, [client](int w, int h) { return FitEnlarged(client.cx, client.cy, w, h); });
@@ -77,7 +77,7 @@ CImage CVantorDlg::TakeEnlarged(int photo, CSize client)
 CImage CVantorDlg::FromThumbnail(int photo, const std::function<CSize(int w, int h)>& fit) const
 {
     // The file went or changed since loading: the winner is shown from the thumbnail.
-    const CImage thumb = thumbs[photo]->Decode();
+    const CImage thumb = draw.thumbs[photo]->Decode();
     const CSize size = fit(thumb.GetWidth(), thumb.GetHeight());
     if (thumb.GetWidth() <= 0 || thumb.GetHeight() <= 0 || size.cx <= 0 || size.cy <= 0)
         return {};
@@ -88,17 +88,17 @@ CImage CVantorDlg::FromThumbnail(int photo, const std::function<CSize(int w, int
 
 void CVantorDlg::PrefetchReelWinners(CSize client)
 {
-    if (reels.empty()) {
+    if (draw.reels.empty()) {
         m_revealDecodes.clear();
         return;
     }
-    const std::vector<CRect> places = RevealPlaces(client, static_cast<int>(reels.size()));
-    for (size_t i = 0; i < reels.size(); ++i) {
-        const int winner = reels[i].winner;
+    const std::vector<CRect> places = RevealPlaces(client, static_cast<int>(draw.reels.size()));
+    for (size_t i = 0; i < draw.reels.size(); ++i) {
+        const int winner = draw.reels[i].winner;
         if (winner < 0 || m_revealDecodes.contains(winner))
             continue;
         const CRect box = RevealPhotoBox(places[i]);
-        m_revealDecodes[winner] = std::async(std::launch::async, [path = thumbPaths[winner], box] {
+        m_revealDecodes[winner] = std::async(std::launch::async, [path = draw.thumbPaths[winner], box] {
             const CThreadHandles handles;
             CImage image = LoadPhoto(
                 path, [box](int w, int h) { return FitIntoCell(w, h, box.Width(), box.Height()); });
@@ -114,8 +114,8 @@ CImage CVantorDlg::TakeRevealPhoto(int photo, CSize box)
     if (const auto at = m_revealDecodes.find(photo); at != m_revealDecodes.end() && at->second.valid())
         image = at->second.get();
     else
-        image
-            = LoadPhoto(thumbPaths[photo], [box](int w, int h) { return FitIntoCell(w, h, box.cx, box.cy); });
+        image = LoadPhoto(
+            draw.thumbPaths[photo], [box](int w, int h) { return FitIntoCell(w, h, box.cx, box.cy); });
     if (image.IsNull())
         return FromThumbnail(photo, [box](int w, int h) { return FitIntoCell(w, h, box.cx, box.cy); });
     image.PrepareHalvings();

@@ -17,30 +17,31 @@ void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned flags)
     if (key == VK_DELETE && (flags & KF_REPEAT) != 0)
         return;
     if (key == VK_DELETE) {
-        if (const std::optional<DrawnWinner> withdrawn = PressDelete(ClientSize(), PlaceholderSize()))
+        if (const std::optional<DrawnWinner> withdrawn
+            = draw.PressDelete(ClientSize(), m_skins.PlaceholderSize()))
             RecordWithdrawal(*withdrawn);
         return;
     }
-    CancelWithdraw(); // any other key: the winner stays
-    if (key == VK_SPACE && stage.load(std::memory_order_acquire) == StageBoard && !notice.empty()
-        && notice == m_resumeNotice)
-        notice.clear(); // seen: the room's draw begins
+    draw.CancelWithdraw(); // any other key: the winner stays
+    if (key == VK_SPACE && draw.stage.load(std::memory_order_acquire) == StageBoard && !draw.notice.empty()
+        && draw.notice == m_resumeNotice)
+        draw.notice.clear(); // seen: the room's draw begins
     if (key == VK_SPACE)
-        PressSpace(ClientSize(), PlaceholderSize());
+        draw.PressSpace(ClientSize(), m_skins.PlaceholderSize());
 }
 
 bool CVantorDlg::PressSoundKey(unsigned key)
 {
     if (key == 'M')
-        sound.ToggleMute();
+        draw.sound.ToggleMute();
     else if (key == VK_UP || key == VK_ADD || key == VK_OEM_PLUS)
-        sound.ChangeVolume(1);
+        draw.sound.ChangeVolume(1);
     else if (key == VK_DOWN || key == VK_SUBTRACT || key == VK_OEM_MINUS)
-        sound.ChangeVolume(-1);
+        draw.sound.ChangeVolume(-1);
     else
         return false;
-    m_sound->Apply(sound.Gains()); // heard at once, not a tick later
-    if (!WriteSoundSetting(EventDir(), { sound.volume, sound.muted }) && !m_soundSettingFailed) {
+    m_sound->Apply(draw.sound.Gains()); // heard at once, not a tick later
+    if (!WriteSoundSetting(EventDir(), { draw.sound.volume, draw.sound.muted }) && !m_soundSettingFailed) {
         m_soundSettingFailed = true;
         Tell(Tr("the volume cannot be kept for the next start ({0}sound.txt: {1})",
             { EventDir(), LastErrorText() }));
@@ -50,14 +51,14 @@ bool CVantorDlg::PressSoundKey(unsigned key)
 
 void CVantorDlg::OnMouseMove(unsigned, CPoint point)
 {
-    if (MovePointer(point))
+    if (draw.MovePointer(point))
         m_host.SetCursor(IDC_HAND);
 }
 
 void CVantorDlg::OnLButtonDown(unsigned, CPoint point)
 {
     ResumeIfDue();
-    if (PressButton(point))
+    if (draw.PressButton(point))
         m_host.SetCursor(IDC_HAND);
 }
 
@@ -65,10 +66,10 @@ void CVantorDlg::OnLButtonUp(unsigned flags, CPoint point)
 {
     ResumeIfDue();
     const CSize client = ClientSize();
-    if (ReleaseButton(point, client))
+    if (draw.ReleaseButton(point, client))
         OnMouseMove(flags, point); // the button shows its hover look at once
-    else if (stage.load(std::memory_order_acquire) == StageBoard)
-        ToggleBoardZoom(point, client, Enlarger(client));
+    else if (draw.stage.load(std::memory_order_acquire) == StageBoard)
+        draw.ToggleBoardZoom(point, client, Enlarger(client));
 }
 
-void CVantorDlg::OnSetCursor() { m_host.SetCursor(handCursor != 0 ? IDC_HAND : IDC_ARROW); }
+void CVantorDlg::OnSetCursor() { m_host.SetCursor(draw.handCursor != 0 ? IDC_HAND : IDC_ARROW); }

@@ -14,20 +14,20 @@
 
 void CVantorDlg::ScanPhotos()
 {
-    photoCount = 0;
-    const CString dir = photoPattern.substr(0, photoPattern.rfind('/') + 1);
+    draw.photoCount = 0;
+    const CString dir = draw.photoPattern.substr(0, draw.photoPattern.rfind('/') + 1);
     for (FoundPhoto& photo : ListPhotos(dir, MaxPhotos))
-        AddFoundPhoto(std::move(photo.path), std::move(photo.name));
-    if (photoCount == 0) {
+        draw.AddFoundPhoto(std::move(photo.path), std::move(photo.name));
+    if (draw.photoCount == 0) {
         // Named, so that whoever started the program from a menu sees where it looked.
         m_host.MessageBox("没有找到图片\n" + dir, "错误");
         m_host.EndDialog(IDOK);
         return;
     }
     m_ran = true;
-    FreeThumbnails();
-    loadIndex = 0;
-    stage = StageLoad;
+    draw.FreeThumbnails();
+    draw.loadIndex = 0;
+    draw.stage = StageLoad;
     m_host.SetTimer(TimerStartup, 1);
 }
 
@@ -55,15 +55,15 @@ unsigned CVantorDlg::LoaderThreadProc(void* param)
 void CVantorDlg::LoadThumbnails()
 {
     SeedRandom(EntropySeed());
-    loadIndex = 0;
-    const int count = photoCount;
-    const int width = stripWidth;
-    const int cellHeight = StripCellHeight();
+    draw.loadIndex = 0;
+    const int count = draw.photoCount;
+    const int width = draw.stripWidth;
+    const int cellHeight = draw.StripCellHeight();
     // Thumbnails are made at the size their strip cell shows them.
     const auto fit = [width, cellHeight](int w, int h) { return FitIntoCell(w, h, width, cellHeight); };
 
     // Photos unchanged since an earlier run come from the thumbnail cache, ready before any decoding.
-    const CString dir = photoPattern.substr(0, photoPattern.rfind('/') + 1);
+    const CString dir = draw.photoPattern.substr(0, draw.photoPattern.rfind('/') + 1);
     CThumbnailStore store;
     store.Open(m_options.cacheDir, dir, { width, cellHeight });
     std::vector<CThumbnail> decoded(static_cast<size_t>(count));
@@ -78,8 +78,8 @@ void CVantorDlg::LoadThumbnails()
     for (int k = 0; k < count; ++k) {
         if (!store.IsOpen())
             continue;
-        stamps[k] = StampOf(photoPaths[k]);
-        decoded[k] = store.Take(photoPaths[k].substr(dir.size()), stamps[k]);
+        stamps[k] = StampOf(draw.photoPaths[k]);
+        decoded[k] = store.Take(draw.photoPaths[k].substr(dir.size()), stamps[k]);
         finished[static_cast<size_t>(k)] = !decoded[k].IsNull();
         cached += finished[static_cast<size_t>(k)] ? 1 : 0;
     }
@@ -98,7 +98,8 @@ void CVantorDlg::LoadThumbnails()
             }
             // After a stop request the rest is only marked, so that nothing waits for it.
             if (!m_stopLoading)
-                decoded[k] = CThumbnail::Compress(LoadPhoto(photoPaths[k], fit, DecodePath::Fast, &why[k]));
+                decoded[k]
+                    = CThumbnail::Compress(LoadPhoto(draw.photoPaths[k], fit, DecodePath::Fast, &why[k]));
             {
                 const std::lock_guard lock(finishedLock);
                 finished[static_cast<size_t>(k)] = 1;
@@ -120,22 +121,22 @@ void CVantorDlg::LoadThumbnails()
         if (m_stopLoading)
             return;
         if (!decoded[k].IsNull()) {
-            AddThumbnail(std::move(decoded[k]), photoPaths[k], photoNames[k]);
+            draw.AddThumbnail(std::move(decoded[k]), draw.photoPaths[k], draw.photoNames[k]);
             photoOfThumb.push_back(k);
         } else { // the screen stays as the draw shows it; a rehearsal learns here which photos to fix
-            Tell(Tr("skipped {0}: {1}", { photoPaths[k], why[k] }));
+            Tell(Tr("skipped {0}: {1}", { draw.photoPaths[k], why[k] }));
         }
-        loadIndex.store(k + 1, std::memory_order_release);
+        draw.loadIndex.store(k + 1, std::memory_order_release);
     }
     const CString loaded = Tr("{0} of {1} photos loaded, {2} skipped",
-        { std::to_string(thumbCount), std::to_string(count), std::to_string(count - thumbCount) });
+        { std::to_string(draw.thumbCount), std::to_string(count), std::to_string(count - draw.thumbCount) });
     Tell((cached ? Tr("{0}, {1} from the thumbnail cache", { loaded, std::to_string(cached) }) : loaded));
-    stripTotal = ComputeStripTotal();
+    draw.stripTotal = draw.ComputeStripTotal();
     const int r = NextRandom();
-    stripOffset = static_cast<int>(static_cast<long long>(r % 100) * stripTotal / 100);
-    const bool changed = cached != thumbCount || store.Count() > 0;
+    draw.stripOffset = static_cast<int>(static_cast<long long>(r % 100) * draw.stripTotal / 100);
+    const bool changed = cached != draw.thumbCount || store.Count() > 0;
     // The loader stores StageBoard last: a UI thread that sees it also sees every thumbnail.
-    stage.store(StageBoard, std::memory_order_release);
+    draw.stage.store(StageBoard, std::memory_order_release);
 
     // The cache is written while the board shows; the thumbnails are no longer written to.
     if (!store.IsOpen())
@@ -144,7 +145,7 @@ void CVantorDlg::LoadThumbnails()
     items.reserve(photoOfThumb.size());
     for (size_t t = 0; t < photoOfThumb.size(); ++t) {
         const int k = photoOfThumb[t];
-        items.push_back({ photoPaths[k].substr(dir.size()), stamps[k], thumbs[t].get() });
+        items.push_back({ draw.photoPaths[k].substr(dir.size()), stamps[k], draw.thumbs[t].get() });
     }
     if (!store.Save(items, changed, m_stopLoading) && !m_stopLoading)
         Tell(Tr("the thumbnail cache in {0} could not be written", { m_options.cacheDir }));

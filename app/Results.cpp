@@ -62,7 +62,7 @@ void CVantorDlg::OpenRecord()
 
 CString CVantorDlg::PhotoFileName(int photo) const
 {
-    const CString& path = thumbPaths[photo];
+    const CString& path = draw.thumbPaths[photo];
     return path.substr(path.rfind('/') + 1);
 }
 
@@ -71,17 +71,17 @@ void CVantorDlg::RecordWinner(const DrawnWinner& won)
     if (won.photo < 0)
         return;
     const ResultLine line { FormatTime(std::time(nullptr)),
-        won.prize >= 0 ? prizeNames[won.prize] : CString(), won.slot + 1, photoNames[won.photo],
-        PhotoFileName(won.photo), false, PhotoIdentity(thumbPaths[won.photo]) };
+        won.prize >= 0 ? draw.prizeNames[won.prize] : CString(), won.slot + 1, draw.photoNames[won.photo],
+        PhotoFileName(won.photo), false, PhotoIdentity(draw.thumbPaths[won.photo]) };
     CString error;
     ShowRecordState(m_record.Append(line, error), error);
 }
 
 void CVantorDlg::RecordWithdrawal(const DrawnWinner& withdrawn)
 {
-    const ResultLine line { FormatTime(std::time(nullptr)), prizeNames[withdrawn.prize], withdrawn.slot + 1,
-        photoNames[withdrawn.photo], PhotoFileName(withdrawn.photo), true,
-        PhotoIdentity(thumbPaths[withdrawn.photo]) };
+    const ResultLine line { FormatTime(std::time(nullptr)), draw.prizeNames[withdrawn.prize],
+        withdrawn.slot + 1, draw.photoNames[withdrawn.photo], PhotoFileName(withdrawn.photo), true,
+        PhotoIdentity(draw.thumbPaths[withdrawn.photo]) };
     CString error;
     ShowRecordState(m_record.Append(line, error), error);
     Tell(Tr("{0} withdrawn from \"{1}\" slot {2}; the slot is drawn again",
@@ -114,11 +114,11 @@ void CVantorDlg::ShowRecordState(bool written, const CString& error)
 {
     if (const CString note = m_record.TakeNote(); !note.empty()) {
         Tell(note);
-        notice = note;
+        draw.notice = note;
     }
     if (written && m_recordFailed) {
         m_recordFailed = false;
-        notice.clear();
+        draw.notice.clear();
         Tell(Tr("the results are written again to {0}; nothing was lost", { m_record.Path() }));
     } else if (!written && !m_recordFailed) {
         // Told where it does not stop the room: at the board's foot and on standard error. The
@@ -128,7 +128,7 @@ void CVantorDlg::ShowRecordState(bool written, const CString& error)
         Tell(Tr("the results cannot be written to {0}: {1}; the draw goes on and the results are kept until "
                 "they can be",
             { m_record.Path(), error }));
-        notice = "抽奖结果无法保存 (" + error + ")";
+        draw.notice = "抽奖结果无法保存 (" + error + ")";
     }
 }
 
@@ -136,7 +136,7 @@ void CVantorDlg::ResumeIfDue()
 {
     // The board is the loader's from StageBoard on; every handler and tick that may see it asks
     // here first, so that nothing is drawn from a board without the recorded winners.
-    if (m_resumePending && stage.load(std::memory_order_acquire) == StageBoard)
+    if (m_resumePending && draw.stage.load(std::memory_order_acquire) == StageBoard)
         ResumeRecord(ClientSize());
 }
 
@@ -164,7 +164,7 @@ void CVantorDlg::ResumeRecord(CSize client)
     // byte for byte holds the name as shown, which counts when it names one photo only.
     std::map<std::string, int> byFile;
     std::map<CString, int> byShownName;
-    for (int k = 0; k < thumbCount; ++k) {
+    for (int k = 0; k < draw.thumbCount; ++k) {
         byFile.emplace(PhotoFileName(k), k);
         const auto [at, added] = byShownName.emplace(FileNameToUtf8(PhotoFileName(k)), k);
         if (!added)
@@ -186,8 +186,9 @@ void CVantorDlg::ResumeRecord(CSize client)
         if (photo < 0 && !line.photoId.empty()) {
             // Renamed since (a misspelt name put right): the same file under its new name.
             if (byIdentity.empty())
-                for (int k = 0; k < thumbCount; ++k)
-                    if (const auto [it, added] = byIdentity.emplace(PhotoIdentity(thumbPaths[k]), k); !added)
+                for (int k = 0; k < draw.thumbCount; ++k)
+                    if (const auto [it, added] = byIdentity.emplace(PhotoIdentity(draw.thumbPaths[k]), k);
+                        !added)
                         it->second = -1;
             if (const auto same = byIdentity.find(line.photoId);
                 same != byIdentity.end() && same->second >= 0) {
@@ -195,7 +196,7 @@ void CVantorDlg::ResumeRecord(CSize client)
                 say(at,
                     Tr("the photo {0} of {1} is {2} now; restored as {3}",
                         { FileNameToUtf8(line.file), line.name, FileNameToUtf8(PhotoFileName(photo)),
-                            photoNames[photo] }),
+                            draw.photoNames[photo] }),
                     &renamed);
             }
         }
@@ -211,8 +212,8 @@ void CVantorDlg::ResumeRecord(CSize client)
             // Of two prizes of one name, the first whose slot this line names no earlier line has
             // taken: they are drawn in the order of the prize line, so the first fills first.
             int sameName = -1;
-            while (++prize < prizeCount) {
-                if (prizeNames[prize] != line.prize)
+            while (++prize < draw.prizeCount) {
+                if (draw.prizeNames[prize] != line.prize)
                     continue;
                 if (sameName < 0)
                     sameName = prize;
@@ -220,25 +221,26 @@ void CVantorDlg::ResumeRecord(CSize client)
                 if (line.withdrawn || !claimed.contains(slot))
                     break;
             }
-            if (prize == prizeCount)
-                prize = sameName >= 0 ? sameName : prizeCount;
-            if (prize < prizeCount && !line.withdrawn)
+            if (prize == draw.prizeCount)
+                prize = sameName >= 0 ? sameName : draw.prizeCount;
+            if (prize < draw.prizeCount && !line.withdrawn)
                 claimed.insert({ prize, line.slot });
-            if (prize == prizeCount) {
+            if (prize == draw.prizeCount) {
                 prize = -1;
                 say(at,
-                    allowRepeat ? Tr("the prize \"{0}\" is not in setting.txt: {1} is not on the board",
-                        { line.prize, line.name })
-                                : Tr("the prize \"{0}\" is not in setting.txt: {1} stays out of the pool, "
-                                     "not on the board",
-                                    { line.prize, line.name }),
+                    draw.allowRepeat
+                        ? Tr("the prize \"{0}\" is not in setting.txt: {1} is not on the board",
+                            { line.prize, line.name })
+                        : Tr("the prize \"{0}\" is not in setting.txt: {1} stays out of the pool, "
+                             "not on the board",
+                            { line.prize, line.name }),
                     &first);
             }
         }
         wins.push_back({ prize, line.slot - 1, photo, line.withdrawn });
         lineOfWin.push_back(n);
     }
-    const std::vector<RestoreFate> fates = RestoreWinners(wins);
+    const std::vector<RestoreFate> fates = draw.RestoreWinners(wins);
     int onBoard = 0, withoutSlot = 0, withdrawn = 0;
     for (size_t k = 0; k < fates.size(); ++k) {
         const ResultLine& line = record.lines[lineOfWin[k]];
@@ -269,7 +271,7 @@ void CVantorDlg::ResumeRecord(CSize client)
             ++withoutSlot;
             if (wins[k].prize >= 0)
                 say(at,
-                    allowRepeat
+                    draw.allowRepeat
                         ? Tr("\"{0}\" has no slot {1} left for {2}; not on the board",
                             { line.prize, std::to_string(line.slot), line.name })
                         : Tr("\"{0}\" has no slot {1} left for {2}; out of the pool, not on the board",
@@ -278,17 +280,16 @@ void CVantorDlg::ResumeRecord(CSize client)
             break;
         }
     }
-    LayoutBoard(client, PlaceholderSize());
-    Tell(Tr("{0} winners restored from {1}: {2} on the board, {3} without a slot, {4} withdrawn; {5} lines "
-            "skipped "
-            "(named above)",
+    draw.LayoutBoard(client, m_skins.PlaceholderSize());
+    Tell(Tr("{0} winners restored from {1}: {2} on the board, {3} without a slot, {4} withdrawn; {5} "
+            "lines skipped (named above)",
         { std::to_string(onBoard + withoutSlot + withdrawn), path, std::to_string(onBoard),
             std::to_string(withoutSlot), std::to_string(withdrawn), std::to_string(skipped) }));
-    if (!first.empty() && notice.empty()) {
-        notice = Tr("--resume: not all of the record is on the board ({0})", { first });
-        m_resumeNotice = notice;
-    } else if (!renamed.empty() && notice.empty()) {
-        notice = Tr("--resume: {0}", { renamed });
-        m_resumeNotice = notice;
+    if (!first.empty() && draw.notice.empty()) {
+        draw.notice = Tr("--resume: not all of the record is on the board ({0})", { first });
+        m_resumeNotice = draw.notice;
+    } else if (!renamed.empty() && draw.notice.empty()) {
+        draw.notice = Tr("--resume: {0}", { renamed });
+        m_resumeNotice = draw.notice;
     }
 }

@@ -61,7 +61,7 @@ bool CVantorDlg::OnInitDialog()
     m_host.SetIcon(m_hIcon);
     const CSize screen = m_host.GetScreenSize();
     const int sx = screen.cx, sy = screen.cy;
-    stopTicks = 0;
+    draw.stopTicks = 0;
     if (!LoadSkins()) {
         m_host.MessageBox("无法加载皮肤资源", "错误");
         m_host.EndDialog(IDCANCEL);
@@ -69,40 +69,40 @@ bool CVantorDlg::OnInitDialog()
     }
     SeedRandom(EntropySeed());
     m_host.MoveWindow(0, 0, sx, sy);
-    boardZoomActive = 0;
-    prizeCount = 0;
-    allowRepeat = false;
+    draw.boardZoomActive = 0;
+    draw.prizeCount = 0;
+    draw.allowRepeat = false;
     ReadSettings();
     OpenRecord();
     StartSound();
-    photoStatus.fill(PhotoAbsent);
-    PremultiplyAlpha(m_imgButtons);
-    PremultiplyAlpha(m_imgButtonsLarge);
-    PremultiplyAlpha(m_imgFrame);
-    PremultiplyAlpha(m_imgPad);
+    draw.photoStatus.fill(PhotoAbsent);
+    PremultiplyAlpha(m_skins.m_imgButtons);
+    PremultiplyAlpha(m_skins.m_imgButtonsLarge);
+    PremultiplyAlpha(m_skins.m_imgFrame);
+    PremultiplyAlpha(m_skins.m_imgPad);
     const CRect rc = m_host.GetClientRect();
     const int cw = rc.Width(), ch = rc.Height();
     m_memDC = CCanvas(sx, sy);
     m_font.CreateCaptionFont(sx / 20);
-    photoPattern = EventDir() + "imgs/*.jpg";
-    stage = StageScan;
-    buttonState = ButtonNormal;
-    stripWidth = StripWidthFor({ sx, sy });
-    stripRect.left = sx / 4 - stripWidth / 2;
-    stripRect.top = 100;
-    stripRect.right = stripRect.left + stripWidth;
-    stripRect.bottom = sy - 100;
+    draw.photoPattern = EventDir() + "imgs/*.jpg";
+    draw.stage = StageScan;
+    draw.buttonState = ButtonNormal;
+    draw.stripWidth = StripWidthFor({ sx, sy });
+    draw.stripRect.left = sx / 4 - draw.stripWidth / 2;
+    draw.stripRect.top = 100;
+    draw.stripRect.right = draw.stripRect.left + draw.stripWidth;
+    draw.stripRect.bottom = sy - 100;
     // One cell of the sheet, larger on a screen over 1080 lines.
-    const int bw = ScaledPiece(m_imgButtons.GetWidth() / 3, ch),
-              bh = ScaledPiece(m_imgButtons.GetHeight() / 2, ch);
-    buttonRect.left = rc.left + (2 * cw) / 3 - bw / 2;
-    buttonRect.top = rc.top + ch / 3 - bh / 2;
-    buttonRect.right = buttonRect.left + bw;
-    buttonRect.bottom = buttonRect.top + bh;
-    slotTargetRect = {};
-    boardZoomRect = {};
-    zoomImage.reset();
-    animRect = { 0, 0, 0, 1 };
+    const int bw = ScaledPiece(m_skins.m_imgButtons.GetWidth() / 3, ch),
+              bh = ScaledPiece(m_skins.m_imgButtons.GetHeight() / 2, ch);
+    draw.buttonRect.left = rc.left + (2 * cw) / 3 - bw / 2;
+    draw.buttonRect.top = rc.top + ch / 3 - bh / 2;
+    draw.buttonRect.right = draw.buttonRect.left + bw;
+    draw.buttonRect.bottom = draw.buttonRect.top + bh;
+    draw.slotTargetRect = {};
+    draw.boardZoomRect = {};
+    draw.zoomImage.reset();
+    draw.animRect = { 0, 0, 0, 1 };
     m_painter.DrawBackground(m_memDC, sx, sy);
     m_host.SetTimer(TimerStartup, 0);
     m_host.SetTimer(TimerFrame, FrameIntervalMs);
@@ -112,7 +112,7 @@ bool CVantorDlg::OnInitDialog()
 bool CVantorDlg::LoadSkins()
 {
     CString failure;
-    if (Skins::Load(SkinsDir(), &failure))
+    if (m_skins.Load(SkinsDir(), &failure))
         return true;
     Tell(Tr("cannot load the skins: {0}", { failure }));
     return false;
@@ -122,21 +122,21 @@ void CVantorDlg::ReadSettings()
 {
     const Settings settings = ReadSettingsFile(EventDir() + "setting.txt");
     for (const SettingsPrize& prize : settings.prizes)
-        AddPrize(prize.name, prize.count);
+        draw.AddPrize(prize.name, prize.count);
     for (const SettingsPrize& each : settings.perPress)
-        for (int i = 0; i < prizeCount; ++i)
-            if (prizeNames[i] == each.name)
-                prizePerPress[i] = each.count;
+        for (int i = 0; i < draw.prizeCount; ++i)
+            if (draw.prizeNames[i] == each.name)
+                draw.prizePerPress[i] = each.count;
     if (settings.prizeLineFound)
         LayoutBoard();
-    allowRepeat = settings.allowRepeat;
+    draw.allowRepeat = settings.allowRepeat;
 }
 
 void CVantorDlg::StartSound()
 {
     const SoundSetting setting = ReadSoundSetting(EventDir());
-    sound.volume = setting.volume;
-    sound.muted = setting.muted;
+    draw.sound.volume = setting.volume;
+    draw.sound.muted = setting.muted;
     const SoundSet set = FindSounds(EventDir(), m_options.soundsDir);
     std::array<CString, SoundRoles> paths;
     for (size_t role = 0; role < paths.size(); ++role)
@@ -144,7 +144,7 @@ void CVantorDlg::StartSound()
     m_sound->Load(paths);
 }
 
-void CVantorDlg::LayoutBoard() { LayoutBoard(ClientSize(), PlaceholderSize()); }
+void CVantorDlg::LayoutBoard() { draw.LayoutBoard(ClientSize(), m_skins.PlaceholderSize()); }
 
 CSize CVantorDlg::ClientSize() const
 {
@@ -164,7 +164,7 @@ void CVantorDlg::OnTimer(int id)
 {
     if (id == TimerStartup) {
         m_host.KillTimer(TimerStartup);
-        const int s = stage.load(std::memory_order_acquire);
+        const int s = draw.stage.load(std::memory_order_acquire);
         if (s == StageScan)
             ScanPhotos();
         else if (s == StageLoad)

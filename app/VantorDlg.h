@@ -26,10 +26,9 @@ struct RunOptions {
     CString soundsDir; // the default sounds' folder with its trailing "/"; empty for none
 };
 
-// The window is the draw state and the skins with a desktop around them: deriving keeps their
-// fields under their own names (dlg.stripOffset, dlg.m_imgUnknown), as the handlers and the tests
-// reach them, while the rules stay in DrawState and the pictures in the painter.
-class CVantorDlg : public DrawState, public Skins {
+// The window holds the draw state and the skins and puts a desktop around them: the handlers gather
+// the facts (the client size, the placeholder's size), call the draw's rules and talk to the host.
+class CVantorDlg {
 public:
     explicit CVantorDlg(CWindowHost& host, RunOptions options = {});
     ~CVantorDlg();
@@ -61,7 +60,6 @@ public:
     void StartSound();
     void ReadSettings();
     // The board laid out for this window's client area and placeholder.
-    using DrawState::LayoutBoard;
     void LayoutBoard();
 
     // Photo catalogue and loader.
@@ -82,10 +80,12 @@ public:
     const CString& EventDir() const { return m_options.eventDir; }
     const CString& SkinsDir() const { return m_options.skinsDir; }
 
+    DrawState draw;
+    Skins m_skins;
     CImage m_hIcon;
     CCanvas m_memDC;
     CFont m_font;
-    CScenePainter m_painter { *this, m_font };
+    CScenePainter m_painter { m_skins, m_font };
 
 private:
     bool m_ran = false;

@@ -28,10 +28,11 @@ struct Scene {
         if (sound)
             dlg->SetSoundHost(*sound);
         dlg->OnInitDialog();
-        const int w = dlg->stripWidth;
+        const int w = dlg->draw.stripWidth;
         auto shape = [w](int k) { return CSize { k % 3 ? w : w * 3 / 4, k % 3 ? w * 3 / 4 : w }; };
         // At capacity, as the loader makes them: fitted into the strip's cell.
-        auto fitted = [&](int k) { return FitIntoCell(shape(k).cx, shape(k).cy, w, dlg->StripCellHeight()); };
+        auto fitted
+            = [&](int k) { return FitIntoCell(shape(k).cx, shape(k).cy, w, dlg->draw.StripCellHeight()); };
         std::vector<CThumbnail> looks;
         for (int k = 0; capacity && k < 64; ++k)
             looks.push_back(CThumbnail::Compress(PhotoLikeImage(fitted(k).cx, fitted(k).cy, unsigned(k))));
@@ -39,22 +40,23 @@ struct Scene {
             const CString name = "参与者" + std::to_string(k);
             if (capacity) { // the same bytes, but to the painter a thumbnail of its own
                 const CThumbnail& look = looks[size_t(k) % looks.size()];
-                dlg->AddThumbnail(
+                dlg->draw.AddThumbnail(
                     CThumbnail::FromJpeg(look.Jpeg(), look.GetWidth(), look.GetHeight()), photo, name);
             } else {
-                dlg->AddThumbnail(SolidImage(w, k % 3 ? w * 3 / 4 : w * 4 / 3, RGB(k, 90, 200)), photo, name);
+                dlg->draw.AddThumbnail(
+                    SolidImage(w, k % 3 ? w * 3 / 4 : w * 4 / 3, RGB(k, 90, 200)), photo, name);
             }
         }
-        dlg->stripTotal = dlg->ComputeStripTotal();
+        dlg->draw.stripTotal = dlg->draw.ComputeStripTotal();
         // Ten prizes, every slot won.
-        dlg->prizeCount = 0;
+        dlg->draw.prizeCount = 0;
         for (int i = 0; i < 10; ++i) {
-            dlg->AddPrize("第" + std::to_string(i + 1) + "等奖", slots);
+            dlg->draw.AddPrize("第" + std::to_string(i + 1) + "等奖", slots);
             for (int j = 0; j < slots; ++j)
-                dlg->prizeWinners[i][j] = i * slots + j;
+                dlg->draw.prizeWinners[i][j] = i * slots + j;
         }
         dlg->LayoutBoard();
-        dlg->currentPrizeName = "特等奖";
+        dlg->draw.currentPrizeName = "特等奖";
     }
 
     // With sound: the default roll and fanfare, and the fanfare again as the event's music.
@@ -102,7 +104,7 @@ void RunStage(benchmark::State& state, int stage, Prepare prepare, bool capacity
     std::vector<double> ms;
     int tick = 0;
     for (auto _ : state) {
-        dlg.stage = stage;
+        dlg.draw.stage = stage;
         prepare(dlg, tick++);
         const auto start = std::chrono::steady_clock::now();
         dlg.OnTimer(TimerFrame);
@@ -115,8 +117,8 @@ void RunStage(benchmark::State& state, int stage, Prepare prepare, bool capacity
 void Load(benchmark::State& state)
 {
     RunStage(state, StageLoad, [](CVantorDlg& dlg, int tick) {
-        dlg.photoCount = 1000;
-        dlg.loadIndex = tick % 1000;
+        dlg.draw.photoCount = 1000;
+        dlg.draw.loadIndex = tick % 1000;
     });
 }
 
@@ -125,11 +127,11 @@ void Board(benchmark::State& state)
     RunStage(state, StageBoard, [](CVantorDlg& dlg, int tick) {
         // A winner flying in now and then, as after each reveal.
         if (tick % 40 == 0) {
-            dlg.zoomImage = std::make_unique<CImage>(SolidImage(1173, 880, RGB(0, 120, 0)));
-            dlg.zoomImage->PrepareHalvings();
-            dlg.animRect = { 374, 100, 1547, 980 };
-            dlg.slotTargetRect = dlg.prizeSlotRects[9][5];
-            dlg.selectedPhoto = 59;
+            dlg.draw.zoomImage = std::make_unique<CImage>(SolidImage(1173, 880, RGB(0, 120, 0)));
+            dlg.draw.zoomImage->PrepareHalvings();
+            dlg.draw.animRect = { 374, 100, 1547, 980 };
+            dlg.draw.slotTargetRect = dlg.draw.prizeSlotRects[9][5];
+            dlg.draw.selectedPhoto = 59;
         }
     });
 }
@@ -141,7 +143,7 @@ void Ready(benchmark::State& state)
 
 void FullSpeed(benchmark::State& state)
 {
-    RunStage(state, StageFullSpeed, [](CVantorDlg& dlg, int) { dlg.stripSpeed = 103.98; });
+    RunStage(state, StageFullSpeed, [](CVantorDlg& dlg, int) { dlg.draw.stripSpeed = 103.98; });
 }
 
 // The same frames with the sound playing: SDL's mixer, on its own thread, mixing the roll at full
@@ -163,7 +165,7 @@ void FullSpeedWithSound(benchmark::State& state)
             [&sound](CVantorDlg& dlg, int tick) {
                 if (tick == 0)
                     sound.WaitUntilLoaded();
-                dlg.stripSpeed = 103.98;
+                dlg.draw.stripSpeed = 103.98;
             },
             false, 6, &sound);
     });
@@ -186,7 +188,7 @@ void BoardWithSound(benchmark::State& state)
 void FullSpeedAtCapacity(benchmark::State& state)
 {
     RunStage(
-        state, StageFullSpeed, [](CVantorDlg& dlg, int) { dlg.stripSpeed = 103.98; }, true);
+        state, StageFullSpeed, [](CVantorDlg& dlg, int) { dlg.draw.stripSpeed = 103.98; }, true);
 }
 
 // A board of 1000 won slots, each its own photo, names and all.
@@ -205,8 +207,8 @@ void StripsAtCapacity(benchmark::State& state)
         [](CVantorDlg& dlg, int tick) {
             const CSize client { dlg.m_memDC.Width(), dlg.m_memDC.Height() };
             if (tick == 0)
-                dlg.SetOutReels(client, ReelsThatFit(client));
-            dlg.stripSpeed = 103.98;
+                dlg.draw.SetOutReels(client, ReelsThatFit(client));
+            dlg.draw.stripSpeed = 103.98;
         },
         true);
 }
@@ -214,14 +216,14 @@ void StripsAtCapacity(benchmark::State& state)
 void Accelerate(benchmark::State& state)
 {
     RunStage(state, StageAccelerate,
-        [](CVantorDlg& dlg, int tick) { dlg.stripSpeed = 0.5 * std::pow(1.1, tick % 55); });
+        [](CVantorDlg& dlg, int tick) { dlg.draw.stripSpeed = 0.5 * std::pow(1.1, tick % 55); });
 }
 
 void Decelerate(benchmark::State& state)
 {
     RunStage(state, StageDecelerate, [](CVantorDlg& dlg, int tick) {
-        dlg.stripSpeed = 103.98 / std::pow(1.03, tick % 150);
-        dlg.stopTicks = 0;
+        dlg.draw.stripSpeed = 103.98 / std::pow(1.03, tick % 150);
+        dlg.draw.stopTicks = 0;
     });
 }
 
@@ -231,14 +233,15 @@ void Reveal(benchmark::State& state)
         if (tick % 250 == 0) {
             const CRect rc = dlg.m_memDC.Width() > 2000 ? CRect { 1059, 100, 2781, 2060 }
                                                         : CRect { 374, 100, 1547, 980 };
-            dlg.zoomImage = std::make_unique<CImage>(SolidImage(rc.Width(), rc.Height(), RGB(0, 120, 0)));
-            dlg.zoomImage->PrepareHalvings(); // as the stop's decode does
-            dlg.revealRect = rc;
-            dlg.animRect = { 290, 400, 670, 685 };
-            dlg.revealTicks = 0;
-            dlg.selectedPhoto = 3;
+            dlg.draw.zoomImage
+                = std::make_unique<CImage>(SolidImage(rc.Width(), rc.Height(), RGB(0, 120, 0)));
+            dlg.draw.zoomImage->PrepareHalvings(); // as the stop's decode does
+            dlg.draw.revealRect = rc;
+            dlg.draw.animRect = { 290, 400, 670, 685 };
+            dlg.draw.revealTicks = 0;
+            dlg.draw.selectedPhoto = 3;
             SeedRandom(5);
-            dlg.LaunchFireworks({ dlg.m_memDC.Width(), dlg.m_memDC.Height() });
+            dlg.draw.LaunchFireworks({ dlg.m_memDC.Width(), dlg.m_memDC.Height() });
         }
     });
 }
@@ -263,11 +266,11 @@ void StopTick(benchmark::State& state)
     std::vector<double> ms;
     for (auto _ : state) {
         state.PauseTiming();
-        dlg.stage = StageDecelerate;
-        std::fill_n(dlg.photoStatus.begin(), dlg.thumbCount, PhotoInPool);
-        dlg.stripTotal = dlg.ComputeStripTotal();
-        dlg.stripSpeed = 0.9;
-        dlg.stopTicks = 17;
+        dlg.draw.stage = StageDecelerate;
+        std::fill_n(dlg.draw.photoStatus.begin(), dlg.draw.thumbCount, PhotoInPool);
+        dlg.draw.stripTotal = dlg.draw.ComputeStripTotal();
+        dlg.draw.stripSpeed = 0.9;
+        dlg.draw.stopTicks = 17;
         dlg.OnTimer(TimerFrame); // standing still: the decode starts
         std::this_thread::sleep_for(std::chrono::milliseconds(18 * FrameIntervalMs));
         state.ResumeTiming();
@@ -275,7 +278,7 @@ void StopTick(benchmark::State& state)
         dlg.OnTimer(TimerFrame);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (dlg.stage != StageReveal)
+        if (dlg.draw.stage != StageReveal)
             state.SkipWithError("the strip did not stop");
     }
     Report(state, ms);

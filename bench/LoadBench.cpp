@@ -141,21 +141,21 @@ double VipsSecondsPerPhoto(const std::vector<FoundPhoto>& photos, CSize cell)
 // speed through every photo.
 void DrawAnEvening(CVantorDlg& dlg)
 {
-    dlg.prizeCount = 0;
+    dlg.draw.prizeCount = 0;
     for (int i = 0; i < 10; ++i) {
-        dlg.AddPrize("第" + std::to_string(i + 1) + "等奖", 100);
-        for (int j = 0; j < 100 && i * 100 + j < dlg.thumbCount; ++j)
-            dlg.prizeWinners[i][j] = i * 100 + j;
+        dlg.draw.AddPrize("第" + std::to_string(i + 1) + "等奖", 100);
+        for (int j = 0; j < 100 && i * 100 + j < dlg.draw.thumbCount; ++j)
+            dlg.draw.prizeWinners[i][j] = i * 100 + j;
     }
     dlg.LayoutBoard();
-    dlg.stage = StageBoard;
+    dlg.draw.stage = StageBoard;
     for (int tick = 0; tick < 50; ++tick)
         dlg.OnTimer(TimerFrame);
-    dlg.stage = StageFullSpeed;
-    dlg.stripSpeed = 103.98;
-    const int ticks = std::min(20000, dlg.stripTotal / 100 + 10);
+    dlg.draw.stage = StageFullSpeed;
+    dlg.draw.stripSpeed = 103.98;
+    const int ticks = std::min(20000, dlg.draw.stripTotal / 100 + 10);
     for (int tick = 0; tick < ticks; ++tick) {
-        dlg.stage = StageFullSpeed;
+        dlg.draw.stage = StageFullSpeed;
         dlg.OnTimer(TimerFrame);
     }
 }
@@ -217,9 +217,9 @@ int main(int argc, char** argv)
         auto dlg = std::make_unique<CVantorDlg>(*host, options);
         if (!dlg->OnInitDialog() || dlg->m_memDC.Width() == 0)
             std::fprintf(stderr, "the window did not start: is the build's demo/skins/ there?\n");
-        dlg->photoPattern = dir + "*.jpg";
+        dlg->draw.photoPattern = dir + "*.jpg";
         for (const FoundPhoto& photo : these)
-            dlg->AddFoundPhoto(photo.path, photo.name);
+            dlg->draw.AddFoundPhoto(photo.path, photo.name);
         const auto start = std::chrono::steady_clock::now();
         dlg->LoadThumbnails();
         seconds = Seconds(start);
@@ -243,8 +243,8 @@ int main(int argc, char** argv)
     size_t compressed = 0;
     {
         auto loaded = load(cold, photos);
-        for (int k = 0; k < loaded.second->thumbCount; ++k)
-            compressed += loaded.second->thumbs[k]->ByteSize();
+        for (int k = 0; k < loaded.second->draw.thumbCount; ++k)
+            compressed += loaded.second->draw.thumbs[k]->ByteSize();
     }
     const long peakAfterLoad = PeakMiB();
     auto [host, dlg] = load(warm, photos);
@@ -267,8 +267,8 @@ int main(int argc, char** argv)
         cachedFew.size(), 1.0 / fewPerPhoto, fast / fewPerPhoto);
     std::printf(
         "loader, one worker per core, all %zu photos from the disk: %.1f photos/s\n", n, 1.0 / coldPerPhoto);
-    std::printf("thumbnails held: %d, %.1f MB compressed (%.1f KB each)\n", dlg->thumbCount,
-        double(compressed) / 1e6, double(compressed) / 1e3 / dlg->thumbCount);
+    std::printf("thumbnails held: %d, %.1f MB compressed (%.1f KB each)\n", dlg->draw.thumbCount,
+        double(compressed) / 1e6, double(compressed) / 1e3 / dlg->draw.thumbCount);
     std::printf("warm restart from the cache: %.2f s to the board (cold: %.1f s)\n", warm, cold);
     std::printf(
         "peak resident: %ld MiB after the cold load; %ld MiB with the warm restart and a draw of a 1000-slot "

@@ -37,7 +37,7 @@ void Press(SDL_Keycode key)
 bool WaitFor(const CVantorDlg& dlg, int stage, double seconds)
 {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (dlg.stage.load() != stage)
+    while (dlg.draw.stage.load() != stage)
         if (Clock::now() > end)
             return false;
         else
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const CRect client = host.GetClientRect();
-    const size_t strips = std::max<size_t>(1, dlg->reels.size());
+    const size_t strips = std::max<size_t>(1, dlg->draw.reels.size());
     std::printf(
         "%d x %d, %zu %s%s: 56 acceleration ticks in %.0f ms (%.1f ms a tick, %.2f of 33 ms); idle board "
         "%.2f of a core\n",

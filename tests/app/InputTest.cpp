@@ -11,14 +11,14 @@ namespace {
 struct Draw {
     Draw()
     {
-        dlg.buttonRect = { 1180, 310, 1380, 410 };
-        dlg.stripWidth = 380;
-        dlg.stripRect = { 290, 100, 670, 980 };
-        dlg.m_imgUnknown = SolidImage(380, 285, 0);
-        SetThumbnails(dlg, { { 380, 285 }, { 380, 506 }, { 380, 100 } });
-        SetPrizes(dlg, { 2 });
+        dlg.draw.buttonRect = { 1180, 310, 1380, 410 };
+        dlg.draw.stripWidth = 380;
+        dlg.draw.stripRect = { 290, 100, 670, 980 };
+        dlg.m_skins.m_imgUnknown = SolidImage(380, 285, 0);
+        SetThumbnails(dlg.draw, { { 380, 285 }, { 380, 506 }, { 380, 100 } });
+        SetPrizes(dlg.draw, { 2 });
         dlg.LayoutBoard();
-        dlg.stage = StageBoard;
+        dlg.draw.stage = StageBoard;
     }
     CFakeHost host;
     CVantorDlg dlg { host };
@@ -47,10 +47,10 @@ TEST(SpaceBar, MovesTheDrawOnlyFromItsWaitingStages)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
         Draw d;
-        d.dlg.stage = c.before;
-        d.dlg.stripTotal = c.stripTotal;
+        d.dlg.draw.stage = c.before;
+        d.dlg.draw.stripTotal = c.stripTotal;
         d.dlg.OnKeyDown(VK_SPACE, 1, 0);
-        EXPECT_EQ(d.dlg.stage.load(), c.after);
+        EXPECT_EQ(d.dlg.draw.stage.load(), c.after);
     }
 }
 
@@ -58,10 +58,10 @@ TEST(SpaceBar, OtherKeysDoNothingAnywhere)
 {
     for (int s = StageScan; s <= StageReveal; ++s) {
         Draw d;
-        d.dlg.stage = s;
+        d.dlg.draw.stage = s;
         for (unsigned key : { VK_RETURN, unsigned('A'), unsigned('S'), 0u })
             d.dlg.OnKeyDown(key, 1, 0);
-        EXPECT_EQ(d.dlg.stage.load(), s);
+        EXPECT_EQ(d.dlg.draw.stage.load(), s);
     }
 }
 
@@ -70,24 +70,24 @@ TEST(SpaceBar, StartsADrawAtARandomPlaceAndStopsItWithFireworks)
     Draw d;
     SeedRandom(7);
     d.dlg.OnKeyDown(VK_SPACE, 1, 0);
-    EXPECT_EQ(d.dlg.stage.load(), StageReady);
-    EXPECT_EQ(d.dlg.currentPrize, 0);
+    EXPECT_EQ(d.dlg.draw.stage.load(), StageReady);
+    EXPECT_EQ(d.dlg.draw.currentPrize, 0);
     // Each start somewhere else on the column (how evenly is the fair-odds tests' business).
     std::set<int> starts;
     for (int i = 0; i < 20; ++i) {
-        d.dlg.stage = StageBoard;
+        d.dlg.draw.stage = StageBoard;
         d.dlg.OnKeyDown(VK_SPACE, 1, 0);
-        ASSERT_GE(d.dlg.stripOffset, 0);
-        ASSERT_LT(d.dlg.stripOffset, d.dlg.stripTotal);
-        starts.insert(d.dlg.stripOffset);
+        ASSERT_GE(d.dlg.draw.stripOffset, 0);
+        ASSERT_LT(d.dlg.draw.stripOffset, d.dlg.draw.stripTotal);
+        starts.insert(d.dlg.draw.stripOffset);
     }
     EXPECT_GE(starts.size(), 15U);
 
-    d.dlg.stage = StageFullSpeed;
+    d.dlg.draw.stage = StageFullSpeed;
     d.dlg.OnKeyDown(VK_SPACE, 1, 0);
-    EXPECT_EQ(d.dlg.stage.load(), StageDecelerate);
-    EXPECT_EQ(d.dlg.particles[0].y, 1060); // launched from the bottom centre
-    EXPECT_EQ(d.dlg.particles[99].x, 960);
+    EXPECT_EQ(d.dlg.draw.stage.load(), StageDecelerate);
+    EXPECT_EQ(d.dlg.draw.particles[0].y, 1060); // launched from the bottom centre
+    EXPECT_EQ(d.dlg.draw.particles[99].x, 960);
 }
 
 TEST(SpaceBar, EveryKeyDownOfAHeldKeyIsAPress)
@@ -97,32 +97,32 @@ TEST(SpaceBar, EveryKeyDownOfAHeldKeyIsAPress)
     Draw d;
     d.dlg.OnKeyDown(VK_SPACE, 1, 0);
     d.dlg.OnKeyDown(VK_SPACE, 7, 0);
-    EXPECT_EQ(d.dlg.stage.load(), StageAccelerate);
+    EXPECT_EQ(d.dlg.draw.stage.load(), StageAccelerate);
     for (unsigned repeat : { 1u, 2u, 30u })
         d.dlg.OnKeyDown(VK_SPACE, repeat, 0); // nothing while speeding up
-    EXPECT_EQ(d.dlg.stage.load(), StageAccelerate);
-    d.dlg.stage = StageFullSpeed;
+    EXPECT_EQ(d.dlg.draw.stage.load(), StageAccelerate);
+    d.dlg.draw.stage = StageFullSpeed;
     d.dlg.OnKeyDown(VK_SPACE, 30, 0); // the first key-down at full speed stops it
-    EXPECT_EQ(d.dlg.stage.load(), StageDecelerate);
+    EXPECT_EQ(d.dlg.draw.stage.load(), StageDecelerate);
     d.dlg.OnKeyDown(VK_SPACE, 31, 0);
-    EXPECT_EQ(d.dlg.stage.load(), StageDecelerate);
+    EXPECT_EQ(d.dlg.draw.stage.load(), StageDecelerate);
 }
 
 TEST(SpaceBar, RandomStartReachesTheWholeOfALongColumn)
 {
     Draw d;
     // A pool of 2000 photos: a column far longer than the run-time's 32768.
-    d.dlg.stripTotal = 2000 * 285;
+    d.dlg.draw.stripTotal = 2000 * 285;
     SeedRandom(1);
     int highest = 0;
     for (int i = 0; i < 200; ++i) {
-        d.dlg.stage = StageBoard;
+        d.dlg.draw.stage = StageBoard;
         d.dlg.OnKeyDown(VK_SPACE, 1, 0);
-        ASSERT_GE(d.dlg.stripOffset, 0);
-        ASSERT_LT(d.dlg.stripOffset, d.dlg.stripTotal);
-        highest = std::max(highest, d.dlg.stripOffset);
+        ASSERT_GE(d.dlg.draw.stripOffset, 0);
+        ASSERT_LT(d.dlg.draw.stripOffset, d.dlg.draw.stripTotal);
+        highest = std::max(highest, d.dlg.draw.stripOffset);
     }
-    EXPECT_GT(highest, d.dlg.stripTotal / 2);
+    EXPECT_GT(highest, d.dlg.draw.stripTotal / 2);
     for (long long bound : { 1LL, 2LL, 32768LL, 32769LL, 570000LL })
         EXPECT_LT(RandomBelow(bound), bound);
 }
@@ -168,7 +168,7 @@ TEST(Button, LooksAndCommandsFollowThePointer)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Draw d;
-        d.dlg.stage = c.stage;
+        d.dlg.draw.stage = c.stage;
         for (const Step& step : c.steps) {
             if (step.what == Step::Move)
                 d.dlg.OnMouseMove(0, step.at);
@@ -176,8 +176,8 @@ TEST(Button, LooksAndCommandsFollowThePointer)
                 d.dlg.OnLButtonDown(0, step.at);
             else
                 d.dlg.OnLButtonUp(0, step.at);
-            EXPECT_EQ(d.dlg.buttonState, step.look);
-            EXPECT_EQ(d.dlg.stage.load(), step.stage);
+            EXPECT_EQ(d.dlg.draw.buttonState, step.look);
+            EXPECT_EQ(d.dlg.draw.stage.load(), step.stage);
         }
     }
 }
@@ -185,39 +185,39 @@ TEST(Button, LooksAndCommandsFollowThePointer)
 TEST(HandCursor, OnlyOverTheButtonWhileItShows)
 {
     Draw d;
-    d.dlg.stage = StageReady;
+    d.dlg.draw.stage = StageReady;
     d.dlg.OnMouseMove(0, OnButton);
-    EXPECT_EQ(d.dlg.handCursor, IDC_HAND);
+    EXPECT_EQ(d.dlg.draw.handCursor, IDC_HAND);
     EXPECT_EQ(d.host.cursors.back(), IDC_HAND);
     d.dlg.OnSetCursor();
     EXPECT_EQ(d.host.cursors.back(), IDC_HAND);
     d.dlg.OnMouseMove(0, OffButton);
-    EXPECT_EQ(d.dlg.handCursor, 0);
+    EXPECT_EQ(d.dlg.draw.handCursor, 0);
     d.dlg.OnSetCursor();
     EXPECT_EQ(d.host.cursors.back(), IDC_ARROW);
 
-    d.dlg.stage = StageBoard;
+    d.dlg.draw.stage = StageBoard;
     d.dlg.OnMouseMove(0, OnButton);
-    EXPECT_EQ(d.dlg.handCursor, 0);
+    EXPECT_EQ(d.dlg.draw.handCursor, 0);
 }
 
 TEST(EmptyPrizeTable, TheBoardIsSkippedAndTheStripComesBackStanding)
 {
     Draw d;
-    d.dlg.prizeCount = 0;
+    d.dlg.draw.prizeCount = 0;
     d.dlg.LayoutBoard();
     CTestEvent event;
     d.dlg.OnInitDialog();
-    SetThumbnails(d.dlg, { { 380, 285 }, { 380, 506 } });
-    d.dlg.stage = StageBoard;
-    d.dlg.stripOffset = 123;
+    SetThumbnails(d.dlg.draw, { { 380, 285 }, { 380, 506 } });
+    d.dlg.draw.stage = StageBoard;
+    d.dlg.draw.stripOffset = 123;
     const int before = d.host.invalidations;
     d.dlg.OnTimer(TimerFrame);
-    EXPECT_EQ(d.dlg.stage.load(), StageReady);
+    EXPECT_EQ(d.dlg.draw.stage.load(), StageReady);
     EXPECT_EQ(d.host.invalidations, before);
-    const int start = d.dlg.stripOffset; // a start of its own: see FairOdds
-    EXPECT_LT(start, d.dlg.stripTotal);
+    const int start = d.dlg.draw.stripOffset; // a start of its own: see FairOdds
+    EXPECT_LT(start, d.dlg.draw.stripTotal);
     d.dlg.OnTimer(TimerFrame);
-    EXPECT_EQ(d.dlg.stripOffset, start); // standing until space
+    EXPECT_EQ(d.dlg.draw.stripOffset, start); // standing until space
     EXPECT_EQ(d.host.invalidations, before + 1);
 }

@@ -44,10 +44,10 @@ void DrawToTheStop(CVantorDlg& dlg)
     dlg.OnKeyDown(VK_SPACE, 1, 0);
     dlg.OnTimer(TimerFrame);
     dlg.OnKeyDown(VK_SPACE, 1, 0);
-    for (int i = 0; i < 100 && dlg.stage == StageAccelerate; ++i)
+    for (int i = 0; i < 100 && dlg.draw.stage == StageAccelerate; ++i)
         dlg.OnTimer(TimerFrame);
     dlg.OnKeyDown(VK_SPACE, 1, 0);
-    for (int i = 0; i < 400 && dlg.stage == StageDecelerate; ++i)
+    for (int i = 0; i < 400 && dlg.draw.stage == StageDecelerate; ++i)
         dlg.OnTimer(TimerFrame);
 }
 
@@ -75,8 +75,8 @@ TEST(ResultsRecord, EachWinnerIsOnDiskTheMomentTheStripStops)
     for (const auto& x : expected) {
         SCOPED_TRACE(x.slot);
         DrawToTheStop(dlg);
-        ASSERT_EQ(dlg.stage.load(), StageReveal);
-        const int winner = dlg.selectedPhoto;
+        ASSERT_EQ(dlg.draw.stage.load(), StageReveal);
+        const int winner = dlg.draw.selectedPhoto;
         winners.push_back(winner);
         // Read before the reveal's first frame: an Esc now loses nothing.
         const ParsedRecord record = ReadRecord(dlg.Record().Path());
@@ -84,8 +84,8 @@ TEST(ResultsRecord, EachWinnerIsOnDiskTheMomentTheStripStops)
         const ResultLine& line = record.lines.back();
         EXPECT_EQ(line.prize, x.prize);
         EXPECT_EQ(line.slot, x.slot);
-        EXPECT_EQ(line.name, dlg.photoNames[winner]);
-        EXPECT_EQ(line.file, dlg.photoNames[winner] + ".jpg");
+        EXPECT_EQ(line.name, dlg.draw.photoNames[winner]);
+        EXPECT_EQ(line.file, dlg.draw.photoNames[winner] + ".jpg");
         BackToTheBoard(dlg);
     }
     std::sort(winners.begin(), winners.end());
@@ -103,15 +103,15 @@ TEST(ResultsRecord, ThatCannotBeWrittenIsToldOnTheBoardAndTheDrawGoesOn)
     EXPECT_LE(ColourBounds(dlg.m_memDC, { 0, 350, 640, 400 }, Pad).Width(), 0);
     for (int draw = 0; draw < 2; ++draw) {
         DrawToTheStop(dlg);
-        ASSERT_EQ(dlg.stage.load(), StageReveal);
+        ASSERT_EQ(dlg.draw.stage.load(), StageReveal);
         // Told the moment the winner cannot be written, over the reveal across the top of the screen.
         dlg.OnTimer(TimerFrame);
         EXPECT_GT(ColourBounds(dlg.m_memDC, { 0, 0, 640, 64 }, Pad).Width(), 0);
         BackToTheBoard(dlg);
-        EXPECT_EQ(dlg.stage.load(), StageBoard);
+        EXPECT_EQ(dlg.draw.stage.load(), StageBoard);
     }
-    EXPECT_FALSE(dlg.notice.empty());
-    EXPECT_EQ(dlg.prizeWinners[1][0] >= 0, true);
+    EXPECT_FALSE(dlg.draw.notice.empty());
+    EXPECT_EQ(dlg.draw.prizeWinners[1][0] >= 0, true);
     // The notice's line at the foot of the board, above the hint.
     EXPECT_GT(ColourBounds(dlg.m_memDC, { 0, 350, 640, 400 }, Pad).Width(), 0);
 
@@ -120,11 +120,11 @@ TEST(ResultsRecord, ThatCannotBeWrittenIsToldOnTheBoardAndTheDrawGoesOn)
     RemoveFile(e.Results().substr(0, e.Results().size() - 1));
     for (int i = 0; i < 40; ++i)
         dlg.OnTimer(TimerFrame);
-    EXPECT_TRUE(dlg.notice.empty());
+    EXPECT_TRUE(dlg.draw.notice.empty());
     const ParsedRecord record = ReadRecord(dlg.Record().Path());
     ASSERT_EQ(record.lines.size(), 2u);
-    EXPECT_EQ(record.lines[0].name, dlg.photoNames[dlg.prizeWinners[0][0]]);
-    EXPECT_EQ(record.lines[1].name, dlg.photoNames[dlg.prizeWinners[1][0]]);
+    EXPECT_EQ(record.lines[0].name, dlg.draw.photoNames[dlg.draw.prizeWinners[0][0]]);
+    EXPECT_EQ(record.lines[1].name, dlg.draw.photoNames[dlg.draw.prizeWinners[1][0]]);
     EXPECT_LE(ColourBounds(dlg.m_memDC, { 0, 350, 640, 400 }, Pad).Width(), 0);
 }
 
@@ -148,27 +148,27 @@ TEST(ResumeRecord, PutsTheWinnersBackAndContinuesTheRecord)
     resume.resume = true;
     CLoadedDlg loaded(e.event, 640, 480, resume);
     CVantorDlg& dlg = *loaded.dlg;
-    ASSERT_EQ(dlg.stage.load(), StageBoard);
+    ASSERT_EQ(dlg.draw.stage.load(), StageBoard);
     EXPECT_EQ(dlg.Record().Path(), path);
     dlg.OnTimer(TimerFrame);
     // Names sort as the scan found them: 0 Smith, 1 李 雷, 2 王小明, 3 韩梅梅.
-    ASSERT_EQ(dlg.photoNames[2], "王小明");
-    EXPECT_EQ(dlg.prizeWinners[0][0], 2);
-    EXPECT_EQ(dlg.prizeWinners[1][0], -1);
-    EXPECT_EQ(dlg.prizeWinners[1][1], 1);
-    EXPECT_EQ(dlg.photoStatus[2], PhotoWon);
-    EXPECT_EQ(dlg.photoStatus[1], PhotoWon);
-    EXPECT_EQ(dlg.photoStatus[3], PhotoWon); // she won, whatever her prize is called now
-    EXPECT_EQ(dlg.stripTotal, dlg.StripCellHeight());
-    EXPECT_EQ(dlg.currentPrize, 1);
+    ASSERT_EQ(dlg.draw.photoNames[2], "王小明");
+    EXPECT_EQ(dlg.draw.prizeWinners[0][0], 2);
+    EXPECT_EQ(dlg.draw.prizeWinners[1][0], -1);
+    EXPECT_EQ(dlg.draw.prizeWinners[1][1], 1);
+    EXPECT_EQ(dlg.draw.photoStatus[2], PhotoWon);
+    EXPECT_EQ(dlg.draw.photoStatus[1], PhotoWon);
+    EXPECT_EQ(dlg.draw.photoStatus[3], PhotoWon); // she won, whatever her prize is called now
+    EXPECT_EQ(dlg.draw.stripTotal, dlg.draw.StripCellHeight());
+    EXPECT_EQ(dlg.draw.currentPrize, 1);
     // What could not be restored is on the board's notice line until the room's draw begins.
-    EXPECT_EQ(dlg.notice.rfind("--resume: not all of the record is on the board (line 6:", 0), 0u)
-        << dlg.notice;
+    EXPECT_EQ(dlg.draw.notice.rfind("--resume: not all of the record is on the board (line 6:", 0), 0u)
+        << dlg.draw.notice;
 
     DrawToTheStop(dlg);
-    EXPECT_TRUE(dlg.notice.empty());
-    ASSERT_EQ(dlg.stage.load(), StageReveal);
-    EXPECT_EQ(dlg.selectedPhoto, 0);
+    EXPECT_TRUE(dlg.draw.notice.empty());
+    ASSERT_EQ(dlg.draw.stage.load(), StageReveal);
+    EXPECT_EQ(dlg.draw.selectedPhoto, 0);
     // Every line stays, the cut one too; the new winner follows on a line of its own.
     const std::string text = FileText(path);
     EXPECT_EQ(text.substr(0, recorded.size() + 25), recorded + cut.substr(0, 25));
@@ -176,9 +176,9 @@ TEST(ResumeRecord, PutsTheWinnersBackAndContinuesTheRecord)
     ASSERT_EQ(record.lines.size(), 5u);
     EXPECT_EQ(record.lines.back().prize, "Second");
     EXPECT_EQ(record.lines.back().slot, 1);
-    EXPECT_EQ(record.lines.back().name, dlg.photoNames[0]);
+    EXPECT_EQ(record.lines.back().name, dlg.draw.photoNames[0]);
     BackToTheBoard(dlg);
-    EXPECT_EQ(dlg.prizeWinners[1][0], 0);
+    EXPECT_EQ(dlg.draw.prizeWinners[1][0], 0);
 }
 
 TEST(ResumeRecord, ARecordASpreadsheetSavedSixWideRestoresEveryWinnerAndItsWithdrawal)
@@ -200,17 +200,17 @@ TEST(ResumeRecord, ARecordASpreadsheetSavedSixWideRestoresEveryWinnerAndItsWithd
     dlg.OnTimer(TimerFrame);
     const std::string said = testing::internal::GetCapturedStderr();
     // 0 Smith, 1 李 雷, 2 王小明, 3 韩梅梅.
-    EXPECT_EQ(dlg.prizeWinners[0][0], 2);
-    EXPECT_EQ(dlg.prizeWinners[1][0], 3);
-    EXPECT_EQ(dlg.prizeWinners[1][1], -1);
-    EXPECT_EQ(dlg.photoStatus[1], PhotoWithdrawn);
-    EXPECT_EQ(dlg.stripTotal, dlg.StripCellHeight());
+    EXPECT_EQ(dlg.draw.prizeWinners[0][0], 2);
+    EXPECT_EQ(dlg.draw.prizeWinners[1][0], 3);
+    EXPECT_EQ(dlg.draw.prizeWinners[1][1], -1);
+    EXPECT_EQ(dlg.draw.photoStatus[1], PhotoWithdrawn);
+    EXPECT_EQ(dlg.draw.stripTotal, dlg.draw.StripCellHeight());
     EXPECT_NE(said.find("3 winners restored from " + e.Results()
                   + "2026-12-31_193005.csv: 2 on the board, 0 without a "
                     "slot, 1 withdrawn; 0 lines skipped"),
         std::string::npos)
         << said;
-    EXPECT_TRUE(dlg.notice.empty());
+    EXPECT_TRUE(dlg.draw.notice.empty());
 }
 
 TEST(ResumeRecord, ASpacePressBeforeTheFirstFrameDrawsFromTheRestoredBoard)
@@ -223,12 +223,12 @@ TEST(ResumeRecord, ASpacePressBeforeTheFirstFrameDrawsFromTheRestoredBoard)
     resume.resume = true;
     CLoadedDlg loaded(e.event, 640, 480, resume);
     CVantorDlg& dlg = *loaded.dlg;
-    ASSERT_EQ(dlg.stage.load(), StageBoard);
+    ASSERT_EQ(dlg.draw.stage.load(), StageBoard);
     dlg.OnKeyDown(VK_SPACE, 1, 0); // held down while the loader finished
-    EXPECT_EQ(dlg.stage.load(), StageReady);
-    EXPECT_EQ(dlg.currentPrize, 1);
-    EXPECT_EQ(dlg.prizeWinners[0][0], 2);
-    EXPECT_EQ(dlg.photoStatus[2], PhotoWon);
+    EXPECT_EQ(dlg.draw.stage.load(), StageReady);
+    EXPECT_EQ(dlg.draw.currentPrize, 1);
+    EXPECT_EQ(dlg.draw.prizeWinners[0][0], 2);
+    EXPECT_EQ(dlg.draw.photoStatus[2], PhotoWon);
 }
 
 // The event resumed from a record of these lines, after the board's first tick, and what it said on
@@ -294,10 +294,10 @@ TEST(ResumeRecord, EveryWinnerOnceInOneSlotAndOutOfThePoolWhateverTheRecordSays)
         const std::string& said = resumed.said;
         for (size_t i = 0; i < c.board.size(); ++i)
             for (size_t j = 0; j < c.board[i].size(); ++j)
-                EXPECT_EQ(dlg.prizeWinners[i][j], c.board[i][j]) << i << ", " << j;
+                EXPECT_EQ(dlg.draw.prizeWinners[i][j], c.board[i][j]) << i << ", " << j;
         std::vector<int> won;
-        for (int k = 0; k < dlg.thumbCount; ++k)
-            if (dlg.photoStatus[k] == PhotoWon)
+        for (int k = 0; k < dlg.draw.thumbCount; ++k)
+            if (dlg.draw.photoStatus[k] == PhotoWon)
                 won.push_back(k);
         EXPECT_EQ(won, c.won);
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
@@ -324,15 +324,15 @@ TEST(ResumeRecord, ARenamedPhotoKeepsItsWinnerOutOfThePool)
         const CVantorDlg& dlg = *resumed.loaded->dlg;
         const std::string& said = resumed.said;
         if (identified) {
-            EXPECT_EQ(dlg.prizeWinners[0][0], 1);
-            EXPECT_EQ(dlg.photoStatus[1], PhotoWon);
+            EXPECT_EQ(dlg.draw.prizeWinners[0][0], 1);
+            EXPECT_EQ(dlg.draw.photoStatus[1], PhotoWon);
             EXPECT_NE(
                 said.find("line 2: the photo 王晓明.jpg of 王晓明 is 王小明.jpg now; restored as 王小明"),
                 std::string::npos)
                 << said;
-            EXPECT_NE(dlg.notice.find("王小明.jpg now"), std::string::npos) << dlg.notice;
+            EXPECT_NE(dlg.draw.notice.find("王小明.jpg now"), std::string::npos) << dlg.draw.notice;
         } else {
-            EXPECT_EQ(dlg.prizeWinners[0][0], -1);
+            EXPECT_EQ(dlg.draw.prizeWinners[0][0], -1);
             EXPECT_NE(said.find("the photo 王晓明.jpg of 王晓明 is not in imgs/"), std::string::npos) << said;
         }
     }
@@ -354,14 +354,14 @@ TEST(ResumeRecord, FileNamesThatReadTheSameAreDifferentPeople)
     {
         CLoadedDlg loaded(event, 640, 480);
         CVantorDlg& dlg = *loaded.dlg;
-        ASSERT_EQ(dlg.thumbCount, 4);
+        ASSERT_EQ(dlg.draw.thumbCount, 4);
         dlg.OnTimer(TimerFrame);
         for (int draw = 0; draw < 4; ++draw) {
             DrawToTheStop(dlg);
             BackToTheBoard(dlg);
         }
         for (int j = 0; j < 4; ++j)
-            drawn.push_back(dlg.prizeWinners[0][j]);
+            drawn.push_back(dlg.draw.prizeWinners[0][j]);
     }
     ASSERT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), 4u);
     RunOptions resume;
@@ -369,7 +369,7 @@ TEST(ResumeRecord, FileNamesThatReadTheSameAreDifferentPeople)
     CLoadedDlg loaded(event, 640, 480, resume);
     loaded.dlg->OnTimer(TimerFrame);
     for (int j = 0; j < 4; ++j)
-        EXPECT_EQ(loaded.dlg->prizeWinners[0][j], drawn[j]) << j;
+        EXPECT_EQ(loaded.dlg->draw.prizeWinners[0][j], drawn[j]) << j;
 }
 
 TEST(ResumeRecord, ARecordASpreadsheetSavedAgainGoesOnInANewRecordOfThisRun)
@@ -386,10 +386,10 @@ TEST(ResumeRecord, ARecordASpreadsheetSavedAgainGoesOnInANewRecordOfThisRun)
     CLoadedDlg loaded(e.event, 640, 480, resume);
     CVantorDlg& dlg = *loaded.dlg;
     dlg.OnTimer(TimerFrame);
-    EXPECT_EQ(dlg.prizeWinners[0][0], 2);
-    EXPECT_EQ(dlg.prizeWinners[1][0], 1);
+    EXPECT_EQ(dlg.draw.prizeWinners[0][0], 2);
+    EXPECT_EQ(dlg.draw.prizeWinners[1][0], 1);
     DrawToTheStop(dlg);
-    ASSERT_EQ(dlg.stage.load(), StageReveal);
+    ASSERT_EQ(dlg.draw.stage.load(), StageReveal);
     EXPECT_EQ(FileText(saved), gbk);
     ASSERT_NE(dlg.Record().Path(), saved);
     const ParsedRecord record = ParseResults(FileText(dlg.Record().Path()));
@@ -413,7 +413,7 @@ TEST(ResumeRecord, ARecordFromOutsideTheEventGoesOnInANewRecordHere)
     CLoadedDlg loaded(e.event, 640, 480, resume);
     CVantorDlg& dlg = *loaded.dlg;
     dlg.OnTimer(TimerFrame);
-    EXPECT_EQ(dlg.prizeWinners[0][0], 2);
+    EXPECT_EQ(dlg.draw.prizeWinners[0][0], 2);
     EXPECT_EQ(dlg.Record().Path().rfind(e.Results(), 0), 0u) << dlg.Record().Path();
     DrawToTheStop(dlg);
     EXPECT_EQ(FileText(elsewhere.Path() + "copy.csv"), copy);
@@ -432,10 +432,10 @@ TEST(ResumeRecord, ARecordThatIsNotThereStartsANewOne)
     CVantorDlg& dlg = *loaded.dlg;
     dlg.OnTimer(TimerFrame);
     DrawToTheStop(dlg);
-    ASSERT_EQ(dlg.stage.load(), StageReveal);
+    ASSERT_EQ(dlg.draw.stage.load(), StageReveal);
     EXPECT_NE(dlg.Record().Path(), resume.resumeFile);
     EXPECT_EQ(ReadRecord(dlg.Record().Path()).lines.size(), 1u);
-    EXPECT_TRUE(dlg.notice.empty());
+    EXPECT_TRUE(dlg.draw.notice.empty());
 }
 
 TEST(EmptyPool, WithoutPrizesTheReadyScreenSaysSoAndWaits)
@@ -446,20 +446,20 @@ TEST(EmptyPool, WithoutPrizesTheReadyScreenSaysSoAndWaits)
     CVantorDlg& dlg = *loaded.dlg;
     const CRect captionArea { 960, 400, 1920, 700 };
     dlg.OnTimer(TimerFrame); // no prizes: straight on to the strip
-    ASSERT_EQ(dlg.stage.load(), StageReady);
+    ASSERT_EQ(dlg.draw.stage.load(), StageReady);
     dlg.OnTimer(TimerFrame);
     const CRect withPhotos = ColourBounds(dlg.m_memDC, captionArea, Pad);
 
-    dlg.photoStatus[0] = PhotoWon; // the last photo has won
-    dlg.stripTotal = dlg.ComputeStripTotal();
+    dlg.draw.photoStatus[0] = PhotoWon; // the last photo has won
+    dlg.draw.stripTotal = dlg.draw.ComputeStripTotal();
     dlg.OnTimer(TimerFrame);
     EXPECT_NE(ColourBounds(dlg.m_memDC, captionArea, Pad), withPhotos); // "已经没有照片了..."
     dlg.OnKeyDown(VK_SPACE, 1, 0);
-    const CPoint button { dlg.buttonRect.left + 5, dlg.buttonRect.top + 5 };
+    const CPoint button { dlg.draw.buttonRect.left + 5, dlg.draw.buttonRect.top + 5 };
     dlg.OnLButtonDown(0, button);
     dlg.OnLButtonUp(0, button);
     dlg.OnTimer(TimerFrame);
-    EXPECT_EQ(dlg.stage.load(), StageReady);
+    EXPECT_EQ(dlg.draw.stage.load(), StageReady);
 }
 
 TEST(ResultsRecord, ARecordReplacedMidEveningIsToldOnTheBoardAndLosesNoWinner)
@@ -481,7 +481,8 @@ TEST(ResultsRecord, ARecordReplacedMidEveningIsToldOnTheBoardAndLosesNoWinner)
     testing::internal::CaptureStderr();
     DrawToTheStop(dlg);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(dlg.notice.find("was replaced while the draw wrote to it"), CString::npos) << dlg.notice;
+    EXPECT_NE(dlg.draw.notice.find("was replaced while the draw wrote to it"), CString::npos)
+        << dlg.draw.notice;
     EXPECT_NE(said.find("was replaced while the draw wrote to it"), std::string::npos) << said;
     EXPECT_EQ(ReadRecord(path).lines.size(), 2u) << FileText(path);
 }
@@ -496,7 +497,7 @@ TEST(ResultsRecord, LinesTheDiskNeverTookAreGivenOnStandardErrorAtTheEnd)
         CVantorDlg& dlg = *loaded.dlg;
         dlg.OnTimer(TimerFrame);
         DrawToTheStop(dlg);
-        ASSERT_EQ(dlg.stage.load(), StageReveal);
+        ASSERT_EQ(dlg.draw.stage.load(), StageReveal);
         testing::internal::CaptureStderr();
     }
     said = testing::internal::GetCapturedStderr();

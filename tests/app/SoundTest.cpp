@@ -43,7 +43,7 @@ struct Event {
         dlg->SetSoundHost(sound);
         dlg->OnInitDialog();
         dlg->OnTimer(TimerStartup);
-        if (dlg->stage == StageLoad)
+        if (dlg->draw.stage == StageLoad)
             dlg->LoadThumbnails();
         return dlg;
     }
@@ -93,10 +93,10 @@ TEST(DrawSound, TheRollWithTheStripTheFanfareWithTheRevealNothingWhenMuted)
         dlg->OnKeyDown(VK_SPACE, 1, 0);
         Ticks(*dlg, 100);
         dlg->OnKeyDown(VK_SPACE, 1, 0);
-        for (int i = 0; i < 400 && dlg->stage != StageReveal; ++i)
+        for (int i = 0; i < 400 && dlg->draw.stage != StageReveal; ++i)
             Ticks(*dlg, 1);
         Ticks(*dlg, 10);
-        ASSERT_EQ(dlg->stage.load(), StageReveal);
+        ASSERT_EQ(dlg->draw.stage.load(), StageReveal);
     };
     draw();
     double roll = 0;
@@ -126,7 +126,7 @@ TEST(DrawSound, VolumeKeysAreShownAndKeptForTheEvent)
 
     for (const unsigned key : { VK_DOWN, VK_SUBTRACT, VK_OEM_MINUS, VK_UP })
         dlg->OnKeyDown(key, 1, 0);
-    EXPECT_EQ(dlg->sound.volume, 60);
+    EXPECT_EQ(dlg->draw.sound.volume, 60);
     EXPECT_NEAR(e.sound.applied.back()[SoundMusic], 0.36, 1e-9); // at once, not a tick later
     Ticks(*dlg, 1);
     EXPECT_NE(Corner(dlg->m_memDC), quiet);
@@ -134,17 +134,17 @@ TEST(DrawSound, VolumeKeysAreShownAndKeptForTheEvent)
     EXPECT_EQ(Corner(dlg->m_memDC), quiet);
 
     // A volume key between the two presses of Delete leaves the withdrawal asked.
-    dlg->withdrawArmed = true;
+    dlg->draw.withdrawArmed = true;
     dlg->OnKeyDown(VK_ADD, 1, 0);
     dlg->OnKeyDown(VK_OEM_PLUS, 1, 0);
     dlg->OnKeyDown('M', 1, 0);
-    EXPECT_TRUE(dlg->withdrawArmed);
+    EXPECT_TRUE(dlg->draw.withdrawArmed);
     EXPECT_EQ(ReadSoundSetting(e.event.Dir().Path()), (SoundSetting { 80, true }));
     dlg.reset();
 
     auto again = e.Start();
-    EXPECT_EQ(again->sound.volume, 80);
-    EXPECT_TRUE(again->sound.muted);
+    EXPECT_EQ(again->draw.sound.volume, 80);
+    EXPECT_TRUE(again->draw.sound.muted);
 }
 
 TEST(FindSounds, TheEventsOwnFilesElseTheDefaults)

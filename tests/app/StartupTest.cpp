@@ -30,15 +30,15 @@ TEST(Startup, GeometryFollowsTheScreenAndTheButtonSheet)
         EXPECT_TRUE(dlg.OnInitDialog());
         EXPECT_EQ(host.client, (CRect { 0, 0, c.sx, c.sy }));
         EXPECT_EQ(dlg.m_font.CellHeight(), c.font);
-        EXPECT_EQ(dlg.stripWidth, c.stripWidth);
-        EXPECT_EQ(dlg.stripRect, c.strip);
-        EXPECT_EQ(dlg.buttonRect, c.button);
-        EXPECT_EQ(dlg.photoPattern, event.Dir().Path() + "imgs/*.jpg");
+        EXPECT_EQ(dlg.draw.stripWidth, c.stripWidth);
+        EXPECT_EQ(dlg.draw.stripRect, c.strip);
+        EXPECT_EQ(dlg.draw.buttonRect, c.button);
+        EXPECT_EQ(dlg.draw.photoPattern, event.Dir().Path() + "imgs/*.jpg");
         EXPECT_EQ(dlg.m_memDC.Width(), c.sx);
         EXPECT_EQ(dlg.m_memDC.Height(), c.sy);
-        EXPECT_EQ(dlg.animRect, (CRect { 0, 0, 0, 1 }));
-        EXPECT_EQ(dlg.selectedPhoto, -1);
-        EXPECT_EQ(dlg.stage.load(), StageScan);
+        EXPECT_EQ(dlg.draw.animRect, (CRect { 0, 0, 0, 1 }));
+        EXPECT_EQ(dlg.draw.selectedPhoto, -1);
+        EXPECT_EQ(dlg.draw.stage.load(), StageScan);
         EXPECT_EQ(host.timers, (std::map<int, int> { { TimerStartup, 0 }, { TimerFrame, 33 } }));
         EXPECT_EQ(host.icons, 1);
     }
@@ -95,19 +95,19 @@ TEST(Startup, TheLoaderStartedAndEndedManyTimesNeverHangs)
         auto dlg = std::make_unique<CVantorDlg>(host, options);
         dlg->OnInitDialog();
         dlg->OnTimer(TimerStartup); // the scan
-        ASSERT_EQ(dlg->stage.load(), StageLoad);
+        ASSERT_EQ(dlg->draw.stage.load(), StageLoad);
         dlg->OnTimer(TimerStartup); // the loader's thread
         // Ended at once, part way through the photos, or once they are all on the board.
         const int until = cycle % 3 == 0 ? 0 : cycle % 3 == 1 ? 1 + cycle % 39 : 40;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (dlg->loadIndex.load() < until && dlg->stage.load() != StageBoard
+        while (dlg->draw.loadIndex.load() < until && dlg->draw.stage.load() != StageBoard
             && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (until == 40) {
-            while (dlg->stage.load() != StageBoard && std::chrono::steady_clock::now() < deadline)
+            while (dlg->draw.stage.load() != StageBoard && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            ASSERT_EQ(dlg->stage.load(), StageBoard) << "the loader hung";
-            EXPECT_EQ(dlg->thumbCount, 40);
+            ASSERT_EQ(dlg->draw.stage.load(), StageBoard) << "the loader hung";
+            EXPECT_EQ(dlg->draw.thumbCount, 40);
         }
         dlg.reset(); // the end: it waits for the loader
     }

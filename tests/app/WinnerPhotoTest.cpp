@@ -11,10 +11,10 @@ struct Strip {
     Strip()
     {
         dlg.OnInitDialog();
-        dlg.stage = StageReady;
+        dlg.draw.stage = StageReady;
     }
     // A slowing tick, with the window's own decode of the winner's photo.
-    void Decelerate() { dlg.DecelerateStep({ 1920, 1080 }, dlg.Enlarger({ 1920, 1080 })); }
+    void Decelerate() { dlg.draw.DecelerateStep({ 1920, 1080 }, dlg.Enlarger({ 1920, 1080 })); }
 
     CTestEvent event;
     CFakeHost host;
@@ -41,43 +41,43 @@ TEST(TheStop, EnlargesTheWinnerAndTakesItOutOfThePool)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Strip s;
-        SetThumbnails(s.dlg, { { 380, 300 }, { 380, 200 } });
-        s.dlg.allowRepeat = c.allowRepeat;
+        SetThumbnails(s.dlg.draw, { { 380, 300 }, { 380, 200 } });
+        s.dlg.draw.allowRepeat = c.allowRepeat;
         s.event.AddPhoto("w.jpg", SolidJpeg(c.photo.cx, c.photo.cy, RGB(250, 10, 10)));
-        s.dlg.thumbPaths[1] = s.event.Dir().Path() + (c.broken ? "imgs/gone.jpg" : "imgs/w.jpg");
-        s.dlg.stage = StageDecelerate;
-        s.dlg.stripSpeed = 0.9;
-        s.dlg.stopTicks = 17;
-        s.dlg.selectedPhoto = 1;
+        s.dlg.draw.thumbPaths[1] = s.event.Dir().Path() + (c.broken ? "imgs/gone.jpg" : "imgs/w.jpg");
+        s.dlg.draw.stage = StageDecelerate;
+        s.dlg.draw.stripSpeed = 0.9;
+        s.dlg.draw.stopTicks = 17;
+        s.dlg.draw.selectedPhoto = 1;
         s.Decelerate(); // the 18th still tick
-        EXPECT_EQ(s.dlg.stage.load(), StageDecelerate);
+        EXPECT_EQ(s.dlg.draw.stage.load(), StageDecelerate);
         s.Decelerate(); // the stop
-        EXPECT_EQ(s.dlg.stage.load(), StageReveal);
-        EXPECT_EQ(s.dlg.revealTicks, 0);
-        EXPECT_EQ(s.dlg.revealRect, c.reveal);
-        ASSERT_NE(s.dlg.zoomImage, nullptr);
-        EXPECT_EQ(s.dlg.zoomImage->GetWidth(), c.reveal.Width());
-        EXPECT_EQ(s.dlg.zoomImage->GetHeight(), c.reveal.Height());
-        const COLORREF shown = s.dlg.zoomImage->GetPixel(50, 50);
+        EXPECT_EQ(s.dlg.draw.stage.load(), StageReveal);
+        EXPECT_EQ(s.dlg.draw.revealTicks, 0);
+        EXPECT_EQ(s.dlg.draw.revealRect, c.reveal);
+        ASSERT_NE(s.dlg.draw.zoomImage, nullptr);
+        EXPECT_EQ(s.dlg.draw.zoomImage->GetWidth(), c.reveal.Width());
+        EXPECT_EQ(s.dlg.draw.zoomImage->GetHeight(), c.reveal.Height());
+        const COLORREF shown = s.dlg.draw.zoomImage->GetPixel(50, 50);
         EXPECT_NEAR(GetRValue(shown), c.broken ? 20 : 250, 8); // the thumbnail's colour, or the file's
-        EXPECT_EQ(s.dlg.photoStatus[1], c.status);
-        EXPECT_EQ(s.dlg.stripTotal, c.status == 2 ? 285 : 570);
+        EXPECT_EQ(s.dlg.draw.photoStatus[1], c.status);
+        EXPECT_EQ(s.dlg.draw.stripTotal, c.status == 2 ? 285 : 570);
     }
 }
 
 TEST(TheStop, ThePoolEmptiesWhenItsLastPhotoWins)
 {
     Strip s;
-    SetThumbnails(s.dlg, { { 380, 300 } });
+    SetThumbnails(s.dlg.draw, { { 380, 300 } });
     s.event.AddPhoto("w.jpg", SolidJpeg(400, 300, RGB(0, 0, 0)));
-    s.dlg.thumbPaths[0] = s.event.Dir().Path() + "imgs/w.jpg";
-    s.dlg.stage = StageDecelerate;
-    s.dlg.stripSpeed = 0.5;
-    s.dlg.stopTicks = 18;
-    s.dlg.selectedPhoto = 0;
+    s.dlg.draw.thumbPaths[0] = s.event.Dir().Path() + "imgs/w.jpg";
+    s.dlg.draw.stage = StageDecelerate;
+    s.dlg.draw.stripSpeed = 0.5;
+    s.dlg.draw.stopTicks = 18;
+    s.dlg.draw.selectedPhoto = 0;
     s.Decelerate();
-    EXPECT_EQ(s.dlg.stripTotal, 0);
-    s.dlg.stage = StageBoard;
+    EXPECT_EQ(s.dlg.draw.stripTotal, 0);
+    s.dlg.draw.stage = StageBoard;
     s.dlg.OnKeyDown(VK_SPACE, 1, 0);
-    EXPECT_EQ(s.dlg.stage.load(), StageBoard);
+    EXPECT_EQ(s.dlg.draw.stage.load(), StageBoard);
 }

@@ -50,7 +50,7 @@ TEST(ScanPhotos, NoPhotoShowsItsMessageAndEndsTheDialog)
     EXPECT_EQ(host.endResult, IDOK);
     EXPECT_FALSE(dlg.Ran());
     EXPECT_EQ(host.timers.count(TimerStartup), 0u);
-    EXPECT_EQ(dlg.stage.load(), StageScan);
+    EXPECT_EQ(dlg.draw.stage.load(), StageScan);
 }
 
 TEST(LoadThumbnails, AnUndecodableFileIsSkippedAndTheRestMoveUp)
@@ -63,9 +63,9 @@ TEST(LoadThumbnails, AnUndecodableFileIsSkippedAndTheRestMoveUp)
     CVantorDlg dlg(host);
     dlg.OnInitDialog();
     dlg.OnTimer(TimerStartup);
-    ASSERT_EQ(dlg.stage.load(), StageLoad);
+    ASSERT_EQ(dlg.draw.stage.load(), StageLoad);
     EXPECT_EQ(host.timers.at(TimerStartup), 1);
-    EXPECT_EQ(dlg.photoCount, 3);
+    EXPECT_EQ(dlg.draw.photoCount, 3);
     testing::internal::CaptureStderr();
     dlg.LoadThumbnails();
     const std::string told = testing::internal::GetCapturedStderr();
@@ -74,23 +74,23 @@ TEST(LoadThumbnails, AnUndecodableFileIsSkippedAndTheRestMoveUp)
         told.find("skipped " + event.Dir().Path() + "imgs/2.jpg: not a JPEG or PNG\n"), std::string::npos)
         << told;
     EXPECT_NE(told.find("2 of 3 photos loaded, 1 skipped"), std::string::npos) << told;
-    EXPECT_EQ(dlg.stage.load(), StageBoard);
-    EXPECT_EQ(dlg.loadIndex.load(), 3);
-    ASSERT_EQ(dlg.thumbCount, 2);
+    EXPECT_EQ(dlg.draw.stage.load(), StageBoard);
+    EXPECT_EQ(dlg.draw.loadIndex.load(), 3);
+    ASSERT_EQ(dlg.draw.thumbCount, 2);
     // Made at the size their strip cell of 380 x 285 shows them.
-    EXPECT_EQ(dlg.thumbs[0]->GetWidth(), 380);
-    EXPECT_EQ(dlg.thumbs[0]->GetHeight(), 285);
-    EXPECT_EQ(dlg.thumbs[1]->GetWidth(), 213);
-    EXPECT_EQ(dlg.thumbs[1]->GetHeight(), 285);
-    EXPECT_GT(GetBValue(dlg.thumbs[1]->Decode().GetPixel(100, 100)), 200);
-    EXPECT_EQ(dlg.thumbPaths[1], event.Dir().Path() + "imgs/3.jpg");
-    EXPECT_EQ(dlg.photoNames[1], "3");
-    EXPECT_EQ(dlg.thumbs[2], nullptr);
-    EXPECT_EQ(dlg.photoStatus[1], 1);
-    EXPECT_EQ(dlg.photoStatus[2], 0);
-    EXPECT_EQ(dlg.stripTotal, 2 * 285);
-    EXPECT_GE(dlg.stripOffset, 0);
-    EXPECT_LE(dlg.stripOffset, 99 * dlg.stripTotal / 100);
+    EXPECT_EQ(dlg.draw.thumbs[0]->GetWidth(), 380);
+    EXPECT_EQ(dlg.draw.thumbs[0]->GetHeight(), 285);
+    EXPECT_EQ(dlg.draw.thumbs[1]->GetWidth(), 213);
+    EXPECT_EQ(dlg.draw.thumbs[1]->GetHeight(), 285);
+    EXPECT_GT(GetBValue(dlg.draw.thumbs[1]->Decode().GetPixel(100, 100)), 200);
+    EXPECT_EQ(dlg.draw.thumbPaths[1], event.Dir().Path() + "imgs/3.jpg");
+    EXPECT_EQ(dlg.draw.photoNames[1], "3");
+    EXPECT_EQ(dlg.draw.thumbs[2], nullptr);
+    EXPECT_EQ(dlg.draw.photoStatus[1], 1);
+    EXPECT_EQ(dlg.draw.photoStatus[2], 0);
+    EXPECT_EQ(dlg.draw.stripTotal, 2 * 285);
+    EXPECT_GE(dlg.draw.stripOffset, 0);
+    EXPECT_LE(dlg.draw.stripOffset, 99 * dlg.draw.stripTotal / 100);
 }
 
 TEST(LoadThumbnails, ASecondStartTakesUnchangedPhotosFromTheCache)
@@ -108,7 +108,7 @@ TEST(LoadThumbnails, ASecondStartTakesUnchangedPhotosFromTheCache)
     };
     {
         const auto [first, told] = load(options);
-        EXPECT_EQ(first->dlg->thumbCount, 2);
+        EXPECT_EQ(first->dlg->draw.thumbCount, 2);
         EXPECT_EQ(told.find("from the thumbnail cache"), std::string::npos) << told;
     } // the cache is written while the board shows, and done when the window goes
 
@@ -119,11 +119,11 @@ TEST(LoadThumbnails, ASecondStartTakesUnchangedPhotosFromTheCache)
         CVantorDlg& dlg = *second->dlg;
         EXPECT_NE(told.find("2 of 2 photos loaded, 0 skipped, 1 from the thumbnail cache"), std::string::npos)
             << told;
-        ASSERT_EQ(dlg.thumbCount, 2);
-        EXPECT_EQ(dlg.loadIndex.load(), 2); // the progress went over the cached photo too
-        EXPECT_GT(GetBValue(dlg.thumbs[0]->Decode().GetPixel(100, 100)), 240);
-        EXPECT_EQ(dlg.thumbs[1]->GetWidth(), 213); // the new b.jpg, portrait
-        EXPECT_GT(GetRValue(dlg.thumbs[1]->Decode().GetPixel(100, 100)), 240);
+        ASSERT_EQ(dlg.draw.thumbCount, 2);
+        EXPECT_EQ(dlg.draw.loadIndex.load(), 2); // the progress went over the cached photo too
+        EXPECT_GT(GetBValue(dlg.draw.thumbs[0]->Decode().GetPixel(100, 100)), 240);
+        EXPECT_EQ(dlg.draw.thumbs[1]->GetWidth(), 213); // the new b.jpg, portrait
+        EXPECT_GT(GetRValue(dlg.draw.thumbs[1]->Decode().GetPixel(100, 100)), 240);
     }
     // a.jpg's bytes change behind the cache's back, its size and time kept (cp -p): the cache
     // does not show the old face; the file is read again and is what it is now.
@@ -135,7 +135,7 @@ TEST(LoadThumbnails, ASecondStartTakesUnchangedPhotosFromTheCache)
     const auto [third, told] = load(options);
     EXPECT_NE(told.find("1 of 2 photos loaded, 1 skipped, 1 from the thumbnail cache"), std::string::npos)
         << told;
-    EXPECT_EQ(third->dlg->thumbCount, 1);
+    EXPECT_EQ(third->dlg->draw.thumbCount, 1);
 }
 
 TEST(LoadThumbnails, StopsPromptlyWhenTheWindowGoes)
@@ -151,7 +151,7 @@ TEST(LoadThumbnails, StopsPromptlyWhenTheWindowGoes)
         dlg.OnInitDialog();
         dlg.OnTimer(TimerStartup);
         dlg.OnTimer(TimerStartup); // starts the loader thread
-        while (dlg.loadIndex.load() < 2)
+        while (dlg.draw.loadIndex.load() < 2)
             std::this_thread::yield();
         started = std::chrono::steady_clock::now();
         dlg.OnCancel();
@@ -167,11 +167,11 @@ TEST(DrawLoadProgress, CountsTheFileInWorkAsDone)
     CFakeHost host;
     CVantorDlg dlg(host);
     dlg.OnInitDialog();
-    dlg.photoCount = 10;
-    dlg.loadIndex = 0;
+    dlg.draw.photoCount = 10;
+    dlg.draw.loadIndex = 0;
     CCanvas dc(1920, 1080);
     dc.FillSolidRect(0, 0, 1920, 1080, RGB(50, 50, 50));
-    EXPECT_TRUE(dlg.m_painter.DrawLoadProgress(dc, dlg, 1920, 1080));
+    EXPECT_TRUE(dlg.m_painter.DrawLoadProgress(dc, dlg.draw, 1920, 1080));
     // A black frame (640, 540) 640 x 54, a white field (641, 541) 638 x 52, a blue fill (642, 542)
     // 1 x 636 / 10 = 63 wide and 50 high; under it the count the bar shows, "1 / 10".
     const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255), blue = RGB(0, 0, 255);
@@ -188,12 +188,12 @@ TEST(DrawLoadProgress, CountsTheFileInWorkAsDone)
     EXPECT_NEAR((count.left + count.right) / 2, 960, 1);
     EXPECT_GT(count.Width(), 0);
     // The last file in work fills the field; the count says so.
-    dlg.loadIndex = 9;
+    dlg.draw.loadIndex = 9;
     CCanvas last(1920, 1080);
-    EXPECT_TRUE(dlg.m_painter.DrawLoadProgress(last, dlg, 1920, 1080));
+    EXPECT_TRUE(dlg.m_painter.DrawLoadProgress(last, dlg.draw, 1920, 1080));
     EXPECT_EQ(last.GetPixel(1277, 560), blue);
     EXPECT_EQ(last.GetPixel(1278, 560), white);
 
-    dlg.loadIndex = 10;
-    EXPECT_FALSE(dlg.m_painter.DrawLoadProgress(dc, dlg, 1920, 1080));
+    dlg.draw.loadIndex = 10;
+    EXPECT_FALSE(dlg.m_painter.DrawLoadProgress(dc, dlg.draw, 1920, 1080));
 }

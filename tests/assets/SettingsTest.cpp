@@ -181,15 +181,15 @@ TEST(ReadSettings, FillsThePrizeTableAndLaysOutTheBoard)
     CFakeHost host;
     CVantorDlg dlg(host);
     ASSERT_TRUE(dlg.OnInitDialog());
-    ASSERT_EQ(dlg.prizeCount, 3);
-    EXPECT_EQ(dlg.prizeNames[2], "三等奖");
-    EXPECT_EQ(dlg.prizeSlots[1], 3);
+    ASSERT_EQ(dlg.draw.prizeCount, 3);
+    EXPECT_EQ(dlg.draw.prizeNames[2], "三等奖");
+    EXPECT_EQ(dlg.draw.prizeSlots[1], 3);
     for (int j = 0; j < 3; ++j)
-        EXPECT_EQ(dlg.prizeWinners[1][j], -1);
-    EXPECT_EQ(dlg.currentPrize, 0);
-    EXPECT_EQ(dlg.currentPrizeName, "一等奖");
-    EXPECT_EQ(dlg.boardRowHeight, 273);
-    EXPECT_FALSE(dlg.allowRepeat);
+        EXPECT_EQ(dlg.draw.prizeWinners[1][j], -1);
+    EXPECT_EQ(dlg.draw.currentPrize, 0);
+    EXPECT_EQ(dlg.draw.currentPrizeName, "一等奖");
+    EXPECT_EQ(dlg.draw.boardRowHeight, 273);
+    EXPECT_FALSE(dlg.draw.allowRepeat);
 }
 
 TEST(ReadSettings, NoFileMeansNoPrizesAndNoMessage)
@@ -198,11 +198,11 @@ TEST(ReadSettings, NoFileMeansNoPrizesAndNoMessage)
     CFakeHost host;
     CVantorDlg dlg(host);
     dlg.OnInitDialog();
-    EXPECT_EQ(dlg.prizeCount, 0);
-    EXPECT_EQ(dlg.currentPrize, -1);
-    EXPECT_TRUE(dlg.currentPrizeName.empty());
-    EXPECT_FALSE(dlg.allowRepeat);
-    EXPECT_EQ(dlg.prizeWinners[0], nullptr);
+    EXPECT_EQ(dlg.draw.prizeCount, 0);
+    EXPECT_EQ(dlg.draw.currentPrize, -1);
+    EXPECT_TRUE(dlg.draw.currentPrizeName.empty());
+    EXPECT_FALSE(dlg.draw.allowRepeat);
+    EXPECT_EQ(dlg.draw.prizeWinners[0], nullptr);
     EXPECT_TRUE(host.boxes.empty());
 }
 

@@ -25,8 +25,8 @@ TEST(LoadSkins, FirstFailureEndsTheSequenceAndTheStartUp)
         CFakeHost host;
         CVantorDlg dlg(host);
         EXPECT_TRUE(dlg.OnInitDialog());
-        const CImage* skins[] = { &dlg.m_imgButtons, &dlg.m_imgBack, &dlg.m_imgFrame, &dlg.m_imgTextBk,
-            &dlg.m_imgUnknown, &dlg.m_imgPad };
+        const CImage* skins[] = { &dlg.m_skins.m_imgButtons, &dlg.m_skins.m_imgBack, &dlg.m_skins.m_imgFrame,
+            &dlg.m_skins.m_imgTextBk, &dlg.m_skins.m_imgUnknown, &dlg.m_skins.m_imgPad };
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(skins[i]->IsNull(), i >= c.loaded) << "skin " << i;
         ASSERT_EQ(host.boxes.size(), 1u);
@@ -34,7 +34,7 @@ TEST(LoadSkins, FirstFailureEndsTheSequenceAndTheStartUp)
         EXPECT_EQ(host.boxes[0].second, "错误");
         EXPECT_EQ(host.endResult, IDCANCEL);
         EXPECT_TRUE(host.timers.empty());
-        EXPECT_EQ(dlg.prizeCount, 0); // the settings were never read
+        EXPECT_EQ(dlg.draw.prizeCount, 0); // the settings were never read
     }
 }
 
@@ -46,7 +46,7 @@ TEST(LoadSkins, AFileThatIsNoImageFailsLikeAMissingOne)
     CVantorDlg dlg(host);
     dlg.OnInitDialog();
     EXPECT_EQ(host.boxes.size(), 1u);
-    EXPECT_TRUE(dlg.m_imgTextBk.IsNull());
+    EXPECT_TRUE(dlg.m_skins.m_imgTextBk.IsNull());
 }
 
 TEST(LoadSkins, BlendedSkinsWithoutTransparencyLoadOpaqueAtThirtyTwoBits)
@@ -57,10 +57,10 @@ TEST(LoadSkins, BlendedSkinsWithoutTransparencyLoadOpaqueAtThirtyTwoBits)
     CVantorDlg dlg(host);
     dlg.OnInitDialog();
     ASSERT_TRUE(host.boxes.empty());
-    EXPECT_EQ(dlg.m_imgPad.GetBPP(), 32);
-    EXPECT_EQ(dlg.m_imgPad.GetPixelAddress(2, 2)[3], 255);
-    EXPECT_EQ(dlg.m_imgBack.GetBPP(), 24);
-    EXPECT_EQ(dlg.m_imgUnknown.GetBPP(), 24);
+    EXPECT_EQ(dlg.m_skins.m_imgPad.GetBPP(), 32);
+    EXPECT_EQ(dlg.m_skins.m_imgPad.GetPixelAddress(2, 2)[3], 255);
+    EXPECT_EQ(dlg.m_skins.m_imgBack.GetBPP(), 24);
+    EXPECT_EQ(dlg.m_skins.m_imgUnknown.GetBPP(), 24);
 }
 
 TEST(LoadSkins, TheLargeButtonSheetIsUsedOnlyWhenItIsTheSamePictureTwiceAsLarge)

@@ -109,7 +109,7 @@ TEST(CaptionCache, StaysWithinItsBudgetOverManyDraws)
     CVantorDlg& dlg = *loaded.dlg;
     CCanvas dc(640, 480);
     const CSize screen { 640, 480 };
-    dlg.m_painter.PaintFrame(dc, dlg, dlg.stage, screen); // the budget follows the screen
+    dlg.m_painter.PaintFrame(dc, dlg.draw, dlg.draw.stage, screen); // the budget follows the screen
     size_t largest = 0;
     for (int draw = 0; draw < 60; ++draw)
         for (int height = 20; height < 200; height += 9) {

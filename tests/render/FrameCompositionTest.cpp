@@ -35,9 +35,9 @@ TEST(ComposeFrame, TheButtonShowsTheCellOfItsLookAndStage)
         for (int look = ButtonNormal; look <= ButtonPressed; ++look) {
             SCOPED_TRACE(testing::Message() << "stage " << stage << " look " << look);
             Frames f;
-            f.dlg().stage = stage;
-            f.dlg().buttonState = look;
-            f.dlg().stripTotal = 0; // keep the strip still
+            f.dlg().draw.stage = stage;
+            f.dlg().draw.buttonState = look;
+            f.dlg().draw.stripTotal = 0; // keep the strip still
             f.Frame();
             const COLORREF shown = f.At(1190, 320);
             if (stage >= StageReady && stage <= StageDecelerate)
@@ -58,8 +58,8 @@ TEST(ComposeFrame, CaptionsOfTheStagesStandWhereTheyBelong)
         SCOPED_TRACE(c.stage);
         Frames f;
         f.dlg().OnKeyDown(VK_SPACE, 1, 0); // picks the prize and starts at a random place
-        f.dlg().stage = c.stage;
-        f.dlg().stripSpeed = 10;
+        f.dlg().draw.stage = c.stage;
+        f.dlg().draw.stripSpeed = 10;
         f.Frame();
         // The prize caption centred on (1344, 108), the stage's own on (1344, 540).
         const CPoint prize = Centre(ColourBounds(f.dlg().m_memDC, { 720, 0, 1920, 300 }, Pad));
@@ -74,29 +74,29 @@ TEST(ComposeFrame, CaptionsOfTheStagesStandWhereTheyBelong)
 TEST(ComposeFrame, TheSweepRunsOnEveryTickAndWrapsPastTheWidth)
 {
     Frames f;
-    f.dlg().stage = StageScan;
-    f.dlg().captionSweep = 0;
+    f.dlg().draw.stage = StageScan;
+    f.dlg().draw.captionSweep = 0;
     const int before = f.host().invalidations;
     for (int i = 0; i < 38; ++i)
         f.Frame();
-    EXPECT_EQ(f.dlg().captionSweep, 1900);
+    EXPECT_EQ(f.dlg().draw.captionSweep, 1900);
     f.Frame();
-    EXPECT_EQ(f.dlg().captionSweep, 0);
+    EXPECT_EQ(f.dlg().draw.captionSweep, 0);
     EXPECT_EQ(f.host().invalidations, before); // stage 0 shows nothing new
 }
 
 TEST(ComposeFrame, TheWinnerGrowsByFifthsAndStopsShortOfItsPlace)
 {
     Frames f;
-    f.dlg().stage = StageReveal;
-    f.dlg().selectedPhoto = 0;
-    f.dlg().revealTicks = 0;
-    f.dlg().revealRect = { 300, 100, 1620, 980 };
-    f.dlg().animRect = { 288, 100, 1620, 980 };
+    f.dlg().draw.stage = StageReveal;
+    f.dlg().draw.selectedPhoto = 0;
+    f.dlg().draw.revealTicks = 0;
+    f.dlg().draw.revealRect = { 300, 100, 1620, 980 };
+    f.dlg().draw.animRect = { 288, 100, 1620, 980 };
     std::vector<int> distances;
     for (int i = 0; i < 7; ++i) {
         f.Frame();
-        distances.push_back(300 - f.dlg().animRect.left);
+        distances.push_back(300 - f.dlg().draw.animRect.left);
     }
     const std::vector<int> expected = { 10, 8, 7, 6, 5, 4, 4 };
     EXPECT_EQ(distances, expected);
@@ -105,10 +105,10 @@ TEST(ComposeFrame, TheWinnerGrowsByFifthsAndStopsShortOfItsPlace)
 TEST(ComposeFrame, TheRestartHintComesOnTheHundredAndFirstRevealTick)
 {
     Frames f;
-    f.dlg().stage = StageReveal;
-    f.dlg().selectedPhoto = 0;
-    f.dlg().revealTicks = 0;
-    f.dlg().revealRect = f.dlg().animRect = { 300, 100, 1620, 980 };
+    f.dlg().draw.stage = StageReveal;
+    f.dlg().draw.selectedPhoto = 0;
+    f.dlg().draw.revealTicks = 0;
+    f.dlg().draw.revealRect = f.dlg().draw.animRect = { 300, 100, 1620, 980 };
     const CRect hintArea { 0, 1000, 1920, 1080 };
     for (int tick = 1; tick <= 101; ++tick) {
         f.Frame();
@@ -116,7 +116,7 @@ TEST(ComposeFrame, TheRestartHintComesOnTheHundredAndFirstRevealTick)
         ASSERT_EQ(hint, tick == 101) << "tick " << tick;
     }
     EXPECT_NEAR(Centre(ColourBounds(f.dlg().m_memDC, hintArea, Pad)).x, 960, 1);
-    EXPECT_EQ(f.dlg().revealTicks, 100);
+    EXPECT_EQ(f.dlg().draw.revealTicks, 100);
 }
 
 TEST(ComposeFrame, AWholeDrawFromTheBoardToTheSlot)
@@ -127,31 +127,31 @@ TEST(ComposeFrame, AWholeDrawFromTheBoardToTheSlot)
     f.Frame();
     f.dlg().OnKeyDown(VK_SPACE, 1, 0);
     int ticks = 0;
-    while (f.dlg().stage == StageAccelerate && ticks < 100) {
+    while (f.dlg().draw.stage == StageAccelerate && ticks < 100) {
         f.Frame();
         ++ticks;
     }
-    ASSERT_EQ(f.dlg().stage.load(), StageFullSpeed);
+    ASSERT_EQ(f.dlg().draw.stage.load(), StageFullSpeed);
     f.Frame();
     f.dlg().OnKeyDown(VK_SPACE, 1, 0);
-    while (f.dlg().stage == StageDecelerate && ticks < 400) {
+    while (f.dlg().draw.stage == StageDecelerate && ticks < 400) {
         f.Frame();
         ++ticks;
     }
-    ASSERT_EQ(f.dlg().stage.load(), StageReveal);
-    const int winner = f.dlg().selectedPhoto;
+    ASSERT_EQ(f.dlg().draw.stage.load(), StageReveal);
+    const int winner = f.dlg().draw.selectedPhoto;
     ASSERT_GE(winner, 0);
-    ASSERT_NE(f.dlg().zoomImage, nullptr);
-    EXPECT_EQ(f.dlg().photoStatus[winner], 2);
+    ASSERT_NE(f.dlg().draw.zoomImage, nullptr);
+    EXPECT_EQ(f.dlg().draw.photoStatus[winner], 2);
     for (int i = 0; i < 30; ++i)
         f.Frame();
     f.dlg().OnKeyDown(VK_SPACE, 1, 0);
-    EXPECT_EQ(f.dlg().prizeWinners[0][0], winner);
+    EXPECT_EQ(f.dlg().draw.prizeWinners[0][0], winner);
     for (int i = 0; i < 30; ++i)
         f.Frame();
-    EXPECT_EQ(f.dlg().zoomImage, nullptr);
-    EXPECT_EQ(f.dlg().selectedPhoto, PhotoBackInSlot);
-    EXPECT_EQ(f.dlg().currentPrize, -1);
+    EXPECT_EQ(f.dlg().draw.zoomImage, nullptr);
+    EXPECT_EQ(f.dlg().draw.selectedPhoto, PhotoBackInSlot);
+    EXPECT_EQ(f.dlg().draw.currentPrize, -1);
 }
 
 TEST(ComposeFrame, EachFrameIsTheWholePictureThoughOnlyItsPiecesAreRedrawn)
@@ -165,24 +165,24 @@ TEST(ComposeFrame, EachFrameIsTheWholePictureThoughOnlyItsPiecesAreRedrawn)
     const CSize client { 800, 600 };
     CLoadedDlg loaded(event, client.cx, client.cy);
     CVantorDlg& dlg = *loaded.dlg;
-    CScenePainter fresh(dlg, dlg.m_font);
+    CScenePainter fresh(dlg.m_skins, dlg.m_font);
     CCanvas whole(client.cx, client.cy);
     int ticks = 0;
     const auto tick = [&] {
-        const int stage = dlg.stage.load();
-        dlg.m_painter.PaintFrame(dlg.m_memDC, dlg, stage, client);
+        const int stage = dlg.draw.stage.load();
+        dlg.m_painter.PaintFrame(dlg.m_memDC, dlg.draw, stage, client);
         fresh.DrawBackground(whole, client.cx, client.cy);
-        fresh.PaintFrame(whole, dlg, stage, client);
+        fresh.PaintFrame(whole, dlg.draw, stage, client);
         for (int y = 0; y < client.cy; ++y)
             ASSERT_EQ(std::memcmp(dlg.m_memDC.Data() + y * dlg.m_memDC.Stride(),
                           whole.Data() + y * whole.Stride(), 4 * static_cast<size_t>(client.cx)),
                 0)
                 << "tick " << ticks << ", stage " << stage << ", row " << y;
-        dlg.AdvanceFrame(client, dlg.Enlarger(client));
+        dlg.draw.AdvanceFrame(client, dlg.Enlarger(client));
         ++ticks;
     };
     const auto ticksWhile = [&](int stage) {
-        for (int i = 0; i < 400 && dlg.stage == stage && !testing::Test::HasFatalFailure(); ++i)
+        for (int i = 0; i < 400 && dlg.draw.stage == stage && !testing::Test::HasFatalFailure(); ++i)
             tick();
     };
     for (int draw = 0; draw < 2; ++draw) {
@@ -204,7 +204,7 @@ TEST(ComposeFrame, EachFrameIsTheWholePictureThoughOnlyItsPiecesAreRedrawn)
         ASSERT_FALSE(testing::Test::HasFatalFailure());
     }
     // The won slot enlarged and put back.
-    const CRect slot = dlg.prizeSlotRects[0][0];
+    const CRect slot = dlg.draw.prizeSlotRects[0][0];
     dlg.OnLButtonUp(0, { (slot.left + slot.right) / 2, (slot.top + slot.bottom) / 2 });
     for (int i = 0; i < 15; ++i)
         tick();
@@ -214,7 +214,7 @@ TEST(ComposeFrame, EachFrameIsTheWholePictureThoughOnlyItsPiecesAreRedrawn)
     // The idle board through two turns of the colour band, a notice coming up halfway.
     for (int i = 0; i < 40; ++i)
         tick();
-    dlg.notice = "结果无法保存";
+    dlg.draw.notice = "结果无法保存";
     for (int i = 0; i < 40; ++i)
         tick();
     EXPECT_GT(ticks, 780);

@@ -10,18 +10,18 @@ struct Strip {
     Strip()
     {
         dlg.OnInitDialog();
-        dlg.stage = StageReady;
+        dlg.draw.stage = StageReady;
     }
     // What one tick does to the strip standing at `offset`: its picture, then the photo under the
     // marker and the marker's step.
     void Draw(int offset)
     {
-        dlg.m_painter.DrawStrip(dlg.m_memDC, dlg, 290, 100, offset, 880);
-        dlg.stripOffset = offset;
-        dlg.SelectMarkedPhoto();
-        dlg.StepMarker();
+        dlg.m_painter.DrawStrip(dlg.m_memDC, dlg.draw, 290, 100, offset, 880);
+        dlg.draw.stripOffset = offset;
+        dlg.draw.SelectMarkedPhoto();
+        dlg.draw.StepMarker();
     }
-    void Decelerate() { dlg.DecelerateStep({ 1920, 1080 }, dlg.Enlarger({ 1920, 1080 })); }
+    void Decelerate() { dlg.draw.DecelerateStep({ 1920, 1080 }, dlg.Enlarger({ 1920, 1080 })); }
     COLORREF At(int x, int y) const { return dlg.m_memDC.GetPixel(x, y); }
     // Thumbnails are held as JPEG: a photo's colour comes back within a level or two.
     bool Near(int x, int y, COLORREF colour) const
@@ -43,8 +43,8 @@ TEST(DrawStrip, BandBorderAndMarkerOnA1920By1080Screen)
 {
     Strip s;
     s.dlg.m_memDC.FillSolidRect(0, 0, 1920, 1080, RGB(255, 255, 255));
-    s.dlg.markerPhase = 0;
-    s.dlg.markerStep = 1;
+    s.dlg.draw.markerPhase = 0;
+    s.dlg.draw.markerStep = 1;
     s.Draw(0); // an empty pool: band, border and marker only
     EXPECT_EQ(s.At(280, 500), RGB(0, 0, 0));
     EXPECT_EQ(s.At(679, 500), RGB(0, 0, 0));
@@ -53,14 +53,14 @@ TEST(DrawStrip, BandBorderAndMarkerOnA1920By1080Screen)
     EXPECT_EQ(s.At(714, 1014), RGB(200, 160, 0));
     EXPECT_EQ(s.At(244, 500), RGB(255, 255, 255));
     EXPECT_EQ(s.At(715, 1015), RGB(255, 255, 255));
-    EXPECT_EQ(s.dlg.selectedPhoto, -1);
+    EXPECT_EQ(s.dlg.draw.selectedPhoto, -1);
     // The left triangle points at the strip on row 540: filled yellow inside its black outline.
     s.dlg.m_memDC.FillSolidRect(0, 0, 1920, 1080, RGB(255, 255, 255));
-    s.dlg.markerPhase = 0;
+    s.dlg.draw.markerPhase = 0;
     s.Draw(0);
     EXPECT_EQ(s.At(273, 540), RGB(255, 255, 0));
     EXPECT_EQ(s.At(278, 540), RGB(0, 0, 0));
-    EXPECT_EQ(s.dlg.markerPhase, 1);
+    EXPECT_EQ(s.dlg.draw.markerPhase, 1);
 }
 
 TEST(DrawStripPhotos, ThePhotoUnderTheMarker)
@@ -84,13 +84,14 @@ TEST(DrawStripPhotos, ThePhotoUnderTheMarker)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Strip s;
-        s.dlg.FreeThumbnails();
+        s.dlg.draw.FreeThumbnails();
         for (CSize size : c.photos)
-            s.dlg.AddThumbnail(SolidImage(size.cx, size.cy, RGB(0, 40 * (s.dlg.thumbCount + 1), 0)), "", "");
-        s.dlg.stripTotal = s.dlg.ComputeStripTotal();
+            s.dlg.draw.AddThumbnail(
+                SolidImage(size.cx, size.cy, RGB(0, 40 * (s.dlg.draw.thumbCount + 1), 0)), "", "");
+        s.dlg.draw.stripTotal = s.dlg.draw.ComputeStripTotal();
         s.Draw(c.offset);
-        EXPECT_EQ(s.dlg.selectedPhoto, c.selected);
-        EXPECT_EQ(s.dlg.animRect, c.anim);
+        EXPECT_EQ(s.dlg.draw.selectedPhoto, c.selected);
+        EXPECT_EQ(s.dlg.draw.animRect, c.anim);
     }
 }
 
@@ -99,10 +100,10 @@ TEST(DrawStripPhotos, EachPhotoCentredInACellOfTheSameHeight)
     // A landscape and a portrait participant, as the loader makes their thumbnails: cells 285 high.
     const COLORREF green = RGB(0, 200, 0), blue = RGB(0, 0, 200), black = RGB(0, 0, 0);
     Strip s;
-    s.dlg.AddThumbnail(SolidImage(380, 285, green), "", "");
-    s.dlg.AddThumbnail(SolidImage(213, 285, blue), "", "");
-    s.dlg.stripTotal = s.dlg.ComputeStripTotal();
-    ASSERT_EQ(s.dlg.stripTotal, 570);
+    s.dlg.draw.AddThumbnail(SolidImage(380, 285, green), "", "");
+    s.dlg.draw.AddThumbnail(SolidImage(213, 285, blue), "", "");
+    s.dlg.draw.stripTotal = s.dlg.draw.ComputeStripTotal();
+    ASSERT_EQ(s.dlg.draw.stripTotal, 570);
     s.Draw(0);
     // The landscape photo fills its cell, window rows 0 to 285 (y 100 to 385), edge to edge.
     EXPECT_EQ(s.At(290, 150), green);
@@ -115,25 +116,25 @@ TEST(DrawStripPhotos, EachPhotoCentredInACellOfTheSameHeight)
     EXPECT_EQ(s.At(600, 500), black);
     EXPECT_EQ(s.At(300, 670), green); // the landscape one again below it
     // The portrait is under the marker: the rings go round its own rectangle.
-    EXPECT_EQ(s.dlg.selectedPhoto, 1);
-    EXPECT_EQ(s.dlg.animRect, (CRect { 373, 385, 586, 670 }));
+    EXPECT_EQ(s.dlg.draw.selectedPhoto, 1);
+    EXPECT_EQ(s.dlg.draw.animRect, (CRect { 373, 385, 586, 670 }));
     EXPECT_EQ(s.At(365, 500), RGB(255, 255, 0));
     EXPECT_EQ(s.At(370, 500), RGB(255, 0, 0));
     EXPECT_EQ(s.At(588, 500), RGB(255, 0, 0));
 
     // The marker line on the boundary of the two cells chooses the upper; one row on, the lower.
     s.Draw(130);
-    EXPECT_EQ(s.dlg.selectedPhoto, 1);
+    EXPECT_EQ(s.dlg.draw.selectedPhoto, 1);
     s.Draw(131);
-    EXPECT_EQ(s.dlg.selectedPhoto, 0);
-    EXPECT_EQ(s.dlg.animRect, (CRect { 290, 539, 670, 824 }));
+    EXPECT_EQ(s.dlg.draw.selectedPhoto, 0);
+    EXPECT_EQ(s.dlg.draw.animRect, (CRect { 290, 539, 670, 824 }));
 }
 
 TEST(DrawStripPhotos, ShortColumnRepeatsDownTheWindowAndHighlightsOneCopy)
 {
     Strip s;
-    s.dlg.AddThumbnail(SolidImage(380, 285, RGB(0, 200, 0)), "", "");
-    s.dlg.stripTotal = s.dlg.ComputeStripTotal();
+    s.dlg.draw.AddThumbnail(SolidImage(380, 285, RGB(0, 200, 0)), "", "");
+    s.dlg.draw.stripTotal = s.dlg.draw.ComputeStripTotal();
     s.Draw(0);
     for (int y : { 150, 450, 750, 970 })
         EXPECT_EQ(s.At(480, y), RGB(0, 200, 0)) << y;
@@ -147,17 +148,18 @@ TEST(DrawStripPhotos, ShortColumnRepeatsDownTheWindowAndHighlightsOneCopy)
 TEST(DrawStripPhotos, SkipsPhotosThatHaveWonAndBlinksDuringTheStandstill)
 {
     Strip s;
-    SetThumbnails(s.dlg, { { 380, 440 }, { 380, 600 }, { 380, 500 } });
-    s.dlg.photoStatus[1] = 2;
-    s.dlg.stripTotal = s.dlg.ComputeStripTotal();
-    EXPECT_EQ(s.dlg.stripTotal, 2 * 285);
+    SetThumbnails(s.dlg.draw, { { 380, 440 }, { 380, 600 }, { 380, 500 } });
+    s.dlg.draw.photoStatus[1] = 2;
+    s.dlg.draw.stripTotal = s.dlg.draw.ComputeStripTotal();
+    EXPECT_EQ(s.dlg.draw.stripTotal, 2 * 285);
     s.Draw(1);
-    EXPECT_EQ(s.dlg.selectedPhoto, 2);
-    EXPECT_EQ(s.dlg.animRect, (CRect { 290 + 82, 100 + 284, 290 + 298, 100 + 569 })); // 216 x 285, centred
+    EXPECT_EQ(s.dlg.draw.selectedPhoto, 2);
+    EXPECT_EQ(
+        s.dlg.draw.animRect, (CRect { 290 + 82, 100 + 284, 290 + 298, 100 + 569 })); // 216 x 285, centred
 
     std::vector<int> white;
     for (int ticks = 0; ticks <= 18; ++ticks) {
-        s.dlg.stopTicks = ticks;
+        s.dlg.draw.stopTicks = ticks;
         s.Draw(1);
         if (s.At(480, 500) == RGB(255, 255, 255))
             white.push_back(ticks);

@@ -22,7 +22,7 @@ struct Board {
     void Frame() { dlg().OnTimer(TimerFrame); }
     void Win(int prize, int slot, int photo)
     {
-        dlg().prizeWinners[prize][slot] = photo;
+        dlg().draw.prizeWinners[prize][slot] = photo;
         dlg().LayoutBoard();
     }
 
@@ -37,7 +37,7 @@ CPoint Centre(const CRect& r) { return { (r.left + r.right) / 2, (r.top + r.bott
 TEST(PaintBoard, RowsNamesSeparatorsAndSlots)
 {
     Board b;
-    ASSERT_EQ(b.dlg().stage.load(), StageBoard);
+    ASSERT_EQ(b.dlg().draw.stage.load(), StageBoard);
     b.Win(1, 0, 0);
     b.Frame();
     const CCanvas& dc = b.dlg().m_memDC;
@@ -58,7 +58,7 @@ TEST(PaintBoard, RowsNamesSeparatorsAndSlots)
     // Empty slots show the placeholder; the won slot (495, 343, 859, 616) the winner's thumbnail
     // stretched over the whole of it, and the winner's name 109 pixels below the slot's centre.
     EXPECT_EQ(dc.GetPixel(600, 700), RGB(90, 0, 0));
-    EXPECT_EQ(b.dlg().prizeSlotRects[1][0], (CRect { 495, 343, 859, 616 }));
+    EXPECT_EQ(b.dlg().draw.prizeSlotRects[1][0], (CRect { 495, 343, 859, 616 }));
     for (const CPoint p : { CPoint { 496, 344 }, CPoint { 677, 400 }, CPoint { 857, 344 } })
         EXPECT_NEAR(GetRValue(dc.GetPixel(p.x, p.y)), 200, 4) << p.x << ", " << p.y;
     // (Below y 620 the separator runs through the plate; a caption's box is one cell high.)
@@ -67,7 +67,7 @@ TEST(PaintBoard, RowsNamesSeparatorsAndSlots)
     EXPECT_EQ(name.top, 479 + 109 - 54 / 2 - 10);
     // The hint at the bottom.
     EXPECT_NEAR(Centre(ColourBounds(dc, { 0, 960, 1920, 1080 }, Pad)).x, 960, 1);
-    EXPECT_EQ(b.dlg().selectedPhoto, PhotoBackInSlot); // the first tick meets the start-up target
+    EXPECT_EQ(b.dlg().draw.selectedPhoto, PhotoBackInSlot); // the first tick meets the start-up target
 }
 
 TEST(PaintBoard, TheHintTellsWhenNoPhotoIsLeft)
@@ -75,7 +75,7 @@ TEST(PaintBoard, TheHintTellsWhenNoPhotoIsLeft)
     Board b;
     b.Frame();
     const CRect start = ColourBounds(b.dlg().m_memDC, { 0, 960, 1920, 1080 }, Pad);
-    b.dlg().stripTotal = 0;
+    b.dlg().draw.stripTotal = 0;
     b.Frame();
     const CRect none = ColourBounds(b.dlg().m_memDC, { 0, 960, 1920, 1080 }, Pad);
     EXPECT_GT(none.Width(), start.Width()); // "已经没有照片了..." is the longer text
@@ -92,16 +92,16 @@ TEST(ToggleBoardZoom, OpensAWonSlotEnlargedWithItsCongratulation)
         Board b;
         b.Win(2, 1, c.photo);
         b.Frame();
-        const CRect slot = b.dlg().prizeSlotRects[2][1];
-        b.dlg().OnLButtonUp(0, Centre(b.dlg().prizeSlotRects[2][1]));
-        EXPECT_EQ(b.dlg().boardZoomActive, 1);
-        EXPECT_EQ(b.dlg().boardZoomRect, c.zoom);
-        EXPECT_EQ(b.dlg().animRect, slot);
-        EXPECT_EQ(b.dlg().selectedPhoto, c.photo);
-        EXPECT_EQ(b.dlg().currentPrizeName, "P2");
-        for (int i = 0; i < 20 && b.dlg().animRect != c.zoom; ++i)
+        const CRect slot = b.dlg().draw.prizeSlotRects[2][1];
+        b.dlg().OnLButtonUp(0, Centre(b.dlg().draw.prizeSlotRects[2][1]));
+        EXPECT_EQ(b.dlg().draw.boardZoomActive, 1);
+        EXPECT_EQ(b.dlg().draw.boardZoomRect, c.zoom);
+        EXPECT_EQ(b.dlg().draw.animRect, slot);
+        EXPECT_EQ(b.dlg().draw.selectedPhoto, c.photo);
+        EXPECT_EQ(b.dlg().draw.currentPrizeName, "P2");
+        for (int i = 0; i < 20 && b.dlg().draw.animRect != c.zoom; ++i)
             b.Frame();
-        ASSERT_EQ(b.dlg().animRect, c.zoom);
+        ASSERT_EQ(b.dlg().draw.animRect, c.zoom);
         b.Frame();
         // The congratulation over the lower part of the photo, centred at (960, bottom - height / 10).
         const CPoint caption = Centre(ColourBounds(b.dlg().m_memDC, { 0, 700, 1920, 1000 }, Pad));
@@ -112,12 +112,12 @@ TEST(ToggleBoardZoom, OpensAWonSlotEnlargedWithItsCongratulation)
 
         // Any click closes it: the photo flies back and is released in its slot.
         b.dlg().OnLButtonUp(0, { 5, 5 });
-        EXPECT_EQ(b.dlg().boardZoomActive, 0);
-        for (int i = 0; i < 20 && b.dlg().zoomImage; ++i)
+        EXPECT_EQ(b.dlg().draw.boardZoomActive, 0);
+        for (int i = 0; i < 20 && b.dlg().draw.zoomImage; ++i)
             b.Frame();
-        EXPECT_EQ(b.dlg().zoomImage, nullptr);
-        EXPECT_EQ(b.dlg().animRect, slot);
-        EXPECT_EQ(b.dlg().selectedPhoto, PhotoBackInSlot);
+        EXPECT_EQ(b.dlg().draw.zoomImage, nullptr);
+        EXPECT_EQ(b.dlg().draw.animRect, slot);
+        EXPECT_EQ(b.dlg().draw.selectedPhoto, PhotoBackInSlot);
     }
 }
 
@@ -125,20 +125,20 @@ TEST(ToggleBoardZoom, EmptySlotsOpenNothingAndAPhotoGoneFromItsFileOpensFromItsT
 {
     Board b;
     b.Win(2, 1, 1);
-    b.dlg().OnLButtonUp(0, Centre(b.dlg().prizeSlotRects[2][0]));
+    b.dlg().OnLButtonUp(0, Centre(b.dlg().draw.prizeSlotRects[2][0]));
     b.dlg().OnLButtonUp(0, { 5, 1070 });
-    EXPECT_EQ(b.dlg().boardZoomActive, 0);
-    EXPECT_EQ(b.dlg().zoomImage, nullptr);
+    EXPECT_EQ(b.dlg().draw.boardZoomActive, 0);
+    EXPECT_EQ(b.dlg().draw.zoomImage, nullptr);
     // The organiser took an absent winner's photo out of imgs/: the view still opens, so the
     // winner can be withdrawn.
-    b.dlg().thumbPaths[1] = b.event.Dir().Path() + "imgs/gone.jpg";
-    b.dlg().OnLButtonUp(0, Centre(b.dlg().prizeSlotRects[2][1]));
-    EXPECT_EQ(b.dlg().boardZoomActive, 1);
-    ASSERT_NE(b.dlg().zoomImage, nullptr);
-    EXPECT_EQ(b.dlg().boardZoomRect, (CRect { 374, 100, 1547, 980 }));
+    b.dlg().draw.thumbPaths[1] = b.event.Dir().Path() + "imgs/gone.jpg";
+    b.dlg().OnLButtonUp(0, Centre(b.dlg().draw.prizeSlotRects[2][1]));
+    EXPECT_EQ(b.dlg().draw.boardZoomActive, 1);
+    ASSERT_NE(b.dlg().draw.zoomImage, nullptr);
+    EXPECT_EQ(b.dlg().draw.boardZoomRect, (CRect { 374, 100, 1547, 980 }));
     b.dlg().OnKeyDown(VK_DELETE, 1, 0);
     b.dlg().OnKeyDown(VK_DELETE, 1, 0);
-    EXPECT_EQ(b.dlg().prizeWinners[2][1], -1);
+    EXPECT_EQ(b.dlg().draw.prizeWinners[2][1], -1);
 }
 
 TEST(ToggleBoardZoom, TheBoardAroundTheViewKeepsItsLight)
@@ -148,16 +148,16 @@ TEST(ToggleBoardZoom, TheBoardAroundTheViewKeepsItsLight)
     Board b;
     b.Win(0, 0, 0);
     b.Frame();
-    const CPoint slot = Centre(b.dlg().prizeSlotRects[2][4]), beside { 1880, 500 };
+    const CPoint slot = Centre(b.dlg().draw.prizeSlotRects[2][4]), beside { 1880, 500 };
     const COLORREF slotBefore = b.dlg().m_memDC.GetPixel(slot.x, slot.y);
     const COLORREF besideBefore = b.dlg().m_memDC.GetPixel(beside.x, beside.y);
     EXPECT_EQ(slotBefore, RGB(90, 0, 0));
-    b.dlg().OnLButtonUp(0, Centre(b.dlg().prizeSlotRects[0][0]));
-    for (int i = 0; i < 20 && b.dlg().animRect != b.dlg().boardZoomRect; ++i)
+    b.dlg().OnLButtonUp(0, Centre(b.dlg().draw.prizeSlotRects[0][0]));
+    for (int i = 0; i < 20 && b.dlg().draw.animRect != b.dlg().draw.boardZoomRect; ++i)
         b.Frame();
     b.Frame();
-    ASSERT_EQ(b.dlg().animRect, b.dlg().boardZoomRect);
-    ASSERT_LT(b.dlg().boardZoomRect.right, slot.x);
+    ASSERT_EQ(b.dlg().draw.animRect, b.dlg().draw.boardZoomRect);
+    ASSERT_LT(b.dlg().draw.boardZoomRect.right, slot.x);
     EXPECT_EQ(b.dlg().m_memDC.GetPixel(slot.x, slot.y), slotBefore);
     EXPECT_EQ(b.dlg().m_memDC.GetPixel(beside.x, beside.y), besideBefore);
 }
@@ -166,21 +166,21 @@ TEST(ToggleBoardZoom, ADrawStartedWhileTheViewIsOpenClosesItFirst)
 {
     Board b;
     b.Win(0, 0, 0);
-    b.dlg().OnLButtonUp(0, Centre(b.dlg().prizeSlotRects[0][0]));
-    ASSERT_EQ(b.dlg().boardZoomActive, 1);
+    b.dlg().OnLButtonUp(0, Centre(b.dlg().draw.prizeSlotRects[0][0]));
+    ASSERT_EQ(b.dlg().draw.boardZoomActive, 1);
     b.dlg().OnKeyDown(VK_SPACE, 1, 0);
-    EXPECT_EQ(b.dlg().stage.load(), StageReady);
-    EXPECT_EQ(b.dlg().boardZoomActive, 0);
-    EXPECT_EQ(b.dlg().currentPrizeName, "P1");
+    EXPECT_EQ(b.dlg().draw.stage.load(), StageReady);
+    EXPECT_EQ(b.dlg().draw.boardZoomActive, 0);
+    EXPECT_EQ(b.dlg().draw.currentPrizeName, "P1");
     // The reveal over, the winner flies into their own slot, not into the other photo's view.
-    b.dlg().selectedPhoto = 1;
-    b.dlg().zoomImage = std::make_unique<CImage>(SolidImage(10, 10, 0));
-    b.dlg().animRect = { 300, 100, 1620, 980 };
-    b.dlg().stage = StageReveal;
+    b.dlg().draw.selectedPhoto = 1;
+    b.dlg().draw.zoomImage = std::make_unique<CImage>(SolidImage(10, 10, 0));
+    b.dlg().draw.animRect = { 300, 100, 1620, 980 };
+    b.dlg().draw.stage = StageReveal;
     b.dlg().OnKeyDown(VK_SPACE, 1, 0);
     for (int i = 0; i < 20; ++i)
         b.Frame();
-    EXPECT_EQ(b.dlg().zoomImage, nullptr);
-    EXPECT_EQ(b.dlg().animRect, b.dlg().prizeSlotRects[1][0]);
-    EXPECT_EQ(b.dlg().prizeWinners[1][0], 1);
+    EXPECT_EQ(b.dlg().draw.zoomImage, nullptr);
+    EXPECT_EQ(b.dlg().draw.animRect, b.dlg().draw.prizeSlotRects[1][0]);
+    EXPECT_EQ(b.dlg().draw.prizeWinners[1][0], 1);
 }

@@ -164,7 +164,7 @@ CLoadedDlg::CLoadedDlg(const CTestEvent&, int width, int height, RunOptions opti
 {
     dlg->OnInitDialog();
     dlg->OnTimer(TimerStartup);
-    if (dlg->stage == StageLoad)
+    if (dlg->draw.stage == StageLoad)
         dlg->LoadThumbnails();
 }
 

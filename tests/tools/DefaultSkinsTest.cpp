@@ -74,14 +74,14 @@ TEST(DefaultSkins, NoOrnamentLiesUnderACaptionPlate)
             ticks(40);
             look(); // full speed
             space();
-            for (int i = 0; i < 600 && dlg.stage == StageDecelerate; ++i)
+            for (int i = 0; i < 600 && dlg.draw.stage == StageDecelerate; ++i)
                 dlg.OnTimer(TimerFrame);
             ticks(110);
             look(); // the winner enlarged, with the restart hint
             space();
             ticks(20);
         }
-        dlg.notice = "抽奖结果无法保存 (No space left on device)";
+        dlg.draw.notice = "抽奖结果无法保存 (No space left on device)";
         ticks(2);
         look(); // the board with two winners and a notice
         EXPECT_GT(plates, 0);
