@@ -1,7 +1,7 @@
 // The command line: what the operator asks of this run.
 #pragma once
 
-#include "app/VantorDlg.h"
+#include "app/RunOptions.h"
 #include "os/Process.h"
 
 #include <functional>

@@ -6,6 +6,7 @@
 #include "assets/PhotoCatalogue.h"
 #include "assets/ResultsRecord.h"
 #include "assets/Settings.h"
+#include "assets/Skins.h"
 #include "assets/Sounds.h"
 #include "gfx/PhotoDecoder.h"
 #include "gfx/ThreadHandles.h"
@@ -297,13 +298,11 @@ int RunRehearsal(
                             { settings.prizes[i].name, N(j + 1), N(i + 1) }));
                     break;
                 }
+        SetPrizeTable(*board, settings);
         const int fit = ReelsThatFit(screen.size);
         for (size_t i = 0; i < settings.prizes.size(); ++i) {
             const SettingsPrize& prize = settings.prizes[i];
-            int perPress = 1;
-            for (const SettingsPrize& each : settings.perPress)
-                if (each.name == prize.name)
-                    perPress = each.count;
+            const int perPress = board->prizePerPress[i];
             CString pressed;
             if (perPress > 1)
                 pressed = perPress > fit && prize.count > fit
@@ -315,7 +314,6 @@ int RunRehearsal(
             const size_t count = static_cast<size_t>(prize.count);
             report.Line(TrPlural("  {0}. {1}: {2} winner{3}", "  {0}. {1}: {2} winners{3}", count,
                 { N(i + 1), prize.name.empty() ? Tr("(no name)") : prize.name, N(count), pressed }));
-            board->AddPrize(prize.name, prize.count);
             winners += prize.count;
         }
         if (settings.prizes.empty())

@@ -1,7 +1,8 @@
 // The rehearsal: what a draw in an event folder will use and what looks wrong, without a window.
 #pragma once
 
-#include "app/VantorDlg.h"
+#include "app/RunOptions.h"
+#include "app/SoundHost.h"
 
 #include <cstdio>
 #include <functional>

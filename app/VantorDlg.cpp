@@ -121,15 +121,9 @@ bool CVantorDlg::LoadSkins()
 void CVantorDlg::ReadSettings()
 {
     const Settings settings = ReadSettingsFile(EventDir() + "setting.txt");
-    for (const SettingsPrize& prize : settings.prizes)
-        draw.AddPrize(prize.name, prize.count);
-    for (const SettingsPrize& each : settings.perPress)
-        for (int i = 0; i < draw.prizeCount; ++i)
-            if (draw.prizeNames[i] == each.name)
-                draw.prizePerPress[i] = each.count;
+    SetPrizeTable(draw, settings);
     if (settings.prizeLineFound)
         LayoutBoard();
-    draw.allowRepeat = settings.allowRepeat;
 }
 
 void CVantorDlg::StartSound()

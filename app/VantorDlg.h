@@ -1,6 +1,7 @@
 // The main window object: the draw state with the window's resources, its start-up and handlers.
 #pragma once
 
+#include "app/RunOptions.h"
 #include "app/SoundHost.h"
 #include "app/WindowHost.h"
 #include "assets/ResultsRecord.h"
@@ -15,16 +16,6 @@
 #include <map>
 #include <mutex>
 #include <thread>
-
-// What the command line asks of a run.
-struct RunOptions {
-    CString eventDir; // the event folder with its trailing "/"; empty for the executable's folder
-    CString skinsDir; // the skins' folder with its trailing "/"; empty for the event's skins/
-    bool resume = false; // continue a record of an earlier run
-    CString resumeFile; // that record; empty for the newest in results/
-    CString cacheDir; // the thumbnail cache with its trailing "/"; empty for none
-    CString soundsDir; // the default sounds' folder with its trailing "/"; empty for none
-};
 
 // The window holds the draw state and the skins and puts a desktop around them: the handlers gather
 // the facts (the client size, the placeholder's size), call the draw's rules and talk to the host.

@@ -310,3 +310,14 @@ Settings ReadSettingsFile(const CString& path)
         return {};
     return ParseSettings(bytes);
 }
+
+void SetPrizeTable(DrawState& state, const Settings& settings)
+{
+    for (const SettingsPrize& prize : settings.prizes)
+        state.AddPrize(prize.name, prize.count);
+    for (const SettingsPrize& each : settings.perPress)
+        for (int i = 0; i < state.prizeCount; ++i)
+            if (state.prizeNames[i] == each.name)
+                state.prizePerPress[i] = each.count;
+    state.allowRepeat = settings.allowRepeat;
+}

@@ -27,3 +27,7 @@ struct Settings {
 Settings ParseSettings(const std::string& fileBytes);
 // The settings file at `path`; no file reads as an empty one.
 Settings ReadSettingsFile(const CString& path);
+
+// The draw's prize table as the settings give it: each prize with its slots, the winners one press
+// draws for it, and the repeat switch. The window and the rehearsal read the settings alike.
+void SetPrizeTable(DrawState& state, const Settings& settings);

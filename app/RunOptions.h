@@ -1,0 +1,13 @@
+// What the command line asks of a run: the folders it reads and writes, and whether it resumes.
+#pragma once
+
+#include "gfx/Types.h"
+
+struct RunOptions {
+    CString eventDir; // the event folder with its trailing "/"; empty for the executable's folder
+    CString skinsDir; // the skins' folder with its trailing "/"; empty for the event's skins/
+    bool resume = false; // continue a record of an earlier run
+    CString resumeFile; // that record; empty for the newest in results/
+    CString cacheDir; // the thumbnail cache with its trailing "/"; empty for none
+    CString soundsDir; // the default sounds' folder with its trailing "/"; empty for none
+};
