@@ -1,5 +1,6 @@
-// The photo catalogue's window half: the scan at start-up and the thumbnail loader thread.
-#include "app/VantorDlg.h"
+// The photo loader: the scan at start-up and the thumbnail loader thread.
+#include "app/PhotoLoader.h"
+
 #include "assets/PhotoCatalogue.h"
 #include "assets/ThumbnailStore.h"
 #include "engine/Random.h"
@@ -8,64 +9,72 @@
 #include "os/Messages.h"
 #include "os/Process.h"
 
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 
-void CVantorDlg::ScanPhotos()
+CPhotoLoader::CPhotoLoader(DrawState& draw, CString cacheDir)
+    : m_draw(draw)
+    , m_cacheDir(std::move(cacheDir))
 {
-    draw.photoCount = 0;
-    const CString dir = draw.photoPattern.substr(0, draw.photoPattern.rfind('/') + 1);
+}
+
+CPhotoLoader::~CPhotoLoader()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+CString CPhotoLoader::Scan()
+{
+    m_draw.photoCount = 0;
+    const CString dir = m_draw.photoPattern.substr(0, m_draw.photoPattern.rfind('/') + 1);
     for (FoundPhoto& photo : ListPhotos(dir, MaxPhotos))
-        draw.AddFoundPhoto(std::move(photo.path), std::move(photo.name));
-    if (draw.photoCount == 0) {
-        // Named, so that whoever started the program from a menu sees where it looked.
-        m_host.MessageBox("没有找到图片\n" + dir, "错误");
-        m_host.EndDialog(IDOK);
+        m_draw.AddFoundPhoto(std::move(photo.path), std::move(photo.name));
+    return dir;
+}
+
+void CPhotoLoader::Start()
+{
+    if (m_thread.joinable())
         return;
-    }
-    m_ran = true;
-    draw.FreeThumbnails();
-    draw.loadIndex = 0;
-    draw.stage = StageLoad;
-    m_host.SetTimer(TimerStartup, 1);
+    m_thread = std::thread([this] {
+        const CThreadHandles handles;
+        LoadThumbnails();
+        {
+            const std::lock_guard lock(m_endLock);
+            m_ended = true;
+        }
+        m_endSignal.notify_all();
+    });
 }
 
-void CVantorDlg::StartLoader()
+bool CPhotoLoader::End(std::chrono::milliseconds wait)
 {
-    if (!m_loader.joinable())
-        m_loader = std::thread(LoaderThreadProc, this);
+    m_stop = true;
+    if (!m_thread.joinable())
+        return true;
+    std::unique_lock lock(m_endLock);
+    if (!m_endSignal.wait_for(lock, wait, [this] { return m_ended; }))
+        return false;
+    lock.unlock();
+    m_thread.join();
+    return true;
 }
 
-unsigned CVantorDlg::LoaderThreadProc(void* param)
-{
-    if (!param)
-        return 0xFFFFFFFF;
-    const CThreadHandles handles;
-    auto* dlg = static_cast<CVantorDlg*>(param);
-    dlg->LoadThumbnails();
-    {
-        const std::lock_guard lock(dlg->m_loaderEndLock);
-        dlg->m_loaderEnded = true;
-    }
-    dlg->m_loaderEnd.notify_all();
-    return 0;
-}
-
-void CVantorDlg::LoadThumbnails()
+void CPhotoLoader::LoadThumbnails()
 {
     SeedRandom(EntropySeed());
-    draw.loadIndex = 0;
-    const int count = draw.photoCount;
-    const int width = draw.stripWidth;
-    const int cellHeight = draw.StripCellHeight();
+    m_draw.loadIndex = 0;
+    const int count = m_draw.photoCount;
+    const int width = m_draw.stripWidth;
+    const int cellHeight = m_draw.StripCellHeight();
     // Thumbnails are made at the size their strip cell shows them.
     const auto fit = [width, cellHeight](int w, int h) { return FitIntoCell(w, h, width, cellHeight); };
 
     // Photos unchanged since an earlier run come from the thumbnail cache, ready before any decoding.
-    const CString dir = draw.photoPattern.substr(0, draw.photoPattern.rfind('/') + 1);
+    const CString dir = m_draw.photoPattern.substr(0, m_draw.photoPattern.rfind('/') + 1);
     CThumbnailStore store;
-    store.Open(m_options.cacheDir, dir, { width, cellHeight });
+    store.Open(m_cacheDir, dir, { width, cellHeight });
     std::vector<CThumbnail> decoded(static_cast<size_t>(count));
     std::vector<FileStamp> stamps(static_cast<size_t>(count));
     std::vector<CString> why(static_cast<size_t>(count));
@@ -78,8 +87,8 @@ void CVantorDlg::LoadThumbnails()
     for (int k = 0; k < count; ++k) {
         if (!store.IsOpen())
             continue;
-        stamps[k] = StampOf(draw.photoPaths[k]);
-        decoded[k] = store.Take(draw.photoPaths[k].substr(dir.size()), stamps[k]);
+        stamps[k] = StampOf(m_draw.photoPaths[k]);
+        decoded[k] = store.Take(m_draw.photoPaths[k].substr(dir.size()), stamps[k]);
         finished[static_cast<size_t>(k)] = !decoded[k].IsNull();
         cached += finished[static_cast<size_t>(k)] ? 1 : 0;
     }
@@ -97,9 +106,9 @@ void CVantorDlg::LoadThumbnails()
                     continue;
             }
             // After a stop request the rest is only marked, so that nothing waits for it.
-            if (!m_stopLoading)
+            if (!m_stop)
                 decoded[k]
-                    = CThumbnail::Compress(LoadPhoto(draw.photoPaths[k], fit, DecodePath::Fast, &why[k]));
+                    = CThumbnail::Compress(LoadPhoto(m_draw.photoPaths[k], fit, DecodePath::Fast, &why[k]));
             {
                 const std::lock_guard lock(finishedLock);
                 finished[static_cast<size_t>(k)] = 1;
@@ -118,25 +127,26 @@ void CVantorDlg::LoadThumbnails()
             std::unique_lock lock(finishedLock);
             finishedSignal.wait(lock, [&] { return finished[static_cast<size_t>(k)] != 0; });
         }
-        if (m_stopLoading)
+        if (m_stop)
             return;
         if (!decoded[k].IsNull()) {
-            draw.AddThumbnail(std::move(decoded[k]), draw.photoPaths[k], draw.photoNames[k]);
+            m_draw.AddThumbnail(std::move(decoded[k]), m_draw.photoPaths[k], m_draw.photoNames[k]);
             photoOfThumb.push_back(k);
         } else { // the screen stays as the draw shows it; a rehearsal learns here which photos to fix
-            Tell(Tr("skipped {0}: {1}", { draw.photoPaths[k], why[k] }));
+            Tell(Tr("skipped {0}: {1}", { m_draw.photoPaths[k], why[k] }));
         }
-        draw.loadIndex.store(k + 1, std::memory_order_release);
+        m_draw.loadIndex.store(k + 1, std::memory_order_release);
     }
     const CString loaded = Tr("{0} of {1} photos loaded, {2} skipped",
-        { std::to_string(draw.thumbCount), std::to_string(count), std::to_string(count - draw.thumbCount) });
+        { std::to_string(m_draw.thumbCount), std::to_string(count),
+            std::to_string(count - m_draw.thumbCount) });
     Tell((cached ? Tr("{0}, {1} from the thumbnail cache", { loaded, std::to_string(cached) }) : loaded));
-    draw.stripTotal = draw.ComputeStripTotal();
+    m_draw.stripTotal = m_draw.ComputeStripTotal();
     const int r = NextRandom();
-    draw.stripOffset = static_cast<int>(static_cast<long long>(r % 100) * draw.stripTotal / 100);
-    const bool changed = cached != draw.thumbCount || store.Count() > 0;
+    m_draw.stripOffset = static_cast<int>(static_cast<long long>(r % 100) * m_draw.stripTotal / 100);
+    const bool changed = cached != m_draw.thumbCount || store.Count() > 0;
     // The loader stores StageBoard last: a UI thread that sees it also sees every thumbnail.
-    draw.stage.store(StageBoard, std::memory_order_release);
+    m_draw.stage.store(StageBoard, std::memory_order_release);
 
     // The cache is written while the board shows; the thumbnails are no longer written to.
     if (!store.IsOpen())
@@ -145,8 +155,8 @@ void CVantorDlg::LoadThumbnails()
     items.reserve(photoOfThumb.size());
     for (size_t t = 0; t < photoOfThumb.size(); ++t) {
         const int k = photoOfThumb[t];
-        items.push_back({ draw.photoPaths[k].substr(dir.size()), stamps[k], draw.thumbs[t].get() });
+        items.push_back({ m_draw.photoPaths[k].substr(dir.size()), stamps[k], m_draw.thumbs[t].get() });
     }
-    if (!store.Save(items, changed, m_stopLoading) && !m_stopLoading)
-        Tell(Tr("the thumbnail cache in {0} could not be written", { m_options.cacheDir }));
+    if (!store.Save(items, changed, m_stop) && !m_stop)
+        Tell(Tr("the thumbnail cache in {0} could not be written", { m_cacheDir }));
 }

@@ -41,19 +41,14 @@ CVantorDlg::~CVantorDlg()
     // results are safe first; a loader that still does not stop (a photo that takes its decoder
     // minutes) must not keep the program, and the event's lock with it, alive: the process ends
     // without it.
-    m_stopLoading = true;
+    m_loader.Stop();
     CloseRecord();
-    if (!m_loader.joinable())
-        return;
-    std::unique_lock lock(m_loaderEndLock);
-    if (!m_loaderEnd.wait_for(lock, LoaderEndWait, [this] { return m_loaderEnded; })) {
+    if (!m_loader.End(LoaderEndWait)) {
         Tell(Tr("the photo loader did not stop within {0} seconds; the program ends without it",
             { std::to_string(LoaderEndWait.count()) }));
         std::fflush(nullptr);
         std::_Exit(LoaderHungStatus);
     }
-    lock.unlock();
-    m_loader.join();
 }
 
 bool CVantorDlg::OnInitDialog()
@@ -162,16 +157,32 @@ void CVantorDlg::OnTimer(int id)
         if (s == StageScan)
             ScanPhotos();
         else if (s == StageLoad)
-            StartLoader();
+            m_loader.Start();
     } else if (id == TimerFrame) {
         ComposeFrame();
     }
+}
+
+void CVantorDlg::ScanPhotos()
+{
+    const CString dir = m_loader.Scan();
+    if (draw.photoCount == 0) {
+        // Named, so that whoever started the program from a menu sees where it looked.
+        m_host.MessageBox("没有找到图片\n" + dir, "错误");
+        m_host.EndDialog(IDOK);
+        return;
+    }
+    m_ran = true;
+    draw.FreeThumbnails();
+    draw.loadIndex = 0;
+    draw.stage = StageLoad;
+    m_host.SetTimer(TimerStartup, 1);
 }
 
 void CVantorDlg::OnOK() { }
 
 void CVantorDlg::OnCancel()
 {
-    m_stopLoading = true;
+    m_loader.Stop();
     m_host.EndDialog(IDCANCEL);
 }

@@ -1,6 +1,7 @@
 // The main window object: the draw state with the window's resources, its start-up and handlers.
 #pragma once
 
+#include "app/PhotoLoader.h"
 #include "app/RunOptions.h"
 #include "app/SoundHost.h"
 #include "app/WindowHost.h"
@@ -53,10 +54,9 @@ public:
     // The board laid out for this window's client area and placeholder.
     void LayoutBoard();
 
-    // Photo catalogue and loader.
+    // The photo folder scanned; the loader started when it found photos.
     void ScanPhotos();
-    static unsigned LoaderThreadProc(void* param);
-    void LoadThumbnails();
+    CPhotoLoader& Loader() { return m_loader; }
 
     // One frame: painted as the state stands, then the state stepped.
     void ComposeFrame();
@@ -81,7 +81,6 @@ public:
 private:
     bool m_ran = false;
     CSize ClientSize() const;
-    void StartLoader();
     // While the strip stands still before the stop, the winner's photo is decoded on the side.
     void PrefetchWinner(CSize client);
     CImage TakeEnlarged(int photo, CSize client);
@@ -118,13 +117,8 @@ private:
     CString m_resumeNotice; // what --resume could not restore, on the board until the first draw
     ParsedRecord m_resumed;
     CString m_resumeSource; // when its lines go into a new record: the file they came from
-    // The loader: joined only when the window object goes, after asking it to stop.
-    std::thread m_loader;
-    std::atomic<bool> m_stopLoading { false };
-    // The loader's thread has left its work: what the window waits for at the end, for a while.
-    std::mutex m_loaderEndLock;
-    std::condition_variable m_loaderEnd;
-    bool m_loaderEnded = false; // [m_loaderEndLock]
+    // Ended when the window object goes, after asking it to stop.
+    CPhotoLoader m_loader { draw, m_options.cacheDir };
     struct WinnerDecode {
         int photo = -1;
         CSize client;

@@ -221,7 +221,7 @@ int main(int argc, char** argv)
         for (const FoundPhoto& photo : these)
             dlg->draw.AddFoundPhoto(photo.path, photo.name);
         const auto start = std::chrono::steady_clock::now();
-        dlg->LoadThumbnails();
+        dlg->Loader().LoadThumbnails();
         seconds = Seconds(start);
         return std::make_pair(std::move(host), std::move(dlg));
     };

@@ -44,7 +44,7 @@ struct Event {
         dlg->OnInitDialog();
         dlg->OnTimer(TimerStartup);
         if (dlg->draw.stage == StageLoad)
-            dlg->LoadThumbnails();
+            dlg->Loader().LoadThumbnails();
         return dlg;
     }
     CTestEvent event;

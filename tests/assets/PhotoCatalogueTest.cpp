@@ -59,38 +59,38 @@ TEST(LoadThumbnails, AnUndecodableFileIsSkippedAndTheRestMoveUp)
     event.AddPhoto("1.jpg", SolidJpeg(4000, 3000, RGB(255, 0, 0)));
     event.AddPhoto("2.jpg", std::vector<uint8_t>(100, 0x42));
     event.AddPhoto("3.jpg", SolidJpeg(3000, 4000, RGB(0, 0, 255)));
-    CFakeHost host;
-    CVantorDlg dlg(host);
-    dlg.OnInitDialog();
-    dlg.OnTimer(TimerStartup);
-    ASSERT_EQ(dlg.draw.stage.load(), StageLoad);
-    EXPECT_EQ(host.timers.at(TimerStartup), 1);
-    EXPECT_EQ(dlg.draw.photoCount, 3);
+    // The loader alone, on a draw with the strip of a 1920 x 1080 screen.
+    DrawState draw;
+    draw.stripWidth = StripWidthFor({ 1920, 1080 });
+    draw.photoPattern = event.Dir().Path() + "imgs/*.jpg";
+    CPhotoLoader loader(draw, "");
+    EXPECT_EQ(loader.Scan(), event.Dir().Path() + "imgs/");
+    EXPECT_EQ(draw.photoCount, 3);
     testing::internal::CaptureStderr();
-    dlg.LoadThumbnails();
+    loader.LoadThumbnails();
     const std::string told = testing::internal::GetCapturedStderr();
     // The screen stays silent; standard error names the file, why, and the count.
     EXPECT_NE(
         told.find("skipped " + event.Dir().Path() + "imgs/2.jpg: not a JPEG or PNG\n"), std::string::npos)
         << told;
     EXPECT_NE(told.find("2 of 3 photos loaded, 1 skipped"), std::string::npos) << told;
-    EXPECT_EQ(dlg.draw.stage.load(), StageBoard);
-    EXPECT_EQ(dlg.draw.loadIndex.load(), 3);
-    ASSERT_EQ(dlg.draw.thumbCount, 2);
+    EXPECT_EQ(draw.stage.load(), StageBoard);
+    EXPECT_EQ(draw.loadIndex.load(), 3);
+    ASSERT_EQ(draw.thumbCount, 2);
     // Made at the size their strip cell of 380 x 285 shows them.
-    EXPECT_EQ(dlg.draw.thumbs[0]->GetWidth(), 380);
-    EXPECT_EQ(dlg.draw.thumbs[0]->GetHeight(), 285);
-    EXPECT_EQ(dlg.draw.thumbs[1]->GetWidth(), 213);
-    EXPECT_EQ(dlg.draw.thumbs[1]->GetHeight(), 285);
-    EXPECT_GT(GetBValue(dlg.draw.thumbs[1]->Decode().GetPixel(100, 100)), 200);
-    EXPECT_EQ(dlg.draw.thumbPaths[1], event.Dir().Path() + "imgs/3.jpg");
-    EXPECT_EQ(dlg.draw.photoNames[1], "3");
-    EXPECT_EQ(dlg.draw.thumbs[2], nullptr);
-    EXPECT_EQ(dlg.draw.photoStatus[1], 1);
-    EXPECT_EQ(dlg.draw.photoStatus[2], 0);
-    EXPECT_EQ(dlg.draw.stripTotal, 2 * 285);
-    EXPECT_GE(dlg.draw.stripOffset, 0);
-    EXPECT_LE(dlg.draw.stripOffset, 99 * dlg.draw.stripTotal / 100);
+    EXPECT_EQ(draw.thumbs[0]->GetWidth(), 380);
+    EXPECT_EQ(draw.thumbs[0]->GetHeight(), 285);
+    EXPECT_EQ(draw.thumbs[1]->GetWidth(), 213);
+    EXPECT_EQ(draw.thumbs[1]->GetHeight(), 285);
+    EXPECT_GT(GetBValue(draw.thumbs[1]->Decode().GetPixel(100, 100)), 200);
+    EXPECT_EQ(draw.thumbPaths[1], event.Dir().Path() + "imgs/3.jpg");
+    EXPECT_EQ(draw.photoNames[1], "3");
+    EXPECT_EQ(draw.thumbs[2], nullptr);
+    EXPECT_EQ(draw.photoStatus[1], 1);
+    EXPECT_EQ(draw.photoStatus[2], 0);
+    EXPECT_EQ(draw.stripTotal, 2 * 285);
+    EXPECT_GE(draw.stripOffset, 0);
+    EXPECT_LE(draw.stripOffset, 99 * draw.stripTotal / 100);
 }
 
 TEST(LoadThumbnails, ASecondStartTakesUnchangedPhotosFromTheCache)

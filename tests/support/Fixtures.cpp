@@ -165,7 +165,7 @@ CLoadedDlg::CLoadedDlg(const CTestEvent&, int width, int height, RunOptions opti
     dlg->OnInitDialog();
     dlg->OnTimer(TimerStartup);
     if (dlg->draw.stage == StageLoad)
-        dlg->LoadThumbnails();
+        dlg->Loader().LoadThumbnails();
 }
 
 CRect ColourBounds(const CCanvas& dc, const CRect& area, COLORREF colour)
