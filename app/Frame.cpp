@@ -1,18 +1,8 @@
-// The frame tick: the frame painted and shown, the draw stepped, and the winner's photo decoded
-// while the strip stands still.
+// The frame tick: the frame painted and shown, the draw stepped, and the winners' photos decoded
+// while their strips stand still.
 #include "app/VantorDlg.h"
-#include "gfx/PhotoDecoder.h"
-#include "gfx/ThreadHandles.h"
 
 #include <utility>
-
-CImage CVantorDlg::DecodeEnlarged(const CString& path, CSize client)
-{
-    CImage enlarged
-        = LoadPhoto(path, [client](int w, int h) { return FitEnlarged(client.cx, client.cy, w, h); });
-    enlarged.PrepareHalvings(); // its first frames in flight need not make them
-    return enlarged;
-}
 
 void CVantorDlg::ComposeFrame()
 {
@@ -27,8 +17,9 @@ void CVantorDlg::ComposeFrame()
         draw.sound.Step(SoundTargets(draw));
         return;
     }
-    const TickReport report = draw.AdvanceFrame(
-        client, Enlarger(client), [this](int photo, CSize box) { return TakeRevealPhoto(photo, box); });
+    const TickReport report = draw.AdvanceFrame(client, Enlarger(client), [this](int photo, CSize box) {
+        return m_winnerPhotos.Take(photo, { box, false });
+    });
     // Each winner is written the moment their strip stops, before the reveal's first frame: an Esc
     // during the fireworks loses nothing.
     for (const DrawnWinner& won : report.stopped)
@@ -36,88 +27,27 @@ void CVantorDlg::ComposeFrame()
     if (report.revealBegan)
         m_sound->Restart(SoundFanfare);
     m_sound->Apply(draw.sound.Gains());
-    PrefetchWinner(client);
-    PrefetchReelWinners(client);
+    m_winnerPhotos.Prefetch(WinnersStandingStill(client));
     RetryRecord();
 }
 
 EnlargePhoto CVantorDlg::Enlarger(CSize client)
 {
-    return [this, client](int photo) { return TakeEnlarged(photo, client); };
+    return [this, client](int photo) { return m_winnerPhotos.Take(photo, { client, true }); };
 }
 
-void CVantorDlg::PrefetchWinner(CSize client)
+std::vector<WantedPhoto> CVantorDlg::WinnersStandingStill(CSize client) const
 {
-    // Below 1 pixel a tick the strip moves no more: the photo under the marker now is the winner.
-    if (draw.stage != StageDecelerate || draw.stripSpeed >= 1)
-        return;
-    const int winner = draw.WalkStrip(draw.stripOffset, draw.stripRect.Height()).marked;
-    if (winner < 0 || (m_winnerDecode.photo == winner && m_winnerDecode.client == client))
-        return;
-    m_winnerDecode.photo = winner;
-    m_winnerDecode.client = client;
-    m_winnerDecode.image = std::async(std::launch::async, [path = draw.thumbPaths[winner], client] {
-        const CThreadHandles handles;
-        return DecodeEnlarged(path, client);
-    });
-}
-
-CImage CVantorDlg::TakeEnlarged(int photo, CSize client)
-{
-    WinnerDecode decode = std::exchange(m_winnerDecode, {});
-    CImage enlarged = decode.photo == photo && decode.client == client && decode.image.valid()
-        ? decode.image.get()
-        : DecodeEnlarged(draw.thumbPaths[photo], client);
-    if (enlarged.IsNull())
-        enlarged = FromThumbnail(
-            photo, [client](int w, int h) { return FitEnlarged(client.cx, client.cy, w, h); });
-    return enlarged;
-}
-
-CImage CVantorDlg::FromThumbnail(int photo, const std::function<CSize(int w, int h)>& fit) const
-{
-    // The file went or changed since loading: the winner is shown from the thumbnail.
-    const CImage thumb = draw.thumbs[photo]->Decode();
-    const CSize size = fit(thumb.GetWidth(), thumb.GetHeight());
-    if (thumb.GetWidth() <= 0 || thumb.GetHeight() <= 0 || size.cx <= 0 || size.cy <= 0)
-        return {};
-    CImage image = ScaleImage(thumb, size.cx, size.cy);
-    image.PrepareHalvings();
-    return image;
-}
-
-void CVantorDlg::PrefetchReelWinners(CSize client)
-{
-    if (draw.reels.empty()) {
-        m_revealDecodes.clear();
-        return;
-    }
+    std::vector<WantedPhoto> wanted;
+    // Below 1 pixel a tick the one strip moves no more: the photo under the marker now is the winner.
+    if (draw.reels.empty() && draw.stage == StageDecelerate && draw.stripSpeed < 1)
+        wanted.push_back(
+            { draw.WalkStrip(draw.stripOffset, draw.stripRect.Height()).marked, { client, true } });
+    // Each strip of a press of several knows its winner as soon as it starts to slow.
     const std::vector<CRect> places = RevealPlaces(client, static_cast<int>(draw.reels.size()));
     for (size_t i = 0; i < draw.reels.size(); ++i) {
-        const int winner = draw.reels[i].winner;
-        if (winner < 0 || m_revealDecodes.contains(winner))
-            continue;
         const CRect box = RevealPhotoBox(places[i]);
-        m_revealDecodes[winner] = std::async(std::launch::async, [path = draw.thumbPaths[winner], box] {
-            const CThreadHandles handles;
-            CImage image = LoadPhoto(
-                path, [box](int w, int h) { return FitIntoCell(w, h, box.Width(), box.Height()); });
-            image.PrepareHalvings();
-            return image;
-        });
+        wanted.push_back({ draw.reels[i].winner, { { box.Width(), box.Height() }, false } });
     }
-}
-
-CImage CVantorDlg::TakeRevealPhoto(int photo, CSize box)
-{
-    CImage image;
-    if (const auto at = m_revealDecodes.find(photo); at != m_revealDecodes.end() && at->second.valid())
-        image = at->second.get();
-    else
-        image = LoadPhoto(
-            draw.thumbPaths[photo], [box](int w, int h) { return FitIntoCell(w, h, box.cx, box.cy); });
-    if (image.IsNull())
-        return FromThumbnail(photo, [box](int w, int h) { return FitIntoCell(w, h, box.cx, box.cy); });
-    image.PrepareHalvings();
-    return image;
+    return wanted;
 }

@@ -5,6 +5,7 @@
 #include "app/RunOptions.h"
 #include "app/SoundHost.h"
 #include "app/WindowHost.h"
+#include "app/WinnerPhotos.h"
 #include "assets/ResultsRecord.h"
 #include "assets/Skins.h"
 #include "engine/DrawState.h"
@@ -63,8 +64,6 @@ public:
     // How the stop gets the winner's photo enlarged for this client area: decoded again from its
     // file, or, when the file no longer decodes, the thumbnail enlarged.
     EnlargePhoto Enlarger(CSize client);
-    // A winner's thumbnail scaled to the size `fit` gives it; empty when it has no size.
-    CImage FromThumbnail(int photo, const std::function<CSize(int w, int h)>& fit) const;
     // The results record of this run.
     const CResultsRecord& Record() const { return m_record; }
     // The folders this run reads: the event's and its skins'.
@@ -81,14 +80,8 @@ public:
 private:
     bool m_ran = false;
     CSize ClientSize() const;
-    // While the strip stands still before the stop, the winner's photo is decoded on the side.
-    void PrefetchWinner(CSize client);
-    CImage TakeEnlarged(int photo, CSize client);
-    static CImage DecodeEnlarged(const CString& path, CSize client);
-    // The winners of a press of several, each decoded for its place in the reveal as soon as its
-    // strip starts to slow.
-    void PrefetchReelWinners(CSize client);
-    CImage TakeRevealPhoto(int photo, CSize box);
+    // The winners whose photos the reveal will show, once their strips know where they stand.
+    std::vector<WantedPhoto> WinnersStandingStill(CSize client) const;
     // The record: which file this run writes, each winner as decided, and an earlier run's winners.
     void OpenRecord();
     void RecordWinner(const DrawnWinner& won);
@@ -119,10 +112,5 @@ private:
     CString m_resumeSource; // when its lines go into a new record: the file they came from
     // Ended when the window object goes, after asking it to stop.
     CPhotoLoader m_loader { draw, m_options.cacheDir };
-    struct WinnerDecode {
-        int photo = -1;
-        CSize client;
-        std::future<CImage> image;
-    } m_winnerDecode;
-    std::map<int, std::future<CImage>> m_revealDecodes;
+    CWinnerPhotos m_winnerPhotos { draw };
 };

@@ -1,5 +1,6 @@
 // The stop as the window makes it: the winner's photo decoded again from its file, enlarged, or
 // the thumbnail enlarged when the file is gone; the winner out of the pool either way.
+#include "app/WinnerPhotos.h"
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -80,4 +81,38 @@ TEST(TheStop, ThePoolEmptiesWhenItsLastPhotoWins)
     s.dlg.draw.stage = StageBoard;
     s.dlg.OnKeyDown(VK_SPACE, 1, 0);
     EXPECT_EQ(s.dlg.draw.stage.load(), StageBoard);
+}
+
+TEST(WinnerPhotos, PrefetchedOrNotTheSameFitAndTheThumbnailWhenTheFileIsGone)
+{
+    // The winner's photo for the one strip's reveal (the whole screen) and for a place of a press
+    // of several, prefetched on the side or decoded when taken; a file that went since loading is
+    // shown from its 380 x 200 thumbnail, enlarged to the same fit.
+    const struct {
+        const char* name;
+        RevealFit fit;
+        bool prefetch, gone;
+        CSize shown;
+    } cases[] = {
+        { "whole screen", { { 1920, 1080 }, true }, false, false, { 1320, 880 } },
+        { "whole screen, prefetched", { { 1920, 1080 }, true }, true, false, { 1320, 880 } },
+        { "whole screen, file gone", { { 1920, 1080 }, true }, true, true, { 1672, 880 } },
+        { "reveal place", { { 500, 400 }, false }, false, false, { 500, 333 } },
+        { "reveal place, prefetched", { { 500, 400 }, false }, true, false, { 500, 333 } },
+        { "reveal place, file gone", { { 500, 400 }, false }, false, true, { 500, 263 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir dir;
+        dir.Write("w.jpg", SolidJpeg(3000, 2000, RGB(250, 10, 10)));
+        DrawState draw;
+        SetThumbnails(draw, { { 380, 300 }, { 380, 200 } });
+        draw.thumbPaths[1] = dir.Path() + (c.gone ? "gone.jpg" : "w.jpg");
+        CWinnerPhotos photos(draw);
+        if (c.prefetch)
+            photos.Prefetch({ { 1, c.fit } });
+        const CImage image = photos.Take(1, c.fit);
+        EXPECT_EQ(CSize(image.GetWidth(), image.GetHeight()), c.shown);
+        EXPECT_NEAR(GetRValue(image.GetPixel(20, 20)), c.gone ? 20 : 250, 8);
+    }
 }

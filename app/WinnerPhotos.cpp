@@ -1,0 +1,63 @@
+// The winners' photos: decoded on the side, taken at the stop, the thumbnail when the file is gone.
+#include "app/WinnerPhotos.h"
+
+#include "gfx/PhotoDecoder.h"
+#include "gfx/ThreadHandles.h"
+
+#include <algorithm>
+
+CSize RevealFit::Fit(int w, int h) const
+{
+    return wholeScreen ? FitEnlarged(box.cx, box.cy, w, h) : FitIntoCell(w, h, box.cx, box.cy);
+}
+
+CImage CWinnerPhotos::Decode(const CString& path, RevealFit fit)
+{
+    CImage image = LoadPhoto(path, [fit](int w, int h) { return fit.Fit(w, h); });
+    image.PrepareHalvings(); // its first frames in flight need not make them
+    return image;
+}
+
+void CWinnerPhotos::Prefetch(const std::vector<WantedPhoto>& wanted)
+{
+    std::erase_if(m_decoding, [&wanted](const auto& decoding) {
+        return std::none_of(wanted.begin(), wanted.end(), [&decoding](const WantedPhoto& want) {
+            return want.photo == decoding.first && want.fit == decoding.second.fit;
+        });
+    });
+    for (const WantedPhoto& want : wanted) {
+        if (want.photo < 0 || m_decoding.contains(want.photo))
+            continue;
+        m_decoding[want.photo] = { want.fit,
+            std::async(std::launch::async, [path = m_draw.thumbPaths[want.photo], fit = want.fit] {
+                const CThreadHandles handles;
+                return Decode(path, fit);
+            }) };
+    }
+}
+
+CImage CWinnerPhotos::Take(int photo, RevealFit fit)
+{
+    CImage image;
+    const auto at = m_decoding.find(photo);
+    if (at != m_decoding.end() && at->second.fit == fit && at->second.image.valid())
+        image = at->second.image.get();
+    else
+        image = Decode(m_draw.thumbPaths[photo], fit);
+    if (at != m_decoding.end())
+        m_decoding.erase(at);
+    if (image.IsNull())
+        return FromThumbnail(photo, fit);
+    return image;
+}
+
+CImage CWinnerPhotos::FromThumbnail(int photo, RevealFit fit) const
+{
+    const CImage thumb = m_draw.thumbs[photo]->Decode();
+    const CSize size = fit.Fit(thumb.GetWidth(), thumb.GetHeight());
+    if (thumb.GetWidth() <= 0 || thumb.GetHeight() <= 0 || size.cx <= 0 || size.cy <= 0)
+        return {};
+    CImage image = ScaleImage(thumb, size.cx, size.cy);
+    image.PrepareHalvings();
+    return image;
+}
