@@ -23,12 +23,12 @@ void CVantorDlg::ComposeFrame()
     // Each winner is written the moment their strip stops, before the reveal's first frame: an Esc
     // during the fireworks loses nothing.
     for (const DrawnWinner& won : report.stopped)
-        RecordWinner(won);
+        m_results.Record(won);
     if (report.revealBegan)
         m_sound->Restart(SoundFanfare);
     m_sound->Apply(draw.sound.Gains());
     m_winnerPhotos.Prefetch(WinnersStandingStill(client));
-    RetryRecord();
+    m_results.Retry();
 }
 
 EnlargePhoto CVantorDlg::Enlarger(CSize client)

@@ -19,12 +19,12 @@ void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned flags)
     if (key == VK_DELETE) {
         if (const std::optional<DrawnWinner> withdrawn
             = draw.PressDelete(ClientSize(), m_skins.PlaceholderSize()))
-            RecordWithdrawal(*withdrawn);
+            m_results.Withdraw(*withdrawn);
         return;
     }
     draw.CancelWithdraw(); // any other key: the winner stays
     if (key == VK_SPACE && draw.stage.load(std::memory_order_acquire) == StageBoard && !draw.notice.empty()
-        && draw.notice == m_resumeNotice)
+        && draw.notice == m_results.ResumeNotice())
         draw.notice.clear(); // seen: the room's draw begins
     if (key == VK_SPACE)
         draw.PressSpace(ClientSize(), m_skins.PlaceholderSize());

@@ -42,7 +42,7 @@ CVantorDlg::~CVantorDlg()
     // minutes) must not keep the program, and the event's lock with it, alive: the process ends
     // without it.
     m_loader.Stop();
-    CloseRecord();
+    m_results.Close();
     if (!m_loader.End(LoaderEndWait)) {
         Tell(Tr("the photo loader did not stop within {0} seconds; the program ends without it",
             { std::to_string(LoaderEndWait.count()) }));
@@ -68,7 +68,7 @@ bool CVantorDlg::OnInitDialog()
     draw.prizeCount = 0;
     draw.allowRepeat = false;
     ReadSettings();
-    OpenRecord();
+    m_results.Open();
     StartSound();
     draw.photoStatus.fill(PhotoAbsent);
     PremultiplyAlpha(m_skins.m_imgButtons);
@@ -177,6 +177,12 @@ void CVantorDlg::ScanPhotos()
     draw.loadIndex = 0;
     draw.stage = StageLoad;
     m_host.SetTimer(TimerStartup, 1);
+}
+
+void CVantorDlg::ResumeIfDue()
+{
+    if (m_results.ResumeDue())
+        m_results.Resume(ClientSize(), m_skins.PlaceholderSize());
 }
 
 void CVantorDlg::OnOK() { }

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "app/PhotoLoader.h"
+#include "app/ResultsKeeper.h"
 #include "app/RunOptions.h"
 #include "app/SoundHost.h"
 #include "app/WindowHost.h"
 #include "app/WinnerPhotos.h"
-#include "assets/ResultsRecord.h"
 #include "assets/Skins.h"
 #include "engine/DrawState.h"
 #include "gfx/Text.h"
@@ -65,7 +65,7 @@ public:
     // file, or, when the file no longer decodes, the thumbnail enlarged.
     EnlargePhoto Enlarger(CSize client);
     // The results record of this run.
-    const CResultsRecord& Record() const { return m_record; }
+    const CResultsRecord& Record() const { return m_results.File(); }
     // The folders this run reads: the event's and its skins'.
     const CString& EventDir() const { return m_options.eventDir; }
     const CString& SkinsDir() const { return m_options.skinsDir; }
@@ -82,16 +82,9 @@ private:
     CSize ClientSize() const;
     // The winners whose photos the reveal will show, once their strips know where they stand.
     std::vector<WantedPhoto> WinnersStandingStill(CSize client) const;
-    // The record: which file this run writes, each winner as decided, and an earlier run's winners.
-    void OpenRecord();
-    void RecordWinner(const DrawnWinner& won);
-    void RecordWithdrawal(const DrawnWinner& withdrawn);
-    void RetryRecord();
-    void CloseRecord();
-    void ShowRecordState(bool written, const CString& error);
+    // The earlier run's winners on the board, once the loader is done: every handler and tick that
+    // may see the board asks here first, so that nothing is drawn from a board without them.
     void ResumeIfDue();
-    void ResumeRecord(CSize client);
-    CString PhotoFileName(int photo) const;
 
     // The mute and volume keys: true when the key was one of them.
     bool PressSoundKey(unsigned key);
@@ -102,14 +95,7 @@ private:
     bool m_soundSettingFailed = false; // said once on standard error
     RunOptions m_options;
     std::time_t m_startTime;
-    CResultsRecord m_record;
-    bool m_recordFailed = false;
-    int m_recordRetryTicks = 0;
-    // The record to resume, read at start-up and put on the board once the loader is done.
-    bool m_resumePending = false;
-    CString m_resumeNotice; // what --resume could not restore, on the board until the first draw
-    ParsedRecord m_resumed;
-    CString m_resumeSource; // when its lines go into a new record: the file they came from
+    CResultsKeeper m_results { draw, m_options, m_startTime };
     // Ended when the window object goes, after asking it to stop.
     CPhotoLoader m_loader { draw, m_options.cacheDir };
     CWinnerPhotos m_winnerPhotos { draw };

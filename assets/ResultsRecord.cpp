@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace {
@@ -632,4 +634,99 @@ bool CResultsRecord::Flush(CString& error)
         m_continue = true; // from now on this file is the run's record, whatever happens
     }
     return true;
+}
+
+namespace {
+
+CString FileNameOf(const CString& path) { return path.substr(path.rfind('/') + 1); }
+
+} // namespace
+
+RecordMatch MatchRecord(
+    const ParsedRecord& record, const DrawState& draw, const std::function<CString(int photo)>& identity)
+{
+    RecordMatch match;
+    const auto say = [&match](int line, CString what, bool renamed = false) {
+        match.remarks.push_back({ line, std::move(what), renamed });
+    };
+    for (const RecordFault& fault : record.faults)
+        say(fault.line, Tr("damaged ({0}); skipped, the line stays in the file", { fault.why }));
+    if (record.cutLine > 0)
+        say(record.cutLine, Tr("cut short while it was written; skipped, the line stays in the file"));
+    match.skipped = static_cast<int>(record.faults.size()) + (record.cutLine > 0 ? 1 : 0);
+
+    std::map<std::string, int> byFile;
+    std::map<CString, int> byShownName; // -1 where two photos show the same name
+    for (int k = 0; k < draw.thumbCount; ++k) {
+        byFile.emplace(FileNameOf(draw.thumbPaths[k]), k);
+        const auto [at, added] = byShownName.emplace(FileNameToUtf8(FileNameOf(draw.thumbPaths[k])), k);
+        if (!added)
+            at->second = -1;
+    }
+    std::set<std::pair<int, int>> claimed; // (prize, slot) named by a win line so far
+    std::map<CString, int> byIdentity; // made when a line's photo is missing; -1 for a copy
+    for (size_t n = 0; n < record.lines.size(); ++n) {
+        const ResultLine& line = record.lines[n];
+        const int at = record.lineNumbers[n];
+        int photo = -1;
+        if (const auto exact = byFile.find(line.file); exact != byFile.end())
+            photo = exact->second;
+        else if (const auto shown = byShownName.find(line.file); shown != byShownName.end())
+            photo = shown->second;
+        if (photo < 0 && !line.photoId.empty()) {
+            // Renamed since (a misspelt name put right): the same file under its new name.
+            if (byIdentity.empty())
+                for (int k = 0; k < draw.thumbCount; ++k)
+                    if (const auto [it, added] = byIdentity.emplace(identity(k), k); !added)
+                        it->second = -1;
+            if (const auto same = byIdentity.find(line.photoId);
+                same != byIdentity.end() && same->second >= 0) {
+                photo = same->second;
+                say(at,
+                    Tr("the photo {0} of {1} is {2} now; restored as {3}",
+                        { FileNameToUtf8(line.file), line.name,
+                            FileNameToUtf8(FileNameOf(draw.thumbPaths[photo])), draw.photoNames[photo] }),
+                    true);
+            }
+        }
+        if (photo < 0) {
+            ++match.skipped;
+            say(at,
+                Tr("the photo {0} of {1} is not in imgs/; skipped",
+                    { FileNameToUtf8(line.file), line.name }));
+            continue;
+        }
+        int prize = -1;
+        if (!line.prize.empty()) {
+            // Of two prizes of one name, the first whose slot this line names no earlier line has
+            // taken: they are drawn in the order of the prize line, so the first fills first.
+            int sameName = -1;
+            while (++prize < draw.prizeCount) {
+                if (draw.prizeNames[prize] != line.prize)
+                    continue;
+                if (sameName < 0)
+                    sameName = prize;
+                const auto slot = std::make_pair(prize, line.slot);
+                if (line.withdrawn || !claimed.contains(slot))
+                    break;
+            }
+            if (prize == draw.prizeCount)
+                prize = sameName >= 0 ? sameName : draw.prizeCount;
+            if (prize < draw.prizeCount && !line.withdrawn)
+                claimed.insert({ prize, line.slot });
+            if (prize == draw.prizeCount) {
+                prize = -1;
+                say(at,
+                    draw.allowRepeat
+                        ? Tr("the prize \"{0}\" is not in setting.txt: {1} is not on the board",
+                            { line.prize, line.name })
+                        : Tr("the prize \"{0}\" is not in setting.txt: {1} stays out of the pool, "
+                             "not on the board",
+                            { line.prize, line.name }));
+            }
+        }
+        match.wins.push_back({ prize, line.slot - 1, photo, line.withdrawn });
+        match.lineOfWin.push_back(n);
+    }
+    return match;
 }

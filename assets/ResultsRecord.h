@@ -3,11 +3,13 @@
 // spreadsheet or a hand edit did to it.
 #pragma once
 
+#include "engine/DrawState.h"
 #include "gfx/Types.h"
 #include "os/Files.h"
 
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -73,6 +75,26 @@ CString NotARecord(const CString& path);
 CString NewestRecord(const CString& dir);
 // The other .csv files in `dir`, which --resume leaves alone: copies saved there, say.
 std::vector<CString> ForeignRecords(const CString& dir);
+
+// An earlier run's record matched to this event: each line that names a photo of it, with its
+// prize, as the draw restores them; and what could not be matched or was matched otherwise.
+struct RecordMatch {
+    std::vector<RecordedWin> wins; // in the record's order
+    std::vector<size_t> lineOfWin; // the record's line (an index into its lines) of each win
+    struct Remark {
+        int line = 0; // in the file
+        CString what; // UTF-8
+        bool renamed = false; // the photo was found under another name: told, but not a fault
+    };
+    std::vector<Remark> remarks; // in line order, the damaged lines first
+    int skipped = 0; // lines that restore nothing
+};
+// Each line's photo by its file name as `draw`'s thumbnails hold it (or, for a record written
+// before names were kept byte for byte, its name as shown when it names one photo only), else by
+// `identity` (PhotoIdentity of a thumbnail's file, asked only when a photo is missing); its prize by
+// name, of two prizes of one name the first whose slot no earlier line has taken.
+RecordMatch MatchRecord(
+    const ParsedRecord& record, const DrawState& draw, const std::function<CString(int photo)>& identity);
 
 class CResultsRecord {
 public:

@@ -498,3 +498,60 @@ TEST(Spreadsheet, SavesARecordWithAWithdrawalThatReadsBackWhole)
     EXPECT_TRUE(back.faults.empty()) << saved;
     EXPECT_EQ(back.lines, lines) << saved;
 }
+
+TEST(MatchRecord, FindsEachLinesPhotoAndPrize)
+{
+    // Photos a.jpg, b.jpg and the renamed c.jpg (its identity "id-c"); prizes Grand and two of Gift.
+    DrawState draw;
+    SetThumbnails(draw, { { 380, 285 }, { 380, 285 }, { 380, 285 } });
+    for (int k = 0; k < 3; ++k)
+        draw.thumbPaths[k] = "/event/imgs/" + CString(1, static_cast<char>('a' + k)) + ".jpg";
+    SetPrizes(draw, { 1, 2, 1 });
+    draw.prizeNames = { "Grand", "Gift", "Gift" };
+    const auto identity = [](int photo) { return "id-" + CString(1, static_cast<char>('a' + photo)); };
+    const struct {
+        const char* name;
+        ResultLine line;
+        RecordedWin win; // prize -1 and photo -1: no win
+        const char* remark;
+    } cases[] = {
+        { "by file", { "t", "Grand", 1, "A", "a.jpg" }, { 0, 0, 0 }, nullptr },
+        { "the second Gift once the first's slot 1 is taken", { "t", "Gift", 1, "B", "b.jpg" }, { 1, 0, 1 },
+            nullptr },
+        { "by file, same slot again", { "t", "Gift", 1, "B", "b.jpg" }, { 2, 0, 1 }, nullptr },
+        { "renamed since: by identity", { "t", "Grand", 1, "C", "old.jpg", false, "id-c" }, { 0, 0, 2 },
+            "the photo old.jpg of C is c.jpg now; restored as N2" },
+        { "gone", { "t", "Grand", 1, "D", "d.jpg", false, "id-d" }, { -1, -1, -1 },
+            "the photo d.jpg of D is not in imgs/; skipped" },
+        { "a prize no longer drawn", { "t", "Spare", 1, "A", "a.jpg" }, { -1, 0, 0 },
+            "the prize \"Spare\" is not in setting.txt: A stays out of the pool, not on the board" },
+    };
+    ParsedRecord record;
+    for (const auto& c : cases) {
+        record.lines.push_back(c.line);
+        record.lineNumbers.push_back(static_cast<int>(record.lines.size()) + 1);
+    }
+    const RecordMatch match = MatchRecord(record, draw, identity);
+    size_t win = 0, remark = 0;
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(c.name);
+        if (c.win.photo >= 0) {
+            ASSERT_LT(win, match.wins.size());
+            EXPECT_EQ(match.lineOfWin[win], n);
+            EXPECT_EQ(match.wins[win].prize, c.win.prize);
+            EXPECT_EQ(match.wins[win].slot, c.win.slot);
+            EXPECT_EQ(match.wins[win].photo, c.win.photo);
+            ++win;
+        }
+        if (c.remark) {
+            ASSERT_LT(remark, match.remarks.size());
+            EXPECT_EQ(match.remarks[remark].line, static_cast<int>(n) + 2);
+            EXPECT_EQ(match.remarks[remark].what, c.remark);
+            ++remark;
+        }
+    }
+    EXPECT_EQ(win, match.wins.size());
+    EXPECT_EQ(remark, match.remarks.size());
+    EXPECT_EQ(match.skipped, 1);
+}
