@@ -82,11 +82,7 @@ bool CVantorDlg::OnInitDialog()
     draw.photoPattern = EventDir() + "imgs/*.jpg";
     draw.stage = StageScan;
     draw.buttonState = ButtonNormal;
-    draw.stripWidth = StripWidthFor({ sx, sy });
-    draw.stripRect.left = sx / 4 - draw.stripWidth / 2;
-    draw.stripRect.top = 100;
-    draw.stripRect.right = draw.stripRect.left + draw.stripWidth;
-    draw.stripRect.bottom = sy - 100;
+    draw.LayoutStrip({ sx, sy });
     // One cell of the sheet, larger on a screen over 1080 lines.
     const int bw = ScaledPiece(m_skins.m_imgButtons.GetWidth() / 3, ch),
               bh = ScaledPiece(m_skins.m_imgButtons.GetHeight() / 2, ch);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Sound.h"
+#include "engine/StripMotion.h"
 #include "gfx/Image.h"
 #include "gfx/Thumbnail.h"
 
@@ -153,7 +154,7 @@ struct TickReport {
 struct Reel {
     CRect rect; // its window on the screen
     int offset = 0; // scroll position in its column, in rows
-    double speed = 0.5; // rows a tick while it slows on its own
+    double speed = StartSpeed; // rows a tick while it slows on its own
     int total = 0; // its column's height
     int stopTicks = 0; // ticks standing still before it stops
     std::vector<int> taken; // the winners of the strips to its left in this press
@@ -234,7 +235,7 @@ struct DrawState {
     int handCursor = 0; // IDC_HAND over the button, else 0
     int stripTotal = 0; // [loader] pixels: the pool's column, one cell for each photo in it
     int stripOffset = 0; // [loader] pixels: the one strip's scroll position in its column
-    double stripSpeed = 0.5; // pixels a tick
+    double stripSpeed = StartSpeed; // pixels a tick
     std::array<Particle, MaxParticles> particles {}; // the fireworks
     CRect animRect; // where the enlarged photo shows now, on its way to its target
     CRect revealRect; // where the winner's photo ends its growth in the reveal
@@ -279,6 +280,9 @@ struct DrawState {
     // The board's layout: every slot rectangle, the row height and the prize to draw next.
     void LayoutBoard(CSize client, CSize placeholder);
 
+    // The one strip's window on a screen: StripWidthFor's width, a quarter of the way across, 100
+    // pixels from the top and the foot.
+    void LayoutStrip(CSize screen);
     // The strip: every pool photo in a cell of the same height, so that each has the same chance
     // under the marker, whatever its shape; what shows at a scroll position; the motion.
     int StripCellHeight() const { return stripWidth * 3 / 4; }

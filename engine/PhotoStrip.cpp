@@ -132,27 +132,20 @@ void DrawState::StepMarker()
         markerStep = 1;
 }
 
-void DrawState::ReadyStep() { stripSpeed = 0.5; }
+void DrawState::ReadyStep() { stripSpeed = StartSpeed; }
 
 void DrawState::AccelerateStep()
 {
     stopTicks = 0;
     if (stripTotal <= 0)
         return;
-    const int a = static_cast<int>(stripSpeed);
-    stripSpeed = stripSpeed * 1.1;
-    stripOffset = static_cast<int>((static_cast<long long>(stripOffset) + a) % stripTotal);
-    if (stripSpeed >= 100)
+    stripOffset = MoveOn(stripOffset, stripSpeed, stripTotal);
+    stripSpeed = SpedUp(stripSpeed);
+    if (AtTopSpeed(stripSpeed))
         stage = StageFullSpeed;
 }
 
-void DrawState::FullSpeedStep()
-{
-    if (stripTotal <= 0)
-        return;
-    stripOffset
-        = static_cast<int>((static_cast<long long>(stripOffset) + static_cast<int>(stripSpeed)) % stripTotal);
-}
+void DrawState::FullSpeedStep() { stripOffset = MoveOn(stripOffset, stripSpeed, stripTotal); }
 
 int StripWidthFor(CSize screen)
 {
@@ -160,16 +153,23 @@ int StripWidthFor(CSize screen)
     return std::max(0, std::min(screen.cx / 4 - 100, windowHeight / 2 * 4 / 3));
 }
 
+void DrawState::LayoutStrip(CSize screen)
+{
+    stripWidth = StripWidthFor(screen);
+    stripRect.left = screen.cx / 4 - stripWidth / 2;
+    stripRect.top = 100;
+    stripRect.right = stripRect.left + stripWidth;
+    stripRect.bottom = screen.cy - 100;
+}
+
 void DrawState::DecelerateStep(CSize client, const EnlargePhoto& enlarge)
 {
     if (stripTotal <= 0)
         return;
-    const int a = static_cast<int>(stripSpeed);
-    stripSpeed = stripSpeed / 1.03;
-    stripOffset = static_cast<int>((static_cast<long long>(stripOffset) + a) % stripTotal);
-    if (stripSpeed >= 1)
+    SlowStep(stripOffset, stripSpeed, stripTotal);
+    if (!Standing(stripSpeed))
         return;
-    if (stopTicks < 18)
+    if (stopTicks < StillTicks)
         ++stopTicks;
     else
         MakeStop(client, selectedPhoto >= 0 && enlarge ? enlarge(selectedPhoto) : CImage());

@@ -14,8 +14,6 @@ constexpr int FrameReach = 90;
 constexpr int FrameRise = 35;
 // Ticks between one strip starting to slow and the next (about two thirds of a second).
 constexpr int StaggerTicks = 20;
-// Ticks a strip stands still before it stops, as the one strip does.
-constexpr int StillTicks = 18;
 
 // The narrowest cell a face is still recognised in from the back of the room: 13 % of the screen's
 // height (140 pixels across at 1080 lines).
@@ -35,19 +33,6 @@ int PoolSize(const DrawState& state)
     for (int k = 0; k < state.thumbCount; ++k)
         pool += state.InPool(k);
     return pool;
-}
-
-// Where a strip slowing from `speed` at `offset` comes to stand: the steps the tick takes, summed.
-int StandingOffset(int offset, double speed, int total)
-{
-    long long at = offset;
-    for (;;) {
-        const int a = static_cast<int>(speed);
-        speed /= 1.03;
-        at = (at + a) % total;
-        if (speed < 1)
-            return static_cast<int>(at);
-    }
 }
 
 } // namespace
@@ -128,23 +113,18 @@ void DrawState::SetOutReels(CSize client, int n)
 void DrawState::StepReels(TickReport& report)
 {
     const int s = stage.load(std::memory_order_acquire);
-    const auto move = [](Reel& reel, int by) {
-        if (reel.total > 0)
-            reel.offset = static_cast<int>((static_cast<long long>(reel.offset) + by) % reel.total);
-    };
     if (s == StageAccelerate) {
         stopTicks = 0;
-        const int a = static_cast<int>(stripSpeed);
-        stripSpeed = stripSpeed * 1.1;
         for (Reel& reel : reels)
-            move(reel, a);
-        if (stripSpeed >= 100)
+            reel.offset = MoveOn(reel.offset, stripSpeed, reel.total);
+        stripSpeed = SpedUp(stripSpeed);
+        if (AtTopSpeed(stripSpeed))
             stage = StageFullSpeed;
         return;
     }
     if (s == StageFullSpeed) {
         for (Reel& reel : reels)
-            move(reel, static_cast<int>(stripSpeed));
+            reel.offset = MoveOn(reel.offset, stripSpeed, reel.total);
         return;
     }
     if (s != StageDecelerate)
@@ -176,12 +156,10 @@ void DrawState::StepReels(TickReport& report)
             }
         }
         if (!reel.slowing) {
-            move(reel, static_cast<int>(stripSpeed));
+            reel.offset = MoveOn(reel.offset, stripSpeed, reel.total);
         } else if (!reel.stopped) {
-            const int a = static_cast<int>(reel.speed);
-            reel.speed /= 1.03;
-            move(reel, a);
-            if (reel.speed < 1) {
+            SlowStep(reel.offset, reel.speed, reel.total);
+            if (Standing(reel.speed)) {
                 if (reel.stopTicks < StillTicks) {
                     ++reel.stopTicks;
                 } else {

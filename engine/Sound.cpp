@@ -8,9 +8,6 @@
 
 namespace {
 
-// The strip's top speed, in pixels a tick: the roll is at its loudest there.
-constexpr double TopSpeed = 100;
-
 // The fastest strip still moving: the one strip, or of several the fastest not yet standing still
 // (a strip slowing on its own has its own speed; the others still run at the common one).
 double FastestStrip(const DrawState& s)
@@ -40,7 +37,8 @@ SoundLevels SoundTargets(const DrawState& s)
         // The square root keeps the roll full through most of the slowing down, then lets it die
         // away over the last few photos; under a pixel a tick the strip stands, and so does the roll.
         const double speed = FastestStrip(s);
-        targets[SoundRoll] = speed < 1 ? 0 : std::sqrt(std::min(speed, TopSpeed) / TopSpeed);
+        // The roll is at its loudest at the strips' top speed.
+        targets[SoundRoll] = Standing(speed) ? 0 : std::sqrt(std::min(speed, TopSpeed) / TopSpeed);
         break;
     }
     case StageReveal:

@@ -1,6 +1,7 @@
 // The strip's motion: how it speeds up, runs, slows down and stops, on the model alone.
 #include "tests/support/ModelFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -120,4 +121,49 @@ TEST(TheReveal, TheWinnerGrowsAFifthOfTheWayATickAndSettlesWithinFourPixels)
     EXPECT_LE(dlg.animRect.right, 1547);
     EXPECT_EQ(rights[38], rights[39]); // settled
     EXPECT_EQ(dlg.revealTicks, RevealHintTicks < 40 ? RevealHintTicks : 40);
+}
+
+TEST(TheStop, TheWinnerForeseenAsTheStripSlowsIsTheOneUnderTheMarkerWhenItStands)
+{
+    // The one strip's winner follows from where it is and how fast it goes at the stop press; each
+    // strip of a press of several knows its winner as it starts to slow. Whatever the screen and
+    // however long the operator holds the full speed, the photo under the marker when the strip
+    // stands is that winner.
+    const CSize screens[] = { { 1280, 720 }, { 1920, 1080 }, { 3840, 2160 } };
+    for (const CSize screen : screens)
+        for (const int perPress : { 1, 3 })
+            for (int hold = 0; hold < 12; ++hold) {
+                SCOPED_TRACE(testing::Message() << screen.cx << " x " << screen.cy << ", " << perPress
+                                                << " a press, held " << hold << " ticks");
+                auto state = LoadedEvent({ 5 }, 7);
+                state->prizePerPress[0] = perPress;
+                state->LayoutStrip(screen);
+                state->stripTotal = state->ComputeStripTotal();
+                state->PressSpace(screen, LoadedPlaceholder);
+                state->PressSpace(screen, LoadedPlaceholder);
+                ASSERT_EQ(state->reels.size(), perPress > 1 ? static_cast<size_t>(perPress) : 0u);
+                while (state->stage != StageFullSpeed)
+                    state->AdvanceFrame(screen, {});
+                for (int t = 0; t < hold * 7; ++t)
+                    state->AdvanceFrame(screen, {});
+                state->PressSpace(screen, LoadedPlaceholder);
+                std::vector<int> foreseen(static_cast<size_t>(perPress), -1);
+                if (perPress == 1)
+                    foreseen[0] = state
+                                      ->WalkStrip(StandingOffset(state->stripOffset, state->stripSpeed,
+                                                      state->stripTotal),
+                                          state->stripRect.Height())
+                                      .marked;
+                std::vector<int> stopped;
+                for (int t = 0; t < 2000 && state->stage != StageReveal; ++t) {
+                    for (size_t i = 0; i < state->reels.size(); ++i)
+                        if (state->reels[i].slowing && foreseen[i] < 0)
+                            foreseen[i] = state->reels[i].winner;
+                    for (const DrawnWinner& won : state->AdvanceFrame(screen, {}).stopped)
+                        stopped.push_back(won.photo);
+                }
+                ASSERT_EQ(state->stage.load(), StageReveal);
+                EXPECT_EQ(stopped, foreseen);
+                EXPECT_EQ(std::count(foreseen.begin(), foreseen.end(), -1), 0);
+            }
 }

@@ -1,0 +1,16 @@
+// The strips' motion: the steps every strip takes, and where a slowing strip comes to stand.
+#include "engine/StripMotion.h"
+
+int MoveOn(int offset, double speed, int total)
+{
+    if (total <= 0)
+        return offset;
+    return static_cast<int>((static_cast<long long>(offset) + static_cast<int>(speed)) % total);
+}
+
+int StandingOffset(int offset, double speed, int total)
+{
+    while (!Standing(speed))
+        SlowStep(offset, speed, total);
+    return offset;
+}
