@@ -71,10 +71,7 @@ bool CVantorDlg::OnInitDialog()
     m_results.Open();
     StartSound();
     draw.photoStatus.fill(PhotoAbsent);
-    PremultiplyAlpha(m_skins.m_imgButtons);
-    PremultiplyAlpha(m_skins.m_imgButtonsLarge);
-    PremultiplyAlpha(m_skins.m_imgFrame);
-    PremultiplyAlpha(m_skins.m_imgPad);
+    m_skins.PrepareForDrawing();
     const CRect rc = m_host.GetClientRect();
     const int cw = rc.Width(), ch = rc.Height();
     m_memDC = CCanvas(sx, sy);
@@ -83,13 +80,7 @@ bool CVantorDlg::OnInitDialog()
     draw.stage = StageScan;
     draw.buttonState = ButtonNormal;
     draw.LayoutStrip({ sx, sy });
-    // One cell of the sheet, larger on a screen over 1080 lines.
-    const int bw = ScaledPiece(m_skins.m_imgButtons.GetWidth() / 3, ch),
-              bh = ScaledPiece(m_skins.m_imgButtons.GetHeight() / 2, ch);
-    draw.buttonRect.left = rc.left + (2 * cw) / 3 - bw / 2;
-    draw.buttonRect.top = rc.top + ch / 3 - bh / 2;
-    draw.buttonRect.right = draw.buttonRect.left + bw;
-    draw.buttonRect.bottom = draw.buttonRect.top + bh;
+    draw.LayoutButton({ cw, ch }, m_skins.ButtonCell());
     draw.slotTargetRect = {};
     draw.boardZoomRect = {};
     draw.zoomImage.reset();

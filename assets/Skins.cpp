@@ -88,3 +88,11 @@ void PremultiplyAlpha(CImage& image)
     }
     image.MarkDirty();
 }
+
+void Skins::PrepareForDrawing()
+{
+    PremultiplyAlpha(m_imgButtons);
+    PremultiplyAlpha(m_imgButtonsLarge);
+    PremultiplyAlpha(m_imgFrame);
+    PremultiplyAlpha(m_imgPad);
+}

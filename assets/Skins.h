@@ -18,9 +18,13 @@ struct Skins {
     // at the first that does not load, leaving the rest unloaded, and `failure` (when given) names
     // that file and says why.
     bool Load(const CString& dir, CString* failure = nullptr);
+    // The sheets, the frame and the plate premultiplied, as cairo blends them; once, after Load.
+    void PrepareForDrawing();
     // Whether `large` is `small` drawn at twice its size: its 2 x 2 blocks average to small's
     // pixels, give or take the edges' smoothing. A sheet left beside an organiser's own is not.
     static bool SamePictureTwiceAsLarge(const CImage& small, const CImage& large);
+    // One cell of the button sheet.
+    CSize ButtonCell() const { return { m_imgButtons.GetWidth() / 3, m_imgButtons.GetHeight() / 2 }; }
     CSize PlaceholderSize() const { return { m_imgUnknown.GetWidth(), m_imgUnknown.GetHeight() }; }
 };
 

@@ -283,6 +283,9 @@ struct DrawState {
     // The one strip's window on a screen: StripWidthFor's width, a quarter of the way across, 100
     // pixels from the top and the foot.
     void LayoutStrip(CSize screen);
+    // The start/stop button: one cell of the sheet (`cell`, larger on a screen over 1080 lines),
+    // centred two thirds across the client area and a third of the way down.
+    void LayoutButton(CSize client, CSize cell);
     // The strip: every pool photo in a cell of the same height, so that each has the same chance
     // under the marker, whatever its shape; what shows at a scroll position; the motion.
     int StripCellHeight() const { return stripWidth * 3 / 4; }

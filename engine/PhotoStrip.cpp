@@ -162,6 +162,16 @@ void DrawState::LayoutStrip(CSize screen)
     stripRect.bottom = screen.cy - 100;
 }
 
+void DrawState::LayoutButton(CSize client, CSize cell)
+{
+    const int cw = client.cx, ch = client.cy;
+    const int bw = ScaledPiece(cell.cx, ch), bh = ScaledPiece(cell.cy, ch);
+    buttonRect.left = (2 * cw) / 3 - bw / 2;
+    buttonRect.top = ch / 3 - bh / 2;
+    buttonRect.right = buttonRect.left + bw;
+    buttonRect.bottom = buttonRect.top + bh;
+}
+
 void DrawState::DecelerateStep(CSize client, const EnlargePhoto& enlarge)
 {
     if (stripTotal <= 0)
