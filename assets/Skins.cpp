@@ -8,18 +8,16 @@
 
 bool Skins::Load(const CString& dir, CString* failure)
 {
-    enum Alpha { AsItIs, Blended, Ignored };
     const struct {
         const char* file;
         CImage* image;
-        Alpha alpha; // blended skins must carry an alpha; the band gives its colours only
     } skins[] = {
-        { "buttons.png", &m_imgButtons, Blended },
-        { "back.jpg", &m_imgBack, AsItIs },
-        { "frame.png", &m_imgFrame, Blended },
-        { "textbk.png", &m_imgTextBk, Ignored },
-        { "unkown.png", &m_imgUnknown, AsItIs },
-        { "pad.png", &m_imgPad, Blended },
+        { "buttons.png", &m_imgButtons },
+        { "back.jpg", &m_imgBack },
+        { "frame.png", &m_imgFrame },
+        { "textbk.png", &m_imgTextBk },
+        { "unkown.png", &m_imgUnknown },
+        { "pad.png", &m_imgPad },
     };
     for (const auto& skin : skins) {
         const CString path = dir + skin.file;
@@ -31,18 +29,22 @@ bool Skins::Load(const CString& dir, CString* failure)
             }
             return false;
         }
-        if (skin.alpha == Blended)
-            skin.image->AddOpaqueAlpha();
-        else if (skin.alpha == Ignored)
-            skin.image->DropAlpha();
     }
     m_imgButtonsLarge.Destroy();
-    if (m_imgButtonsLarge.Load(dir + "buttons@2x.png")) {
-        m_imgButtonsLarge.AddOpaqueAlpha();
-        if (!SamePictureTwiceAsLarge(m_imgButtons, m_imgButtonsLarge))
-            m_imgButtonsLarge.Destroy();
-    }
+    m_imgButtonsLarge.Load(dir + "buttons@2x.png");
+    SettleAlpha();
+    if (!m_imgButtonsLarge.IsNull() && !SamePictureTwiceAsLarge(m_imgButtons, m_imgButtonsLarge))
+        m_imgButtonsLarge.Destroy();
     return true;
+}
+
+void Skins::SettleAlpha()
+{
+    // Blended skins must carry an alpha; the band gives its colours only.
+    for (CImage* blended : { &m_imgButtons, &m_imgFrame, &m_imgPad, &m_imgButtonsLarge })
+        if (!blended->IsNull())
+            blended->AddOpaqueAlpha();
+    m_imgTextBk.DropAlpha();
 }
 
 bool Skins::SamePictureTwiceAsLarge(const CImage& small, const CImage& large)

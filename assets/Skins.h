@@ -18,6 +18,9 @@ struct Skins {
     // at the first that does not load, leaving the rest unloaded, and `failure` (when given) names
     // that file and says why.
     bool Load(const CString& dir, CString* failure = nullptr);
+    // Each skin's alpha as the drawing takes it, whatever its file held: the blended ones (the
+    // sheets, the frame, the plate) with an alpha channel, the band without.
+    void SettleAlpha();
     // The sheets, the frame and the plate premultiplied, as cairo blends them; once, after Load.
     void PrepareForDrawing();
     // Whether `large` is `small` drawn at twice its size: its 2 x 2 blocks average to small's

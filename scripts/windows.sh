@@ -147,6 +147,7 @@ fi
 
 echo "== the unit tests under wine"
 (cd tests/data && wine_run "$build/vantor_engine_tests.exe" --gtest_brief=1)
+(cd tests/data && wine_run "$build/vantor_render_tests.exe" --gtest_brief=1)
 (cd tests/data && wine_run "$build/vantor_tests.exe" --gtest_brief=1)
 
 echo "== the real window under wine"

@@ -116,3 +116,26 @@ TEST(WinnerPhotos, PrefetchedOrNotTheSameFitAndTheThumbnailWhenTheFileIsGone)
         EXPECT_NEAR(GetRValue(image.GetPixel(20, 20)), c.gone ? 20 : 250, 8);
     }
 }
+
+TEST(ToggleBoardZoom, APhotoGoneFromItsFileOpensFromItsThumbnail)
+{
+    // The organiser took an absent winner's photo out of imgs/: the view still opens, so the
+    // winner can be withdrawn.
+    CTestEvent event;
+    event.WriteSettings("奖项=P0:1;P1:3;P2:5;\n");
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
+        event.AddPhoto(name, SolidJpeg(4000, 3000, RGB(200, 30, 30)));
+    CLoadedDlg loaded(event);
+    CVantorDlg& dlg = *loaded.dlg;
+    dlg.draw.prizeWinners[2][1] = 1;
+    dlg.LayoutBoard();
+    dlg.draw.thumbPaths[1] = event.Dir().Path() + "imgs/gone.jpg";
+    const CRect& slot = dlg.draw.prizeSlotRects[2][1];
+    dlg.OnLButtonUp(0, { (slot.left + slot.right) / 2, (slot.top + slot.bottom) / 2 });
+    EXPECT_EQ(dlg.draw.boardZoomActive, 1);
+    ASSERT_NE(dlg.draw.zoomImage, nullptr);
+    EXPECT_EQ(dlg.draw.boardZoomRect, (CRect { 374, 100, 1547, 980 }));
+    dlg.OnKeyDown(VK_DELETE, 1, 0);
+    dlg.OnKeyDown(VK_DELETE, 1, 0);
+    EXPECT_EQ(dlg.draw.prizeWinners[2][1], -1);
+}

@@ -1,7 +1,7 @@
 // Captions: the height and shadow chosen, the colour band's sweep, the access-key prefix, empty texts.
 #include "render/Caption.h"
 
-#include "tests/support/Fixtures.h"
+#include "tests/support/PaintFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,6 @@ TEST(ChooseCaptionFont, ShrinksToTheWidthLimitAndScalesTheShadow)
 namespace {
 
 struct Caption {
-    Caption() { dlg.OnInitDialog(); }
-
     // The caption drawn on grey; counts of glyph pixels by the band colour they took.
     struct Counts {
         int left = 0, band = 0, right = 0;
@@ -37,9 +35,9 @@ struct Caption {
     };
     Counts Draw(const CString& text, int sweep)
     {
-        CCanvas& dc = dlg.m_memDC;
+        CCanvas& dc = paint.dc;
         dc.FillSolidRect(0, 0, dc.Width(), dc.Height(), RGB(128, 128, 128));
-        dlg.m_painter.DrawCaption(dc, 960, 540, text, sweep, 0, 0);
+        paint.painter->DrawCaption(dc, 960, 540, text, sweep, 0, 0);
         Counts counts;
         counts.plate = ColourBounds(dc, { 0, 300, 1920, 800 }, RGB(0, 0, 128));
         for (int y = counts.plate.top; y < counts.plate.bottom; ++y)
@@ -52,9 +50,7 @@ struct Caption {
         return counts;
     }
 
-    CTestEvent event;
-    CFakeHost host;
-    CVantorDlg dlg { host };
+    CPaintFixture paint;
 };
 
 } // namespace
@@ -89,12 +85,12 @@ TEST(DrawCaption, KeptPlatesAndCaptionsAreCopiedAsTheyWereDrawn)
     // coloured anew).
     for (const int sweep : { 900, 20 }) {
         auto draw = [sweep](Caption& c, int times) {
-            CCanvas& dc = c.dlg.m_memDC;
+            CCanvas& dc = c.paint.dc;
             for (int i = 0; i < times; ++i) {
                 for (int x = 0; x < dc.Width(); x += 16)
                     dc.FillSolidRect(x, 0, 8, dc.Height(), RGB(x % 256, 200, 40));
-                c.dlg.m_painter.DrawCaption(dc, 700, 500, "恭喜 张三 中“特等奖”", sweep, 400, 80);
-                c.dlg.m_painter.DrawCaption(dc, 700, 800, "李四", sweep, 0, 30);
+                c.paint.painter->DrawCaption(dc, 700, 500, "恭喜 张三 中“特等奖”", sweep, 400, 80);
+                c.paint.painter->DrawCaption(dc, 700, 800, "李四", sweep, 0, 30);
             }
         };
         Caption direct, copied;
@@ -103,7 +99,7 @@ TEST(DrawCaption, KeptPlatesAndCaptionsAreCopiedAsTheyWereDrawn)
         int differing = 0;
         for (int y = 300; y < 900; ++y)
             for (int x = 300; x < 1100; ++x)
-                differing += direct.dlg.m_memDC.GetPixel(x, y) != copied.dlg.m_memDC.GetPixel(x, y);
+                differing += direct.paint.dc.GetPixel(x, y) != copied.paint.dc.GetPixel(x, y);
         EXPECT_EQ(differing, 0) << "sweep " << sweep;
     }
 }
@@ -112,9 +108,9 @@ TEST(DrawCaption, ANameShrunkToNothingTakesTheSmallDefaultFont)
 {
     // A name in a slot 2 pixels wide, as on a board of a hundred winners a prize.
     Caption c;
-    CCanvas& dc = c.dlg.m_memDC;
+    CCanvas& dc = c.paint.dc;
     dc.FillSolidRect(0, 0, dc.Width(), dc.Height(), RGB(128, 128, 128));
-    c.dlg.m_painter.DrawCaption(dc, 960, 540, "一二三四五", 0, 2, 50);
+    c.paint.painter->DrawCaption(dc, 960, 540, "一二三四五", 0, 2, 50);
     const CRect plate = ColourBounds(dc, { 0, 300, 1920, 800 }, RGB(0, 0, 128));
     EXPECT_EQ(plate.Height(), DefaultFontHeight + 20);
     EXPECT_LT(plate.Width(), 120);
@@ -126,15 +122,12 @@ TEST(DrawCaption, TheBandGivesItsColoursWhateverItsAlpha)
     // caption before left behind.
     SkinSet skins;
     skins.bandAlpha = 128;
-    CTestEvent event(skins);
-    CFakeHost host;
-    CVantorDlg dlg(host);
-    dlg.OnInitDialog();
-    CCanvas& dc = dlg.m_memDC;
+    CPaintFixture paint(LoadedClient, skins);
+    CCanvas& dc = paint.dc;
     // The caption before leaves its last colour where the next one's band lands.
-    dlg.m_painter.DrawCaption(dc, 960, 540, "一二三四五六七八九十", 0, 0, 0);
+    paint.painter->DrawCaption(dc, 960, 540, "一二三四五六七八九十", 0, 0, 0);
     dc.FillSolidRect(0, 0, dc.Width(), dc.Height(), RGB(128, 128, 128));
-    dlg.m_painter.DrawCaption(dc, 960, 540, "一二三四五", 40, 0, 0); // the band over the first 40 columns
+    paint.painter->DrawCaption(dc, 960, 540, "一二三四五", 40, 0, 0); // the band over the first 40 columns
     const CRect plate = ColourBounds(dc, { 0, 300, 1920, 800 }, RGB(0, 0, 128));
     int band = 0, right = 0;
     for (int y = plate.top; y < plate.bottom; ++y)
@@ -151,8 +144,8 @@ TEST(DrawCaption, EmptyTextsDrawNothing)
     Caption c;
     const Caption::Counts counts = c.Draw("", 500);
     EXPECT_LE(counts.plate.Width(), 0);
-    c.dlg.m_painter.DrawCaption(c.dlg.m_memDC, 960, 540, "", 0, 100, 50);
-    EXPECT_EQ(c.dlg.m_memDC.GetPixel(960, 540), RGB(128, 128, 128));
+    c.paint.painter->DrawCaption(c.paint.dc, 960, 540, "", 0, 100, 50);
+    EXPECT_EQ(c.paint.dc.GetPixel(960, 540), RGB(128, 128, 128));
 }
 
 TEST(TextLayout, ANameShowsItsAmpersandAsWritten)

@@ -1,6 +1,6 @@
 // Fireworks as painted: each shape shows on the last tick, and a piece without sway only squeezes.
 #include "engine/Random.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/PaintFixtures.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

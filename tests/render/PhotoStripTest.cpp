@@ -1,5 +1,5 @@
 // The photo strip as painted: its band, border and marker, the photos in the window, the blink.
-#include "tests/support/Fixtures.h"
+#include "tests/support/PaintFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +7,18 @@ namespace {
 
 // The strip of a 1920 x 1080 screen, with the test skins.
 struct Strip {
-    Strip()
-    {
-        dlg.OnInitDialog();
-        dlg.draw.stage = StageReady;
-    }
+    Strip() { paint.draw->stage = StageReady; }
     // What one tick does to the strip standing at `offset`: its picture, then the photo under the
     // marker and the marker's step.
     void Draw(int offset)
     {
-        dlg.m_painter.DrawStrip(dlg.m_memDC, dlg.draw, 290, 100, offset, 880);
-        dlg.draw.stripOffset = offset;
-        dlg.draw.SelectMarkedPhoto();
-        dlg.draw.StepMarker();
+        paint.painter->DrawStrip(paint.dc, *paint.draw, 290, 100, offset, 880);
+        paint.draw->stripOffset = offset;
+        paint.draw->SelectMarkedPhoto();
+        paint.draw->StepMarker();
     }
-    void Decelerate() { dlg.draw.DecelerateStep({ 1920, 1080 }, dlg.Enlarger({ 1920, 1080 })); }
-    COLORREF At(int x, int y) const { return dlg.m_memDC.GetPixel(x, y); }
+    void Decelerate() { paint.draw->DecelerateStep(paint.screen, paint.Enlarger()); }
+    COLORREF At(int x, int y) const { return paint.dc.GetPixel(x, y); }
     // Thumbnails are held as JPEG: a photo's colour comes back within a level or two.
     bool Near(int x, int y, COLORREF colour) const
     {
@@ -32,9 +28,7 @@ struct Strip {
             && std::abs(GetBValue(got) - GetBValue(colour)) <= 2;
     }
 
-    CTestEvent event;
-    CFakeHost host;
-    CVantorDlg dlg { host };
+    CPaintFixture paint;
 };
 
 } // namespace
@@ -42,9 +36,9 @@ struct Strip {
 TEST(DrawStrip, BandBorderAndMarkerOnA1920By1080Screen)
 {
     Strip s;
-    s.dlg.m_memDC.FillSolidRect(0, 0, 1920, 1080, RGB(255, 255, 255));
-    s.dlg.draw.markerPhase = 0;
-    s.dlg.draw.markerStep = 1;
+    s.paint.dc.FillSolidRect(0, 0, 1920, 1080, RGB(255, 255, 255));
+    s.paint.draw->markerPhase = 0;
+    s.paint.draw->markerStep = 1;
     s.Draw(0); // an empty pool: band, border and marker only
     EXPECT_EQ(s.At(280, 500), RGB(0, 0, 0));
     EXPECT_EQ(s.At(679, 500), RGB(0, 0, 0));
@@ -53,14 +47,14 @@ TEST(DrawStrip, BandBorderAndMarkerOnA1920By1080Screen)
     EXPECT_EQ(s.At(714, 1014), RGB(200, 160, 0));
     EXPECT_EQ(s.At(244, 500), RGB(255, 255, 255));
     EXPECT_EQ(s.At(715, 1015), RGB(255, 255, 255));
-    EXPECT_EQ(s.dlg.draw.selectedPhoto, -1);
+    EXPECT_EQ(s.paint.draw->selectedPhoto, -1);
     // The left triangle points at the strip on row 540: filled yellow inside its black outline.
-    s.dlg.m_memDC.FillSolidRect(0, 0, 1920, 1080, RGB(255, 255, 255));
-    s.dlg.draw.markerPhase = 0;
+    s.paint.dc.FillSolidRect(0, 0, 1920, 1080, RGB(255, 255, 255));
+    s.paint.draw->markerPhase = 0;
     s.Draw(0);
     EXPECT_EQ(s.At(273, 540), RGB(255, 255, 0));
     EXPECT_EQ(s.At(278, 540), RGB(0, 0, 0));
-    EXPECT_EQ(s.dlg.draw.markerPhase, 1);
+    EXPECT_EQ(s.paint.draw->markerPhase, 1);
 }
 
 TEST(DrawStripPhotos, ThePhotoUnderTheMarker)
@@ -84,14 +78,14 @@ TEST(DrawStripPhotos, ThePhotoUnderTheMarker)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Strip s;
-        s.dlg.draw.FreeThumbnails();
+        s.paint.draw->FreeThumbnails();
         for (CSize size : c.photos)
-            s.dlg.draw.AddThumbnail(
-                SolidImage(size.cx, size.cy, RGB(0, 40 * (s.dlg.draw.thumbCount + 1), 0)), "", "");
-        s.dlg.draw.stripTotal = s.dlg.draw.ComputeStripTotal();
+            s.paint.draw->AddThumbnail(
+                SolidImage(size.cx, size.cy, RGB(0, 40 * (s.paint.draw->thumbCount + 1), 0)), "", "");
+        s.paint.draw->stripTotal = s.paint.draw->ComputeStripTotal();
         s.Draw(c.offset);
-        EXPECT_EQ(s.dlg.draw.selectedPhoto, c.selected);
-        EXPECT_EQ(s.dlg.draw.animRect, c.anim);
+        EXPECT_EQ(s.paint.draw->selectedPhoto, c.selected);
+        EXPECT_EQ(s.paint.draw->animRect, c.anim);
     }
 }
 
@@ -100,10 +94,10 @@ TEST(DrawStripPhotos, EachPhotoCentredInACellOfTheSameHeight)
     // A landscape and a portrait participant, as the loader makes their thumbnails: cells 285 high.
     const COLORREF green = RGB(0, 200, 0), blue = RGB(0, 0, 200), black = RGB(0, 0, 0);
     Strip s;
-    s.dlg.draw.AddThumbnail(SolidImage(380, 285, green), "", "");
-    s.dlg.draw.AddThumbnail(SolidImage(213, 285, blue), "", "");
-    s.dlg.draw.stripTotal = s.dlg.draw.ComputeStripTotal();
-    ASSERT_EQ(s.dlg.draw.stripTotal, 570);
+    s.paint.draw->AddThumbnail(SolidImage(380, 285, green), "", "");
+    s.paint.draw->AddThumbnail(SolidImage(213, 285, blue), "", "");
+    s.paint.draw->stripTotal = s.paint.draw->ComputeStripTotal();
+    ASSERT_EQ(s.paint.draw->stripTotal, 570);
     s.Draw(0);
     // The landscape photo fills its cell, window rows 0 to 285 (y 100 to 385), edge to edge.
     EXPECT_EQ(s.At(290, 150), green);
@@ -116,25 +110,25 @@ TEST(DrawStripPhotos, EachPhotoCentredInACellOfTheSameHeight)
     EXPECT_EQ(s.At(600, 500), black);
     EXPECT_EQ(s.At(300, 670), green); // the landscape one again below it
     // The portrait is under the marker: the rings go round its own rectangle.
-    EXPECT_EQ(s.dlg.draw.selectedPhoto, 1);
-    EXPECT_EQ(s.dlg.draw.animRect, (CRect { 373, 385, 586, 670 }));
+    EXPECT_EQ(s.paint.draw->selectedPhoto, 1);
+    EXPECT_EQ(s.paint.draw->animRect, (CRect { 373, 385, 586, 670 }));
     EXPECT_EQ(s.At(365, 500), RGB(255, 255, 0));
     EXPECT_EQ(s.At(370, 500), RGB(255, 0, 0));
     EXPECT_EQ(s.At(588, 500), RGB(255, 0, 0));
 
     // The marker line on the boundary of the two cells chooses the upper; one row on, the lower.
     s.Draw(130);
-    EXPECT_EQ(s.dlg.draw.selectedPhoto, 1);
+    EXPECT_EQ(s.paint.draw->selectedPhoto, 1);
     s.Draw(131);
-    EXPECT_EQ(s.dlg.draw.selectedPhoto, 0);
-    EXPECT_EQ(s.dlg.draw.animRect, (CRect { 290, 539, 670, 824 }));
+    EXPECT_EQ(s.paint.draw->selectedPhoto, 0);
+    EXPECT_EQ(s.paint.draw->animRect, (CRect { 290, 539, 670, 824 }));
 }
 
 TEST(DrawStripPhotos, ShortColumnRepeatsDownTheWindowAndHighlightsOneCopy)
 {
     Strip s;
-    s.dlg.draw.AddThumbnail(SolidImage(380, 285, RGB(0, 200, 0)), "", "");
-    s.dlg.draw.stripTotal = s.dlg.draw.ComputeStripTotal();
+    s.paint.draw->AddThumbnail(SolidImage(380, 285, RGB(0, 200, 0)), "", "");
+    s.paint.draw->stripTotal = s.paint.draw->ComputeStripTotal();
     s.Draw(0);
     for (int y : { 150, 450, 750, 970 })
         EXPECT_EQ(s.At(480, y), RGB(0, 200, 0)) << y;
@@ -148,18 +142,18 @@ TEST(DrawStripPhotos, ShortColumnRepeatsDownTheWindowAndHighlightsOneCopy)
 TEST(DrawStripPhotos, SkipsPhotosThatHaveWonAndBlinksDuringTheStandstill)
 {
     Strip s;
-    SetThumbnails(s.dlg.draw, { { 380, 440 }, { 380, 600 }, { 380, 500 } });
-    s.dlg.draw.photoStatus[1] = 2;
-    s.dlg.draw.stripTotal = s.dlg.draw.ComputeStripTotal();
-    EXPECT_EQ(s.dlg.draw.stripTotal, 2 * 285);
+    SetThumbnails(*s.paint.draw, { { 380, 440 }, { 380, 600 }, { 380, 500 } });
+    s.paint.draw->photoStatus[1] = 2;
+    s.paint.draw->stripTotal = s.paint.draw->ComputeStripTotal();
+    EXPECT_EQ(s.paint.draw->stripTotal, 2 * 285);
     s.Draw(1);
-    EXPECT_EQ(s.dlg.draw.selectedPhoto, 2);
+    EXPECT_EQ(s.paint.draw->selectedPhoto, 2);
     EXPECT_EQ(
-        s.dlg.draw.animRect, (CRect { 290 + 82, 100 + 284, 290 + 298, 100 + 569 })); // 216 x 285, centred
+        s.paint.draw->animRect, (CRect { 290 + 82, 100 + 284, 290 + 298, 100 + 569 })); // 216 x 285, centred
 
     std::vector<int> white;
     for (int ticks = 0; ticks <= 18; ++ticks) {
-        s.dlg.draw.stopTicks = ticks;
+        s.paint.draw->stopTicks = ticks;
         s.Draw(1);
         if (s.At(480, 500) == RGB(255, 255, 255))
             white.push_back(ticks);

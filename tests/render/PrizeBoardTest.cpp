@@ -1,5 +1,5 @@
 // The prize board as painted and clicked: rows and slots on screen, the enlarged view of a won slot.
-#include "tests/support/Fixtures.h"
+#include "tests/support/PaintFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +11,22 @@ constexpr COLORREF Pad = RGB(0, 0, 128);
 struct Board {
     Board()
     {
-        event.WriteSettings("奖项=P0:1;P1:3;P2:5;\n");
-        for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
-            event.AddPhoto(name, SolidJpeg(4000, 3000, RGB(200, 30, 30)));
-        event.AddPhoto("d.jpg", SolidJpeg(3000, 4000, RGB(30, 30, 200)));
-        loaded = std::make_unique<CLoadedDlg>(event);
+        for (const char* name : { "a", "b", "c" })
+            paint.AddParticipant({ 4000, 3000 }, RGB(200, 30, 30), name);
+        paint.AddParticipant({ 3000, 4000 }, RGB(30, 30, 200), "d");
+        paint.Loaded({ 1, 3, 5 });
     }
-    CVantorDlg& dlg() { return *loaded->dlg; }
-    CFakeHost& host() { return loaded->host; }
-    void Frame() { dlg().OnTimer(TimerFrame); }
+    DrawState& draw() { return *paint.draw; }
+    void Frame() { paint.Tick(); }
     void Win(int prize, int slot, int photo)
     {
-        dlg().draw.prizeWinners[prize][slot] = photo;
-        dlg().LayoutBoard();
+        draw().prizeWinners[prize][slot] = photo;
+        paint.LayoutBoard();
     }
+    // A click on the board, as the window passes it on.
+    void Click(CPoint point) { draw().ToggleBoardZoom(point, paint.screen, paint.Enlarger()); }
 
-    CTestEvent event;
-    std::unique_ptr<CLoadedDlg> loaded;
+    CPaintFixture paint;
 };
 
 CPoint Centre(const CRect& r) { return { (r.left + r.right) / 2, (r.top + r.bottom) / 2 }; }
@@ -37,10 +36,10 @@ CPoint Centre(const CRect& r) { return { (r.left + r.right) / 2, (r.top + r.bott
 TEST(PaintBoard, RowsNamesSeparatorsAndSlots)
 {
     Board b;
-    ASSERT_EQ(b.dlg().draw.stage.load(), StageBoard);
+    ASSERT_EQ(b.draw().stage.load(), StageBoard);
     b.Win(1, 0, 0);
     b.Frame();
-    const CCanvas& dc = b.dlg().m_memDC;
+    const CCanvas& dc = b.paint.dc;
     // Prize names on their plates, centred at x 227 on the row centre lines 186, 479 and 772.
     for (const int cy : { 186, 479, 772 }) {
         SCOPED_TRACE(cy);
@@ -58,7 +57,7 @@ TEST(PaintBoard, RowsNamesSeparatorsAndSlots)
     // Empty slots show the placeholder; the won slot (495, 343, 859, 616) the winner's thumbnail
     // stretched over the whole of it, and the winner's name 109 pixels below the slot's centre.
     EXPECT_EQ(dc.GetPixel(600, 700), RGB(90, 0, 0));
-    EXPECT_EQ(b.dlg().draw.prizeSlotRects[1][0], (CRect { 495, 343, 859, 616 }));
+    EXPECT_EQ(b.draw().prizeSlotRects[1][0], (CRect { 495, 343, 859, 616 }));
     for (const CPoint p : { CPoint { 496, 344 }, CPoint { 677, 400 }, CPoint { 857, 344 } })
         EXPECT_NEAR(GetRValue(dc.GetPixel(p.x, p.y)), 200, 4) << p.x << ", " << p.y;
     // (Below y 620 the separator runs through the plate; a caption's box is one cell high.)
@@ -67,17 +66,17 @@ TEST(PaintBoard, RowsNamesSeparatorsAndSlots)
     EXPECT_EQ(name.top, 479 + 109 - 54 / 2 - 10);
     // The hint at the bottom.
     EXPECT_NEAR(Centre(ColourBounds(dc, { 0, 960, 1920, 1080 }, Pad)).x, 960, 1);
-    EXPECT_EQ(b.dlg().draw.selectedPhoto, PhotoBackInSlot); // the first tick meets the start-up target
+    EXPECT_EQ(b.draw().selectedPhoto, PhotoBackInSlot); // the first tick meets the start-up target
 }
 
 TEST(PaintBoard, TheHintTellsWhenNoPhotoIsLeft)
 {
     Board b;
     b.Frame();
-    const CRect start = ColourBounds(b.dlg().m_memDC, { 0, 960, 1920, 1080 }, Pad);
-    b.dlg().draw.stripTotal = 0;
+    const CRect start = ColourBounds(b.paint.dc, { 0, 960, 1920, 1080 }, Pad);
+    b.draw().stripTotal = 0;
     b.Frame();
-    const CRect none = ColourBounds(b.dlg().m_memDC, { 0, 960, 1920, 1080 }, Pad);
+    const CRect none = ColourBounds(b.paint.dc, { 0, 960, 1920, 1080 }, Pad);
     EXPECT_GT(none.Width(), start.Width()); // "已经没有照片了..." is the longer text
 }
 
@@ -92,53 +91,43 @@ TEST(ToggleBoardZoom, OpensAWonSlotEnlargedWithItsCongratulation)
         Board b;
         b.Win(2, 1, c.photo);
         b.Frame();
-        const CRect slot = b.dlg().draw.prizeSlotRects[2][1];
-        b.dlg().OnLButtonUp(0, Centre(b.dlg().draw.prizeSlotRects[2][1]));
-        EXPECT_EQ(b.dlg().draw.boardZoomActive, 1);
-        EXPECT_EQ(b.dlg().draw.boardZoomRect, c.zoom);
-        EXPECT_EQ(b.dlg().draw.animRect, slot);
-        EXPECT_EQ(b.dlg().draw.selectedPhoto, c.photo);
-        EXPECT_EQ(b.dlg().draw.currentPrizeName, "P2");
-        for (int i = 0; i < 20 && b.dlg().draw.animRect != c.zoom; ++i)
+        const CRect slot = b.draw().prizeSlotRects[2][1];
+        b.Click(Centre(b.draw().prizeSlotRects[2][1]));
+        EXPECT_EQ(b.draw().boardZoomActive, 1);
+        EXPECT_EQ(b.draw().boardZoomRect, c.zoom);
+        EXPECT_EQ(b.draw().animRect, slot);
+        EXPECT_EQ(b.draw().selectedPhoto, c.photo);
+        EXPECT_EQ(b.draw().currentPrizeName, "P2");
+        for (int i = 0; i < 20 && b.draw().animRect != c.zoom; ++i)
             b.Frame();
-        ASSERT_EQ(b.dlg().draw.animRect, c.zoom);
+        ASSERT_EQ(b.draw().animRect, c.zoom);
         b.Frame();
         // The congratulation over the lower part of the photo, centred at (960, bottom - height / 10).
-        const CPoint caption = Centre(ColourBounds(b.dlg().m_memDC, { 0, 700, 1920, 1000 }, Pad));
+        const CPoint caption = Centre(ColourBounds(b.paint.dc, { 0, 700, 1920, 1000 }, Pad));
         EXPECT_NEAR(caption.x, 960, 1);
         EXPECT_NEAR(caption.y, 980 - 88, 1);
         // The prize names are hidden while the view is open.
-        EXPECT_EQ(ColourBounds(b.dlg().m_memDC, { 0, 100, 200, 300 }, Pad).Width() <= 0, true);
+        EXPECT_EQ(ColourBounds(b.paint.dc, { 0, 100, 200, 300 }, Pad).Width() <= 0, true);
 
         // Any click closes it: the photo flies back and is released in its slot.
-        b.dlg().OnLButtonUp(0, { 5, 5 });
-        EXPECT_EQ(b.dlg().draw.boardZoomActive, 0);
-        for (int i = 0; i < 20 && b.dlg().draw.zoomImage; ++i)
+        b.Click({ 5, 5 });
+        EXPECT_EQ(b.draw().boardZoomActive, 0);
+        for (int i = 0; i < 20 && b.draw().zoomImage; ++i)
             b.Frame();
-        EXPECT_EQ(b.dlg().draw.zoomImage, nullptr);
-        EXPECT_EQ(b.dlg().draw.animRect, slot);
-        EXPECT_EQ(b.dlg().draw.selectedPhoto, PhotoBackInSlot);
+        EXPECT_EQ(b.draw().zoomImage, nullptr);
+        EXPECT_EQ(b.draw().animRect, slot);
+        EXPECT_EQ(b.draw().selectedPhoto, PhotoBackInSlot);
     }
 }
 
-TEST(ToggleBoardZoom, EmptySlotsOpenNothingAndAPhotoGoneFromItsFileOpensFromItsThumbnail)
+TEST(ToggleBoardZoom, EmptySlotsAndTheBoardAroundThemOpenNothing)
 {
     Board b;
     b.Win(2, 1, 1);
-    b.dlg().OnLButtonUp(0, Centre(b.dlg().draw.prizeSlotRects[2][0]));
-    b.dlg().OnLButtonUp(0, { 5, 1070 });
-    EXPECT_EQ(b.dlg().draw.boardZoomActive, 0);
-    EXPECT_EQ(b.dlg().draw.zoomImage, nullptr);
-    // The organiser took an absent winner's photo out of imgs/: the view still opens, so the
-    // winner can be withdrawn.
-    b.dlg().draw.thumbPaths[1] = b.event.Dir().Path() + "imgs/gone.jpg";
-    b.dlg().OnLButtonUp(0, Centre(b.dlg().draw.prizeSlotRects[2][1]));
-    EXPECT_EQ(b.dlg().draw.boardZoomActive, 1);
-    ASSERT_NE(b.dlg().draw.zoomImage, nullptr);
-    EXPECT_EQ(b.dlg().draw.boardZoomRect, (CRect { 374, 100, 1547, 980 }));
-    b.dlg().OnKeyDown(VK_DELETE, 1, 0);
-    b.dlg().OnKeyDown(VK_DELETE, 1, 0);
-    EXPECT_EQ(b.dlg().draw.prizeWinners[2][1], -1);
+    b.Click(Centre(b.draw().prizeSlotRects[2][0]));
+    b.Click({ 5, 1070 });
+    EXPECT_EQ(b.draw().boardZoomActive, 0);
+    EXPECT_EQ(b.draw().zoomImage, nullptr);
 }
 
 TEST(ToggleBoardZoom, TheBoardAroundTheViewKeepsItsLight)
@@ -148,39 +137,39 @@ TEST(ToggleBoardZoom, TheBoardAroundTheViewKeepsItsLight)
     Board b;
     b.Win(0, 0, 0);
     b.Frame();
-    const CPoint slot = Centre(b.dlg().draw.prizeSlotRects[2][4]), beside { 1880, 500 };
-    const COLORREF slotBefore = b.dlg().m_memDC.GetPixel(slot.x, slot.y);
-    const COLORREF besideBefore = b.dlg().m_memDC.GetPixel(beside.x, beside.y);
+    const CPoint slot = Centre(b.draw().prizeSlotRects[2][4]), beside { 1880, 500 };
+    const COLORREF slotBefore = b.paint.dc.GetPixel(slot.x, slot.y);
+    const COLORREF besideBefore = b.paint.dc.GetPixel(beside.x, beside.y);
     EXPECT_EQ(slotBefore, RGB(90, 0, 0));
-    b.dlg().OnLButtonUp(0, Centre(b.dlg().draw.prizeSlotRects[0][0]));
-    for (int i = 0; i < 20 && b.dlg().draw.animRect != b.dlg().draw.boardZoomRect; ++i)
+    b.Click(Centre(b.draw().prizeSlotRects[0][0]));
+    for (int i = 0; i < 20 && b.draw().animRect != b.draw().boardZoomRect; ++i)
         b.Frame();
     b.Frame();
-    ASSERT_EQ(b.dlg().draw.animRect, b.dlg().draw.boardZoomRect);
-    ASSERT_LT(b.dlg().draw.boardZoomRect.right, slot.x);
-    EXPECT_EQ(b.dlg().m_memDC.GetPixel(slot.x, slot.y), slotBefore);
-    EXPECT_EQ(b.dlg().m_memDC.GetPixel(beside.x, beside.y), besideBefore);
+    ASSERT_EQ(b.draw().animRect, b.draw().boardZoomRect);
+    ASSERT_LT(b.draw().boardZoomRect.right, slot.x);
+    EXPECT_EQ(b.paint.dc.GetPixel(slot.x, slot.y), slotBefore);
+    EXPECT_EQ(b.paint.dc.GetPixel(beside.x, beside.y), besideBefore);
 }
 
 TEST(ToggleBoardZoom, ADrawStartedWhileTheViewIsOpenClosesItFirst)
 {
     Board b;
     b.Win(0, 0, 0);
-    b.dlg().OnLButtonUp(0, Centre(b.dlg().draw.prizeSlotRects[0][0]));
-    ASSERT_EQ(b.dlg().draw.boardZoomActive, 1);
-    b.dlg().OnKeyDown(VK_SPACE, 1, 0);
-    EXPECT_EQ(b.dlg().draw.stage.load(), StageReady);
-    EXPECT_EQ(b.dlg().draw.boardZoomActive, 0);
-    EXPECT_EQ(b.dlg().draw.currentPrizeName, "P1");
+    b.Click(Centre(b.draw().prizeSlotRects[0][0]));
+    ASSERT_EQ(b.draw().boardZoomActive, 1);
+    b.paint.PressSpace();
+    EXPECT_EQ(b.draw().stage.load(), StageReady);
+    EXPECT_EQ(b.draw().boardZoomActive, 0);
+    EXPECT_EQ(b.draw().currentPrizeName, "P1");
     // The reveal over, the winner flies into their own slot, not into the other photo's view.
-    b.dlg().draw.selectedPhoto = 1;
-    b.dlg().draw.zoomImage = std::make_unique<CImage>(SolidImage(10, 10, 0));
-    b.dlg().draw.animRect = { 300, 100, 1620, 980 };
-    b.dlg().draw.stage = StageReveal;
-    b.dlg().OnKeyDown(VK_SPACE, 1, 0);
+    b.draw().selectedPhoto = 1;
+    b.draw().zoomImage = std::make_unique<CImage>(SolidImage(10, 10, 0));
+    b.draw().animRect = { 300, 100, 1620, 980 };
+    b.draw().stage = StageReveal;
+    b.paint.PressSpace();
     for (int i = 0; i < 20; ++i)
         b.Frame();
-    EXPECT_EQ(b.dlg().draw.zoomImage, nullptr);
-    EXPECT_EQ(b.dlg().draw.animRect, b.dlg().draw.prizeSlotRects[1][0]);
-    EXPECT_EQ(b.dlg().draw.prizeWinners[1][0], 1);
+    EXPECT_EQ(b.draw().zoomImage, nullptr);
+    EXPECT_EQ(b.draw().animRect, b.draw().prizeSlotRects[1][0]);
+    EXPECT_EQ(b.draw().prizeWinners[1][0], 1);
 }

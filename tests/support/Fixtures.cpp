@@ -112,41 +112,17 @@ std::vector<uint8_t> PngBytes(const CImage& image)
     return bytes;
 }
 
-COLORREF ButtonCellColour(int column, int row) { return RGB(40 + 60 * column, 100 * row, 200); }
-
 CTestEvent::CTestEvent(const SkinSet& skins)
 {
     m_dir.MakeDir("skins");
-    CImage buttons;
-    buttons.Create(skins.buttons.cx, skins.buttons.cy, 32, CImage::createAlphaChannel);
-    const int cellW = skins.buttons.cx / 3, cellH = skins.buttons.cy / 2;
-    for (int y = 0; y < skins.buttons.cy; ++y)
-        for (int x = 0; x < skins.buttons.cx; ++x)
-            SetPixel(buttons, x, y,
-                ButtonCellColour(std::min(x / std::max(cellW, 1), 2), std::min(y / std::max(cellH, 1), 1)));
-    buttons.MarkDirty();
-    SavePng(buttons, m_dir.Path() + "skins/buttons.png");
-    SaveJpeg(
-        SolidImage(skins.back.cx, skins.back.cy, skins.backColour), m_dir.Path() + "skins/back.jpg", 100);
-    // A frame whose centre is fully transparent.
-    CImage frame = SolidAlphaImage(skins.frame.cx, skins.frame.cy, RGB(200, 160, 0), 255);
-    for (int y = 35; y < skins.frame.cy - 35; ++y)
-        for (int x = 35; x < skins.frame.cx - 35; ++x)
-            frame.GetPixelAddress(x, y)[3] = 0;
-    frame.MarkDirty();
-    SavePng(frame, m_dir.Path() + "skins/frame.png");
-    const bool bandAlpha = skins.bandAlpha < 255;
-    CImage band
-        = bandAlpha ? SolidAlphaImage(40, 4, skins.band, skins.bandAlpha) : SolidImage(40, 4, skins.band);
-    for (int y = 0; y < 4; ++y) {
-        SetPixel(band, 0, y, skins.bandLeft, skins.bandAlpha);
-        SetPixel(band, 38, y, skins.bandRight, skins.bandAlpha);
-    }
-    band.MarkDirty();
+    const Skins made = TestSkins(skins);
+    SavePng(made.m_imgButtons, m_dir.Path() + "skins/buttons.png");
+    SaveJpeg(made.m_imgBack, m_dir.Path() + "skins/back.jpg", 100);
+    SavePng(made.m_imgFrame, m_dir.Path() + "skins/frame.png");
     // Straight colours, as an image editor keeps them under any alpha.
-    WriteFileBytes(m_dir.Path() + "skins/textbk.png", EncodePng(band, 8));
-    SavePng(SolidImage(skins.unknown.cx, skins.unknown.cy, RGB(90, 0, 0)), m_dir.Path() + "skins/unkown.png");
-    SavePng(SolidAlphaImage(20, 20, skins.padColour, 255), m_dir.Path() + "skins/pad.png");
+    WriteFileBytes(m_dir.Path() + "skins/textbk.png", EncodePng(made.m_imgTextBk, 8));
+    SavePng(made.m_imgUnknown, m_dir.Path() + "skins/unkown.png");
+    SavePng(made.m_imgPad, m_dir.Path() + "skins/pad.png");
     SetExeDirForTesting(m_dir.Path());
 }
 
@@ -166,18 +142,4 @@ CLoadedDlg::CLoadedDlg(const CTestEvent&, int width, int height, RunOptions opti
     dlg->OnTimer(TimerStartup);
     if (dlg->draw.stage == StageLoad)
         dlg->Loader().LoadThumbnails();
-}
-
-CRect ColourBounds(const CCanvas& dc, const CRect& area, COLORREF colour)
-{
-    CRect found { area.right, area.bottom, area.left, area.top };
-    for (int y = std::max(area.top, 0); y < std::min(area.bottom, dc.Height()); ++y)
-        for (int x = std::max(area.left, 0); x < std::min(area.right, dc.Width()); ++x)
-            if (dc.GetPixel(x, y) == colour) {
-                found.left = std::min(found.left, x);
-                found.top = std::min(found.top, y);
-                found.right = std::max(found.right, x + 1);
-                found.bottom = std::max(found.bottom, y + 1);
-            }
-    return found;
 }

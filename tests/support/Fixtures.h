@@ -6,6 +6,7 @@
 #include "os/Files.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/PaintFixtures.h"
 
 #include <vector>
 
@@ -34,22 +35,6 @@ CImage PhotoLikeImage(int width, int height, unsigned seed = 1);
 std::vector<uint8_t> SolidJpeg(int width, int height, COLORREF colour, int orientation = 1);
 std::vector<uint8_t> PngBytes(const CImage& image);
 
-// Skin sizes and colours an event folder is made with.
-struct SkinSet {
-    CSize buttons { 600, 200 };
-    CSize frame { 100, 120 };
-    CSize unknown { 380, 285 };
-    CSize back { 64, 36 };
-    COLORREF backColour = RGB(128, 128, 128);
-    COLORREF padColour = RGB(0, 0, 128);
-    // textbk.png: its first pixel, the band, and its pixel (w - 2, 0).
-    COLORREF bandLeft = RGB(255, 0, 0), band = RGB(0, 255, 0), bandRight = RGB(0, 0, 255);
-    uint8_t bandAlpha = 255; // below 255 the band is written with an alpha channel
-};
-
-// The colour of cell (column, row) of the test button sheet.
-COLORREF ButtonCellColour(int column, int row);
-
 // An event folder standing beside the program: skins, and optionally settings and photos.
 class CTestEvent {
 public:
@@ -70,6 +55,3 @@ struct CLoadedDlg {
     CFakeHost host;
     std::unique_ptr<CVantorDlg> dlg;
 };
-
-// The bounding box of the pixels of one colour within an area: where a caption's plate landed.
-CRect ColourBounds(const CCanvas& dc, const CRect& area, COLORREF colour);
