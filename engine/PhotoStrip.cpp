@@ -176,12 +176,7 @@ void DrawState::DecelerateStep(CSize client, const EnlargePhoto& enlarge)
 {
     if (stripTotal <= 0)
         return;
-    SlowStep(stripOffset, stripSpeed, stripTotal);
-    if (!Standing(stripSpeed))
-        return;
-    if (stopTicks < StillTicks)
-        ++stopTicks;
-    else
+    if (SlowToStop(stripOffset, stripSpeed, stripTotal, stopTicks))
         MakeStop(client, selectedPhoto >= 0 && enlarge ? enlarge(selectedPhoto) : CImage());
 }
 

@@ -157,18 +157,11 @@ void DrawState::StepReels(TickReport& report)
         }
         if (!reel.slowing) {
             reel.offset = MoveOn(reel.offset, stripSpeed, reel.total);
-        } else if (!reel.stopped) {
-            SlowStep(reel.offset, reel.speed, reel.total);
-            if (Standing(reel.speed)) {
-                if (reel.stopTicks < StillTicks) {
-                    ++reel.stopTicks;
-                } else {
-                    reel.stopped = true;
-                    reel.winner = WalkReel(reel).marked;
-                    const int slot = i < emptySlots.size() ? emptySlots[i] : -1;
-                    report.stopped.push_back({ reel.winner, slot >= 0 ? currentPrize : -1, slot });
-                }
-            }
+        } else if (!reel.stopped && SlowToStop(reel.offset, reel.speed, reel.total, reel.stopTicks)) {
+            reel.stopped = true;
+            reel.winner = WalkReel(reel).marked;
+            const int slot = i < emptySlots.size() ? emptySlots[i] : -1;
+            report.stopped.push_back({ reel.winner, slot >= 0 ? currentPrize : -1, slot });
         }
         if (reel.winner >= 0)
             drawn.push_back(reel.winner);

@@ -14,3 +14,15 @@ int StandingOffset(int offset, double speed, int total)
         SlowStep(offset, speed, total);
     return offset;
 }
+
+bool SlowToStop(int& offset, double& speed, int total, int& stillTicks)
+{
+    SlowStep(offset, speed, total);
+    if (!Standing(speed))
+        return false;
+    if (stillTicks < StillTicks) {
+        ++stillTicks;
+        return false;
+    }
+    return true;
+}

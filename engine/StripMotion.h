@@ -23,5 +23,8 @@ inline void SlowStep(int& offset, double& speed, int total)
     offset = MoveOn(offset, speed, total);
     speed = Slowed(speed);
 }
+// One tick of a strip on its way to its stop: it slows, and once it stands it counts its ticks
+// standing still in `stillTicks`; true on the tick it stops.
+bool SlowToStop(int& offset, double& speed, int total, int& stillTicks);
 // Where a strip slowing from `speed` at `offset` comes to stand: its slowing ticks, taken.
 int StandingOffset(int offset, double speed, int total);

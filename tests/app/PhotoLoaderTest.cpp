@@ -1,5 +1,6 @@
 // The photo loader: the scan, the thumbnails made on their own thread or from the cache, the stop.
 #include "app/PhotoLoader.h"
+
 #include "assets/ThumbnailStore.h"
 #include "tests/support/Fixtures.h"
 

@@ -1,8 +1,9 @@
 // The event's sounds on disk: which files play, the volume kept for the event, and what stands in
 // a file's place.
+#include "assets/Sounds.h"
+
 #include "assets/ResultsRecord.h"
 #include "assets/Settings.h"
-#include "assets/Sounds.h"
 #include "tests/support/Fixtures.h"
 
 #include <fstream>

@@ -1,5 +1,6 @@
 // The caches of what is drawn: decoded thumbnails and captions, each within its budget.
 #include "render/Pictures.h"
+
 #include "render/Scene.h"
 #include "tests/support/PaintFixtures.h"
 
