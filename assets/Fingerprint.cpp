@@ -1,0 +1,49 @@
+// The event's fingerprint in its canonical form.
+#include "assets/Fingerprint.h"
+
+namespace {
+
+std::string Escaped(const CString& name)
+{
+    std::string out;
+    for (const char c : name) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string FingerprintText(const std::vector<CString>& participants, const DrawState& prizes)
+{
+    std::string text = "vantor draw rule " + std::to_string(DrawRuleVersion) + "\n";
+    text += "participants " + std::to_string(participants.size()) + "\n";
+    for (const CString& name : participants)
+        text += Escaped(name) + "\n";
+    text += "prizes " + std::to_string(prizes.prizeCount) + "\n";
+    for (int i = 0; i < prizes.prizeCount; ++i)
+        text += Escaped(prizes.prizeNames[i]) + "\t" + std::to_string(prizes.prizeSlots[i]) + "\t"
+            + std::to_string(prizes.prizePerPress[i]) + "\n";
+    text += std::string("repeat ") + (prizes.allowRepeat ? "1" : "0") + "\n";
+    return text;
+}
+
+CSha256::Digest Fingerprint(const std::vector<CString>& participants, const DrawState& prizes)
+{
+    return CSha256::Of(FingerprintText(participants, prizes));
+}

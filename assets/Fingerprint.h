@@ -1,0 +1,24 @@
+// The event's fingerprint: SHA-256 over what decides the draw, written in one canonical form that
+// is the same on every system, so that the staff can compare it before the evening and anyone can
+// recompute it afterwards. Photo contents are not part of it.
+#pragma once
+
+#include "engine/DrawState.h"
+#include "engine/Sha256.h"
+
+#include <string>
+#include <vector>
+
+// The version of the draw's rule: what the same seed and events replay to. Raised whenever the
+// draw would pick differently.
+constexpr int DrawRuleVersion = 1;
+
+// The canonical text the fingerprint is taken over, line by line, each ending in "\n":
+//   "vantor draw rule <version>"
+//   "participants <n>", then each participant's name in the draw's order
+//   "prizes <n>", then each prize as "<name>\t<winners>\t<per press>"
+//   "repeat <0|1>"
+// Names are UTF-8; a backslash, tab, carriage return or line feed in a name is written as "\\",
+// "\t", "\r" or "\n".
+std::string FingerprintText(const std::vector<CString>& participants, const DrawState& prizes);
+CSha256::Digest Fingerprint(const std::vector<CString>& participants, const DrawState& prizes);
