@@ -26,5 +26,11 @@ inline void SlowStep(int& offset, double& speed, int total)
 // One tick of a strip on its way to its stop: it slows, and once it stands it counts its ticks
 // standing still in `stillTicks`; true on the tick it stops.
 bool SlowToStop(int& offset, double& speed, int total, int& stillTicks);
+// The rows a strip slowing from `speed` moves before it stands, wherever it is.
+long long SlowingTravel(double speed);
+// Where a strip at `speed` is to be put so that, slowing from there, it stands with the cell of
+// `rank` (counted from the column's top, cells `cellHeight` high, `total` the column's height)
+// centred on the marker of a window `windowHeight` high.
+int LandingOffset(int rank, int cellHeight, int windowHeight, double speed, int total);
 // Where a strip slowing from `speed` at `offset` comes to stand: its slowing ticks, taken.
 int StandingOffset(int offset, double speed, int total);

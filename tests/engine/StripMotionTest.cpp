@@ -167,3 +167,25 @@ TEST(TheStop, TheWinnerForeseenAsTheStripSlowsIsTheOneUnderTheMarkerWhenItStands
                 EXPECT_EQ(std::count(foreseen.begin(), foreseen.end(), -1), 0);
             }
 }
+
+TEST(TheStop, AStripPutAtItsLandingOffsetStandsWithThatPersonUnderTheMarker)
+{
+    // Whatever the screen, the speed at the press and the person drawn, the strip put at the
+    // landing offset slows onto that person.
+    const CSize screens[] = { { 1280, 720 }, { 1920, 1080 }, { 3840, 2160 } };
+    for (const CSize screen : screens)
+        for (const double speed : { 100.0, 108.3, 150.0 })
+            for (int rank = 0; rank < 7; ++rank) {
+                SCOPED_TRACE(testing::Message()
+                    << screen.cx << " x " << screen.cy << ", speed " << speed << ", rank " << rank);
+                auto state = LoadedEvent({ 5 }, 7);
+                state->LayoutStrip(screen);
+                state->stripTotal = state->ComputeStripTotal();
+                int offset = LandingOffset(
+                    rank, state->StripCellHeight(), state->stripRect.Height(), speed, state->stripTotal);
+                double v = speed;
+                int still = 0;
+                while (!SlowToStop(offset, v, state->stripTotal, still)) { }
+                EXPECT_EQ(state->WalkStrip(offset, state->stripRect.Height()).marked, rank);
+            }
+}
