@@ -1,6 +1,8 @@
 // The event's fingerprint in its canonical form.
 #include "assets/Fingerprint.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string Escaped(const CString& name)
@@ -46,4 +48,19 @@ std::string FingerprintText(const std::vector<CString>& participants, const Draw
 CSha256::Digest Fingerprint(const std::vector<CString>& participants, const DrawState& prizes)
 {
     return CSha256::Of(FingerprintText(participants, prizes));
+}
+
+CSha256::Digest DrawSeed(const CSha256::Digest& fingerprint, const std::string& roomNumber)
+{
+    CSha256 hash;
+    hash.Add("vantor seed");
+    hash.Add(fingerprint.data(), fingerprint.size());
+    hash.Add(roomNumber);
+    return hash.Finish();
+}
+
+bool IsRoomNumber(const std::string& text)
+{
+    return text.size() >= 6
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }

@@ -22,3 +22,10 @@ constexpr int DrawRuleVersion = 1;
 // "\t", "\r" or "\n".
 std::string FingerprintText(const std::vector<CString>& participants, const DrawState& prizes);
 CSha256::Digest Fingerprint(const std::vector<CString>& participants, const DrawState& prizes);
+
+// The draw's seed from the fingerprint and the number a guest called out (its digits as typed):
+// SHA-256 of "vantor seed", the fingerprint's 32 bytes and the digits. Nobody can choose it, and
+// anyone can recompute it.
+CSha256::Digest DrawSeed(const CSha256::Digest& fingerprint, const std::string& roomNumber);
+// Whether a number from the room is one: six digits or more, and nothing else.
+bool IsRoomNumber(const std::string& text);

@@ -29,3 +29,20 @@ TEST(Fingerprint, TheCanonicalTextAndWhatChangesIt)
             CSha256::Hex(Fingerprint(people, renamed)), CSha256::Hex(Fingerprint(people, repeat)) })
         EXPECT_NE(other, base);
 }
+
+TEST(DrawSeed, FollowsFromTheFingerprintAndTheNumberAlone)
+{
+    const CSha256::Digest print = CSha256::Of("an event");
+    EXPECT_EQ(DrawSeed(print, "123456"), DrawSeed(print, "123456"));
+    EXPECT_NE(DrawSeed(print, "123456"), DrawSeed(print, "123457"));
+    EXPECT_NE(DrawSeed(print, "123456"), DrawSeed(CSha256::Of("another event"), "123456"));
+    CSha256 by;
+    by.Add("vantor seed");
+    by.Add(print.data(), print.size());
+    by.Add("123456");
+    EXPECT_EQ(DrawSeed(print, "123456"), by.Finish());
+    for (const char* number : { "123456", "0000001234567890" })
+        EXPECT_TRUE(IsRoomNumber(number)) << number;
+    for (const char* number : { "", "12345", "12345a", " 123456", "-123456" })
+        EXPECT_FALSE(IsRoomNumber(number)) << number;
+}
