@@ -3,6 +3,7 @@
 // photo) as arguments; they never paint, never ask the desktop and never touch a file.
 #pragma once
 
+#include "engine/DrawRandom.h"
 #include "engine/Sound.h"
 #include "engine/StripMotion.h"
 #include "gfx/Image.h"
@@ -236,6 +237,10 @@ struct DrawState {
     int stripTotal = 0; // [loader] pixels: the pool's column, one cell for each photo in it
     int stripOffset = 0; // [loader] pixels: the one strip's scroll position in its column
     double stripSpeed = StartSpeed; // pixels a tick
+    // The draw's own numbers: which place of the pool each strip comes to stand on, drawn as the
+    // stop is pressed. Nothing else takes from it (the fireworks have the thread's generator), so
+    // that the winners follow from its seed and the evening's events alone.
+    CDrawRandom drawRandom;
     std::array<Particle, MaxParticles> particles {}; // the fireworks
     CRect animRect; // where the enlarged photo shows now, on its way to its target
     CRect revealRect; // where the winner's photo ends its growth in the reveal
@@ -311,6 +316,9 @@ struct DrawState {
     void ReadyStep();
     void AccelerateStep();
     void FullSpeedStep();
+    // The stop pressed at full speed: the strips slow, the fireworks go up, and the one strip is put
+    // where it stands, slowing, on a place of the pool the draw's generator chose.
+    void PressStop(CSize client);
     // Slows the strip; on the 19th tick standing still, the stop, with the winner's enlarged photo.
     void DecelerateStep(CSize client, const EnlargePhoto& enlarge);
     // The stop's bookkeeping: the winner leaves the pool unless repeated wins are allowed, and the

@@ -138,17 +138,22 @@ void DrawState::StepReels(TickReport& report)
     for (size_t i = 0; i < reels.size(); ++i) {
         Reel& reel = reels[i];
         if (!reel.slowing && reelTicks > static_cast<int>(i) * StaggerTicks) {
-            // Its column now leaves out the winners to its left, and it takes a place in it chosen
-            // at random (unseen at full speed): each photo left is equally likely to stop under
-            // its marker, whoever stopped before.
+            // Its column now leaves out the winners to its left, and it is put (unseen at full
+            // speed) where, slowing, it stands on a place of that column the draw's generator
+            // chose: each photo left is equally likely to stop under its marker.
             reel.slowing = true;
             reel.taken = drawn;
             long long column = 0;
             for (int k = 0; k < thumbCount; ++k)
                 column += InPool(k) && std::find(drawn.begin(), drawn.end(), k) == drawn.end();
-            reel.total = static_cast<int>(std::min<long long>(column * reel.CellHeight(), INT_MAX));
-            reel.offset = reel.total > 0 ? static_cast<int>(RandomBelow(reel.total)) : 0;
+            const int h = reel.CellHeight();
+            column = h > 0 ? std::min<long long>(column, INT_MAX / h) : 0;
+            reel.total = static_cast<int>(column * h);
             reel.speed = stripSpeed;
+            reel.offset = reel.total > 0
+                ? LandingOffset(static_cast<int>(drawRandom.Below(static_cast<uint64_t>(column))), h,
+                    reel.rect.Height(), reel.speed, reel.total)
+                : 0;
             if (reel.total > 0) {
                 Reel standing = reel;
                 standing.offset = StandingOffset(reel.offset, reel.speed, reel.total);

@@ -17,6 +17,19 @@ void DrawState::StartStripAtRandom()
         stripOffset = static_cast<int>(RandomBelow(stripTotal));
 }
 
+void DrawState::PressStop(CSize client)
+{
+    stage = StageDecelerate;
+    LaunchFireworks(client);
+    // At a hundred rows a tick the jump is not seen. A press of several draws each strip's place as
+    // it begins to slow, left to right.
+    const int h = StripCellHeight();
+    if (reels.empty() && stripTotal > 0 && h > 0) {
+        const auto rank = static_cast<int>(drawRandom.Below(static_cast<uint64_t>(stripTotal / h)));
+        stripOffset = LandingOffset(rank, h, stripRect.Height(), stripSpeed, stripTotal);
+    }
+}
+
 void DrawState::PressSpace(CSize client, CSize placeholder)
 {
     switch (stage.load(std::memory_order_acquire)) {
@@ -41,8 +54,7 @@ void DrawState::PressSpace(CSize client, CSize placeholder)
             stage = StageAccelerate;
         break;
     case StageFullSpeed:
-        stage = StageDecelerate;
-        LaunchFireworks(client);
+        PressStop(client);
         break;
     case StageReveal:
         if (winnerViews.empty())
@@ -92,8 +104,7 @@ bool DrawState::ReleaseButton(CPoint point, CSize client)
         if (stripTotal > 0)
             stage = StageAccelerate;
     } else if (s == StageFullSpeed) {
-        stage = StageDecelerate;
-        LaunchFireworks(client);
+        PressStop(client);
     }
     return true;
 }

@@ -270,3 +270,29 @@ TEST(SeveralWinners, ADrawStartedWhileTheyFlyToTheirSlotsLeavesThemThereAndGoesO
     for (const DrawnWinner& won : first)
         EXPECT_EQ(state->prizeWinners[0][won.slot], won.photo);
 }
+
+TEST(SeededDraw, TheWinnersFollowFromTheSeedWhateverThePressTimingsAndTheFireworks)
+{
+    // A whole prize drawn one a press and three a press: the operator's holds at full speed and the
+    // fireworks' own generator differ between the runs; the winners and their slots do not. Another
+    // seed draws others.
+    const auto evening = [](int perPress, const char* seed, unsigned hand) {
+        auto state = Event(30, 12, perPress);
+        state->drawRandom = CDrawRandom(CSha256::Of(seed));
+        SeedRandom(hand);
+        std::mt19937 operatorsHand(hand);
+        std::uniform_int_distribution<int> hold(0, 90);
+        std::vector<std::pair<int, int>> won;
+        while (state->prizeWinners[0][11] < 0)
+            for (const DrawnWinner& w : Press(*state, hold(operatorsHand)))
+                won.emplace_back(w.photo, w.slot);
+        return won;
+    };
+    for (const int perPress : { 1, 3 }) {
+        const auto first = evening(perPress, "a", 1);
+        ASSERT_EQ(first.size(), 12U) << perPress;
+        EXPECT_EQ(evening(perPress, "a", 2), first) << perPress;
+        EXPECT_EQ(evening(perPress, "a", 3), first) << perPress;
+        EXPECT_NE(evening(perPress, "b", 1), first) << perPress;
+    }
+}
