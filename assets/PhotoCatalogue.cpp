@@ -41,17 +41,20 @@ bool IsOtherPictureName(const std::string& name)
 
 std::vector<FoundPhoto> ListPhotos(const CString& dir, size_t limit)
 {
-    std::vector<std::string> names;
+    // In the order of the names as shown, in UTF-8, and of the file names' bytes where those are
+    // alike: the same order on every system, whatever encoding the file system gave the names in,
+    // so that an evening drawn on one replays on another.
+    std::vector<std::pair<CString, std::string>> found;
     for (std::string& name : FolderEntries(dir))
         // Following links: a broken link or a link to a folder is no participant.
         if (IsPhotoName(name) && IsFile(dir + name))
-            names.push_back(std::move(name));
-    std::sort(names.begin(), names.end());
-    if (names.size() > limit)
-        names.resize(limit);
+            found.emplace_back(FileNameToUtf8(name.substr(0, name.rfind('.'))), std::move(name));
+    std::sort(found.begin(), found.end());
+    if (found.size() > limit)
+        found.resize(limit);
     std::vector<FoundPhoto> photos;
-    photos.reserve(names.size());
-    for (const std::string& name : names)
-        photos.push_back({ dir + name, FileNameToUtf8(name.substr(0, name.rfind('.'))) });
+    photos.reserve(found.size());
+    for (auto& [shown, name] : found)
+        photos.push_back({ dir + name, std::move(shown) });
     return photos;
 }

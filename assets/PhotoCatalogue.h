@@ -16,5 +16,5 @@ bool IsPhotoName(const std::string& name);
 // does not read: PNG, HEIC, WebP and the like.
 bool IsOtherPictureName(const std::string& name);
 // The participants in `dir` (with its trailing "/"): regular files (or links to them) with a
-// photo name, sorted by name, at most `limit`.
+// photo name, sorted by the name as shown (then by the file name's bytes), at most `limit`.
 std::vector<FoundPhoto> ListPhotos(const CString& dir, size_t limit);

@@ -35,3 +35,21 @@ TEST(ListPhotos, JpegNamesInAnyCaseAreParticipantsAndNothingElse)
     EXPECT_EQ(ListPhotos(dir.Path(), 2).size(), 2u);
     EXPECT_TRUE(ListPhotos(dir.Path() + "missing/", 100).empty());
 }
+
+TEST(ListPhotos, TheOrderIsThatOfTheNamesAsShownOnEverySystem)
+{
+    // The draw's order is part of what anyone replays: a name copied from an old Windows, in GBK,
+    // sorts where its UTF-8 twin does on Windows (张 before 王, though GBK puts 王 first).
+    CTempDir dir;
+#ifdef _WIN32
+    dir.Write("王芳.jpg", std::string("x"));
+#else
+    dir.Write(Utf8ToGbk("王芳") + ".jpg", std::string("x"));
+#endif
+    dir.Write("张伟.jpg", std::string("x"));
+    dir.Write("Zoe.jpg", std::string("x"));
+    std::vector<CString> names;
+    for (const FoundPhoto& photo : ListPhotos(dir.Path(), 100))
+        names.push_back(photo.name);
+    EXPECT_EQ(names, (std::vector<CString> { "Zoe", "张伟", "王芳" }));
+}
