@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include "assets/EventFolder.h"
+#include "assets/Fingerprint.h"
 #include "assets/ResultsRecord.h"
 #include "os/Messages.h"
 #include "os/Process.h"
@@ -38,6 +39,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             // A record may follow; a folder there is the event folder.
             if (i + 1 < argc && argv[i + 1][0] != '-' && !IsFolder(argv[i + 1]))
                 line.options.resumeFile = argv[++i];
+        } else if (arg == "--room") {
+            if (i + 1 >= argc || !IsRoomNumber(argv[i + 1]))
+                return fail(Tr("--room takes the number a guest called out: six digits or more"));
+            line.options.roomNumber = argv[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
             return fail(Tr("unknown option {0} (vantor --help lists the options)", { arg }));
         } else if (line.eventArgument.empty()) {
@@ -155,6 +160,8 @@ Options:
                      what looks wrong; exit 0 when the event will run, 1 when it cannot
   --resume [RECORD]  continue after an accident: put the winners of the newest record in results/
                      (or of RECORD) back on the board and go on with the next empty slot
+  --room NUMBER      the number a guest called out (six digits or more): the draw follows from it
+                     and the event's fingerprint alone, so that anyone can check it afterwards
   --no-cache         decode every photo: neither read nor write the thumbnail cache, which
                      otherwise keeps the thumbnails in {0}
                      so that a second start on the same folder decodes only what changed

@@ -8,6 +8,7 @@ void CVantorDlg::ComposeFrame()
 {
     const CSize client = ClientSize();
     ResumeIfDue();
+    SeedIfDue();
     const int s = draw.stage.load(std::memory_order_acquire);
     if (m_painter.PaintFrame(m_memDC, draw, s, client))
         m_host.Invalidate();

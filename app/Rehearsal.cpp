@@ -3,6 +3,7 @@
 #include "app/Rehearsal.h"
 
 #include "assets/EventFolder.h"
+#include "assets/Fingerprint.h"
 #include "assets/PhotoCatalogue.h"
 #include "assets/ResultsRecord.h"
 #include "assets/Settings.h"
@@ -395,6 +396,12 @@ int RunRehearsal(
                 "2026-12-31_193005.csv): --resume leaves them alone",
                 foreign.size(), { N(foreign.size()) }));
 
+    if (!participants.empty()) {
+        report.Line(Tr("Fingerprint: {0}", { CSha256::Hex(Fingerprint(participants, *board)) }));
+        report.Line(
+            Tr("  send it to the staff before the party: with the number a guest calls out it decides "
+               "every winner, and anyone can check afterwards that the draw followed from it"));
+    }
     report.Line(screen.measured
             ? Tr("Screen: {0} x {1}", { std::to_string(screen.size.cx), std::to_string(screen.size.cy) })
             : Tr("Screen: {0} x {1} (assumed: no display here)",

@@ -1,4 +1,5 @@
-// What the command line asks of a run: the folders it reads and writes, and whether it resumes.
+// What the command line asks of a run: the folders it reads and writes, whether it resumes, and the
+// number from the room.
 #pragma once
 
 #include "gfx/Types.h"
@@ -10,4 +11,5 @@ struct RunOptions {
     CString resumeFile; // that record; empty for the newest in results/
     CString cacheDir; // the thumbnail cache with its trailing "/"; empty for none
     CString soundsDir; // the default sounds' folder with its trailing "/"; empty for none
+    std::string roomNumber; // the number a guest called out, which the draw's seed comes from; empty for none
 };

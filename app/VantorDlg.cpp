@@ -1,6 +1,7 @@
 // The main window object: construction, start-up in its fixed order, timers, painting, the end.
 #include "app/VantorDlg.h"
 
+#include "assets/Fingerprint.h"
 #include "assets/Settings.h"
 #include "assets/Sounds.h"
 #include "engine/Random.h"
@@ -63,6 +64,7 @@ bool CVantorDlg::OnInitDialog()
         return true;
     }
     SeedRandom(EntropySeed());
+    draw.drawRandom = CDrawRandom(m_entropySeed = EntropyDigest());
     m_host.MoveWindow(0, 0, sx, sy);
     draw.boardZoomActive = 0;
     draw.prizeCount = 0;
@@ -170,6 +172,25 @@ void CVantorDlg::ResumeIfDue()
 {
     if (m_results.ResumeDue())
         m_results.Resume(ClientSize(), m_skins.PlaceholderSize());
+}
+
+void CVantorDlg::SeedIfDue()
+{
+    const int s = draw.stage.load(std::memory_order_acquire);
+    if (m_seeded || s == StageScan || s == StageLoad)
+        return;
+    m_seeded = true;
+    const CSha256::Digest fingerprint = Fingerprint(Participants(draw), draw);
+    Tell(Tr("the event's fingerprint: {0}", { CSha256::Hex(fingerprint) }));
+    if (m_options.roomNumber.empty()) {
+        Tell(Tr("no number from the room: the draw's seed comes from the system's entropy, {0}",
+            { CSha256::Hex(m_entropySeed) }));
+        return;
+    }
+    const CSha256::Digest seed = DrawSeed(fingerprint, m_options.roomNumber);
+    draw.drawRandom = CDrawRandom(seed);
+    Tell(Tr(
+        "the number from the room: {0}; the draw's seed: {1}", { m_options.roomNumber, CSha256::Hex(seed) }));
 }
 
 void CVantorDlg::OnOK() { }

@@ -85,6 +85,9 @@ private:
     // The earlier run's winners on the board, once the loader is done: every handler and tick that
     // may see the board asks here first, so that nothing is drawn from a board without them.
     void ResumeIfDue();
+    // The draw's seed once everyone is loaded: from the event's fingerprint and the number from the
+    // room when there is one; the system's entropy drawn at start-up stays otherwise.
+    void SeedIfDue();
 
     // The mute and volume keys: true when the key was one of them.
     bool PressSoundKey(unsigned key);
@@ -93,6 +96,8 @@ private:
     CSilentSound m_silence;
     CSoundHost* m_sound = &m_silence;
     bool m_soundSettingFailed = false; // said once on standard error
+    bool m_seeded = false;
+    CSha256::Digest m_entropySeed {};
     RunOptions m_options;
     std::time_t m_startTime;
     CResultsKeeper m_results { draw, m_options, m_startTime };

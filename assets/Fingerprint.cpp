@@ -31,6 +31,11 @@ std::string Escaped(const CString& name)
 
 } // namespace
 
+std::vector<CString> Participants(const DrawState& draw)
+{
+    return { draw.photoNames.begin(), draw.photoNames.begin() + draw.thumbCount };
+}
+
 std::string FingerprintText(const std::vector<CString>& participants, const DrawState& prizes)
 {
     std::string text = "vantor draw rule " + std::to_string(DrawRuleVersion) + "\n";

@@ -20,6 +20,8 @@ constexpr int DrawRuleVersion = 1;
 //   "repeat <0|1>"
 // Names are UTF-8; a backslash, tab, carriage return or line feed in a name is written as "\\",
 // "\t", "\r" or "\n".
+// Everyone who takes part, in the draw's order: each thumbnail's name as shown.
+std::vector<CString> Participants(const DrawState& draw);
 std::string FingerprintText(const std::vector<CString>& participants, const DrawState& prizes);
 CSha256::Digest Fingerprint(const std::vector<CString>& participants, const DrawState& prizes);
 

@@ -1,6 +1,8 @@
 // The draw's generator: SHA-256 over the seed and a block counter.
 #include "engine/DrawRandom.h"
 
+#include <random>
+
 uint64_t CDrawRandom::Next()
 {
     const uint64_t block = m_taken / 4;
@@ -37,4 +39,16 @@ void CDrawRandom::SkipTo(uint64_t taken)
     m_taken = taken - taken % 4;
     while (m_taken < taken)
         Next();
+}
+
+CSha256::Digest EntropyDigest()
+{
+    std::random_device entropy;
+    CSha256::Digest seed;
+    for (size_t i = 0; i < seed.size(); i += 4) {
+        const uint32_t word = entropy();
+        for (size_t b = 0; b < 4; ++b)
+            seed[i + b] = static_cast<uint8_t>(word >> (8 * b));
+    }
+    return seed;
 }

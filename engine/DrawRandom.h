@@ -28,3 +28,6 @@ private:
     CSha256::Digest m_block {};
     uint64_t m_taken = 0;
 };
+
+// A seed from the operating system's entropy, for an evening without a number from the room.
+CSha256::Digest EntropyDigest();

@@ -57,6 +57,26 @@ TEST(ParseCommandLine, OptionsAndTheEventFolder)
     }
 }
 
+TEST(CommandLine, TheNumberFromTheRoomIsSixDigitsOrMore)
+{
+    const struct {
+        std::vector<const char*> args;
+        std::string room; // empty: the line is refused
+    } cases[] = {
+        { { "--room", "123456" }, "123456" },
+        { { "--room", "007007007", "/events/party" }, "007007007" },
+        { { "--room", "12345" }, "" },
+        { { "--room", "12345a" }, "" },
+        { { "--room", "-123456" }, "" },
+        { { "--room" }, "" },
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.action, c.room.empty() ? CommandLine::Error : CommandLine::Run) << c.args.back();
+        EXPECT_EQ(line.options.roomNumber, c.room) << c.args.back();
+    }
+}
+
 TEST(EventFolder, ArgumentThenTheProgramsFolderThenTheCurrentDirectory)
 {
     CTempDir withPhotos, withSettings, bare, current;

@@ -1,6 +1,8 @@
 // The rehearsal over event folders with the mistakes organisers make.
 #include "app/Rehearsal.h"
 
+#include "assets/Fingerprint.h"
+#include "assets/Settings.h"
 #include "assets/Sounds.h"
 #include "tests/support/Fixtures.h"
 
@@ -216,4 +218,28 @@ TEST(Rehearsal, ReportsWhatTheDrawUsesAndWhatLooksWrong)
             EXPECT_EQ(outcome.text.find(text), std::string::npos) << c.what << ": \"" << text << "\" in\n"
                                                                   << outcome.text;
     }
+}
+
+TEST(Rehearsal, PrintsTheFingerprintOfWhoTakesPartAndWhatIsWon)
+{
+    // On a line of its own, over the participants that decode and the prize table; another photo of
+    // the same person changes nothing, another prize count does.
+    const auto fingerprintLine = [](const char* settings, uint8_t red) {
+        CTestEvent event;
+        event.WriteSettings(settings);
+        for (const char* name : { "王五.jpg", "张三.jpg", "李四.jpg" })
+            event.AddPhoto(name, SolidJpeg(40, 30, RGB(red, 0, 0)));
+        event.AddPhoto("cut.jpg", std::vector<uint8_t>(10, 0xFF));
+        const std::string text = Rehearse(event).text;
+        const size_t at = text.find("\nFingerprint: ");
+        return at == std::string::npos ? std::string()
+                                       : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    };
+    DrawState prizes;
+    SetPrizeTable(prizes, ParseSettings("奖项=特等奖:1;一等奖:2;\n每次抽取=一等奖:2;\n"));
+    const std::string expected
+        = "Fingerprint: " + CSha256::Hex(Fingerprint({ "张三", "李四", "王五" }, prizes));
+    EXPECT_EQ(fingerprintLine("奖项=特等奖:1;一等奖:2;\n每次抽取=一等奖:2;\n", 200), expected);
+    EXPECT_EQ(fingerprintLine("奖项=特等奖:1;一等奖:2;\n每次抽取=一等奖:2;\n", 20), expected);
+    EXPECT_NE(fingerprintLine("奖项=特等奖:1;一等奖:3;\n每次抽取=一等奖:2;\n", 200), expected);
 }

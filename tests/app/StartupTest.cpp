@@ -1,5 +1,6 @@
 // Start-up against a fake desktop: geometry, timers, the first background, and the handlers the
 // shell binds.
+#include "assets/Fingerprint.h"
 #include "tests/support/Fixtures.h"
 
 #include <chrono>
@@ -111,4 +112,26 @@ TEST(Startup, TheLoaderStartedAndEndedManyTimesNeverHangs)
         }
         dlg.reset(); // the end: it waits for the loader
     }
+}
+
+TEST(Startup, TheDrawIsSeededFromTheFingerprintAndTheNumberFromTheRoomOnceEveryoneIsLoaded)
+{
+    CTestEvent event;
+    event.WriteSettings("奖项=一等奖:2;\n");
+    for (const char* name : { "b.jpg", "a.jpg", "c.jpg" })
+        event.AddPhoto(name, SolidJpeg(40, 30, RGB(200, 0, 0)));
+    const auto firstNumber = [&](const std::string& room) {
+        RunOptions options;
+        options.roomNumber = room;
+        CLoadedDlg loaded(event, 1920, 1080, options);
+        loaded.dlg->ComposeFrame();
+        EXPECT_EQ(Participants(loaded.dlg->draw), (std::vector<CString> { "a", "b", "c" }));
+        return loaded.dlg->draw.drawRandom.Next();
+    };
+    DrawState prizes;
+    prizes.AddPrize("一等奖", 2);
+    const CSha256::Digest fingerprint = Fingerprint({ "a", "b", "c" }, prizes);
+    EXPECT_EQ(firstNumber("123456"), CDrawRandom(DrawSeed(fingerprint, "123456")).Next());
+    // Without a number, the system's entropy: no two evenings alike.
+    EXPECT_NE(firstNumber(""), firstNumber(""));
 }
