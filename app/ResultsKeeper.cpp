@@ -35,11 +35,25 @@ void CResultsKeeper::Open()
         if (!path.empty() && ReadRegularFile(path, LargestRecord, bytes)) {
             m_resumed = ParseResults(bytes);
             m_resumePending = true;
+            CString lastHash;
+            for (const ResultLine& line : m_resumed.lines) {
+                if (!line.chain)
+                    continue;
+                lastHash = line.chain->hash;
+                if (line.opening) {
+                    if (const auto seed = CSha256::FromHex(line.opening->seed))
+                        m_eveningSoFar = Evening { *seed, line.opening->room, 0, 0 };
+                }
+                if (m_eveningSoFar) {
+                    m_eveningSoFar->presses = std::max(m_eveningSoFar->presses, line.chain->press);
+                    m_eveningSoFar->drawn = std::max(m_eveningSoFar->drawn, line.chain->drawn);
+                }
+            }
             // Nothing is appended outside the event's results/: a record from elsewhere (a copy on a
             // stick, say) goes on in a new record here, with its lines.
             const CString at = RealPath(path.substr(0, path.rfind('/') + 1)), results = RealPath(folder);
             if (!at.empty() && at == results && m_resumed.utf8) {
-                m_record.Continue(path);
+                m_record.Continue(path, lastHash);
                 return;
             }
             if (m_resumed.utf8) {
@@ -71,8 +85,31 @@ void CResultsKeeper::Open()
 ResultLine CResultsKeeper::LineOf(const DrawnWinner& won, bool withdrawal) const
 {
     const CString& path = m_draw.thumbPaths[won.photo];
-    return { FormatTime(std::time(nullptr)), won.prize >= 0 ? m_draw.prizeNames[won.prize] : CString(),
-        won.slot + 1, m_draw.photoNames[won.photo], FileNameOf(path), withdrawal, PhotoIdentity(path) };
+    ResultLine line { FormatTime(std::time(nullptr)),
+        won.prize >= 0 ? m_draw.prizeNames[won.prize] : CString(), won.slot + 1, m_draw.photoNames[won.photo],
+        FileNameOf(path), withdrawal, PhotoIdentity(path) };
+    // A withdrawal draws nothing: it stands where the draw stands.
+    line.chain = withdrawal ? ResultLine::Chain { m_draw.stopPresses, m_draw.drawRandom.Taken(), {} }
+                            : ResultLine::Chain { won.press, won.drawn, {} };
+    return line;
+}
+
+void CResultsKeeper::BeginRun(const ResultLine::Opening& opening)
+{
+    ResultLine line;
+    line.time = FormatTime(std::time(nullptr));
+    line.opening = opening;
+    line.chain = ResultLine::Chain { m_draw.stopPresses, m_draw.drawRandom.Taken(), {} };
+    m_opening = std::move(line);
+}
+
+bool CResultsKeeper::Append(const ResultLine& line, CString& error)
+{
+    // The run's opening goes in with its first result, so that a run that draws nobody adds
+    // nothing to the record. A line the disk refuses is kept, in order, and goes in later.
+    if (m_opening)
+        m_record.Append(*std::exchange(m_opening, std::nullopt), error);
+    return m_record.Append(line, error);
 }
 
 void CResultsKeeper::Record(const DrawnWinner& won)
@@ -80,14 +117,14 @@ void CResultsKeeper::Record(const DrawnWinner& won)
     if (won.photo < 0)
         return;
     CString error;
-    ShowRecordState(m_record.Append(LineOf(won, false), error), error);
+    ShowRecordState(Append(LineOf(won, false), error), error);
 }
 
 void CResultsKeeper::Withdraw(const DrawnWinner& withdrawn)
 {
     const ResultLine line = LineOf(withdrawn, true);
     CString error;
-    ShowRecordState(m_record.Append(line, error), error);
+    ShowRecordState(Append(line, error), error);
     Tell(Tr("{0} withdrawn from \"{1}\" slot {2}; the slot is drawn again",
         { line.name, line.prize, std::to_string(line.slot) }));
 }

@@ -36,9 +36,22 @@ public:
 
     const CResultsRecord& File() const { return m_record; }
 
+    // Where the resumed record's evening stands: the seed its draw follows from, its stop presses
+    // and the numbers its draw has taken; none for a new record, or one written before it kept them.
+    struct Evening {
+        CSha256::Digest seed;
+        CString room;
+        uint64_t presses = 0, drawn = 0;
+    };
+    const std::optional<Evening>& EveningSoFar() const { return m_eveningSoFar; }
+    // This run's opening line, written before its first result: what its draw follows from, and
+    // where the draw stands now.
+    void BeginRun(const ResultLine::Opening& opening);
+
 private:
     void ShowRecordState(bool written, const CString& error);
     ResultLine LineOf(const DrawnWinner& won, bool withdrawal) const;
+    bool Append(const ResultLine& line, CString& error);
 
     DrawState& m_draw;
     const RunOptions& m_options;
@@ -51,4 +64,6 @@ private:
     CString m_resumeNotice;
     ParsedRecord m_resumed;
     CString m_resumeSource; // when its lines go into a new record: the file they came from
+    std::optional<Evening> m_eveningSoFar;
+    std::optional<ResultLine> m_opening; // this run's opening line, until its first result
 };

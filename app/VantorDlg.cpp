@@ -1,6 +1,7 @@
 // The main window object: construction, start-up in its fixed order, timers, painting, the end.
 #include "app/VantorDlg.h"
 
+#include "app/CommandLine.h"
 #include "assets/Fingerprint.h"
 #include "assets/Settings.h"
 #include "assets/Sounds.h"
@@ -182,15 +183,28 @@ void CVantorDlg::SeedIfDue()
     m_seeded = true;
     const CSha256::Digest fingerprint = Fingerprint(Participants(draw), draw);
     Tell(Tr("the event's fingerprint: {0}", { CSha256::Hex(fingerprint) }));
-    if (m_options.roomNumber.empty()) {
+    CSha256::Digest seed = m_entropySeed;
+    CString room = m_options.roomNumber;
+    if (const auto& evening = m_results.EveningSoFar()) {
+        // The evening is one sequence: a resumed run goes on with the record's seed where it stood.
+        seed = evening->seed;
+        room = evening->room;
+        draw.drawRandom = CDrawRandom(seed);
+        draw.drawRandom.SkipTo(evening->drawn);
+        draw.stopPresses = evening->presses;
+        Tell(Tr("the draw goes on from the record's seed {0}, after {1} numbers",
+            { CSha256::Hex(seed), std::to_string(evening->drawn) }));
+    } else if (!room.empty()) {
+        seed = DrawSeed(fingerprint, room);
+        draw.drawRandom = CDrawRandom(seed);
+        Tell(Tr("the number from the room: {0}; the draw's seed: {1}", { room, CSha256::Hex(seed) }));
+    } else {
         Tell(Tr("no number from the room: the draw's seed comes from the system's entropy, {0}",
-            { CSha256::Hex(m_entropySeed) }));
-        return;
+            { CSha256::Hex(seed) }));
     }
-    const CSha256::Digest seed = DrawSeed(fingerprint, m_options.roomNumber);
-    draw.drawRandom = CDrawRandom(seed);
-    Tell(Tr(
-        "the number from the room: {0}; the draw's seed: {1}", { m_options.roomNumber, CSha256::Hex(seed) }));
+    CString version = VersionText();
+    version.erase(version.find_last_not_of('\n') + 1);
+    m_results.BeginRun({ CSha256::Hex(fingerprint), room, CSha256::Hex(seed), version });
 }
 
 void CVantorDlg::OnOK() { }

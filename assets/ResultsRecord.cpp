@@ -2,6 +2,7 @@
 // line by line so that a damaged line costs only itself.
 #include "assets/ResultsRecord.h"
 
+#include "engine/Sha256.h"
 #include "gfx/Image.h"
 #include "os/Clock.h"
 #include "os/Files.h"
@@ -213,43 +214,55 @@ CString Trimmed(const CString& text)
 // Where each of a result's fields stands in a line: as the program writes them, or where the header
 // names them after a spreadsheet moved the columns.
 struct Columns {
-    // time, prize, slot, name, file, and the photo's identity, which older records lack
-    std::array<size_t, 6> at { 0, 1, 2, 3, 4, 5 };
+    // time, prize, slot, name, file, the photo's identity, which older records lack, the withdrawal's
+    // mark, and the chain: press, drawn, hash
+    std::array<size_t, 10> at { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
 
     bool Holds(size_t field) const { return std::find(at.begin(), at.end(), field) != at.end(); }
+    bool InChain(size_t field) const { return field == at[7] || field == at[8] || field == at[9]; }
     // The fields every result has.
     size_t Width() const { return *std::max_element(at.begin(), at.begin() + 5) + 1; }
 };
 
-constexpr const char* HeaderNames[6] = { "时间", "奖项", "名次", "姓名", "照片", "照片标识" };
+constexpr const char* HeaderNames[10]
+    = { "时间", "奖项", "名次", "姓名", "照片", "照片标识", "撤销", "轮次", "抽签序号", "校验" };
 
 // The header's columns, when the line is the header: each of the first five names once. Without
-// the identity's name (a record begun before it was kept, which this program may go on writing),
-// the identity stands where the program writes it, after the others.
+// the names after them (a record begun before they were kept, which this program may go on
+// writing), each stands where the program writes it, after the one before.
 std::optional<Columns> ReadHeader(const CsvRecord& r)
 {
     Columns columns;
-    for (size_t n = 0; n < 6; ++n) {
+    for (size_t n = 0; n < columns.at.size(); ++n) {
         size_t found = r.fields.size();
         for (size_t k = 0; k < r.fields.size(); ++k)
             if (Trimmed(r.fields[k]) == HeaderNames[n])
                 found = k;
         if (found == r.fields.size() && n < 5)
             return std::nullopt;
-        columns.at[n] = found == r.fields.size() ? columns.Width() : found;
+        columns.at[n] = found != r.fields.size() ? found : n == 5 ? columns.Width() : columns.at[n - 1] + 1;
     }
     return columns;
+}
+
+bool IsDigits(std::string_view text, size_t most)
+{
+    return !text.empty() && text.size() <= most
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsHash(const CString& text)
+{
+    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
 }
 
 bool IsPhotoIdentity(const CString& text)
 {
     const size_t at = text.find('@');
-    const auto digits = [](std::string_view part) {
-        return !part.empty() && part.size() <= 20
-            && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    return at != CString::npos && digits(std::string_view(text).substr(0, at))
-        && digits(std::string_view(text).substr(at + 1));
+    return at != CString::npos && IsDigits(std::string_view(text).substr(0, at), 20)
+        && IsDigits(std::string_view(text).substr(at + 1), 20);
 }
 
 // A slot as written, or as a spreadsheet writes the number back: "1", " 1", "1.0"; empty for none.
@@ -269,11 +282,49 @@ std::optional<int> ReadSlot(const CString& field)
     return std::stoi(text);
 }
 
+// A line's place in the chain, when its fields hold one; `damaged` when they hold part of one.
+std::optional<ResultLine::Chain> ReadChain(const CsvRecord& r, const Columns& columns, bool& damaged)
+{
+    const auto value = [&](size_t n) {
+        return columns.at[n] < r.fields.size() ? Trimmed(r.fields[columns.at[n]]) : CString();
+    };
+    const CString press = value(7), drawn = value(8), hash = value(9);
+    damaged = false;
+    if (press.empty() && drawn.empty() && hash.empty())
+        return std::nullopt;
+    if (!IsDigits(press, 19) || !IsDigits(drawn, 19) || !IsHash(hash)) {
+        damaged = true;
+        return std::nullopt;
+    }
+    return ResultLine::Chain { std::stoull(press), std::stoull(drawn), hash };
+}
+
+// A run's opening line: its mark where a result has its prize, the fingerprint and the seed in
+// hex, and its place in the chain.
+std::optional<ResultLine> ToOpening(const CsvRecord& r, const Columns& columns)
+{
+    const auto value = [&](size_t n) {
+        return columns.at[n] < r.fields.size() ? Trimmed(r.fields[columns.at[n]]) : CString();
+    };
+    bool damaged = false;
+    std::optional<ResultLine::Chain> chain = ReadChain(r, columns, damaged);
+    if (value(1) != OpeningMark || !IsHash(value(3)) || !IsHash(value(5)) || !chain)
+        return std::nullopt;
+    const CString room = value(4);
+    ResultLine line;
+    line.time = value(0);
+    line.opening = ResultLine::Opening { value(3), room == "无" ? CString() : room, value(5), value(6) };
+    line.chain = std::move(chain);
+    return line;
+}
+
 // What a line is: a result, or why not. A spreadsheet writes every row as wide as the widest, so
-// empty fields past the result's are no fields; a field past them is the withdrawal's mark or
-// damage.
+// empty fields past the result's are no fields; a field past them is the withdrawal's mark, the
+// chain, or damage.
 std::optional<ResultLine> ToResult(const CsvRecord& r, const Columns& columns, CString& why)
 {
+    if (std::optional<ResultLine> opening = ToOpening(r, columns))
+        return opening;
     size_t width = r.fields.size();
     while (width > columns.Width() && Trimmed(r.fields[width - 1]).empty())
         --width;
@@ -281,12 +332,15 @@ std::optional<ResultLine> ToResult(const CsvRecord& r, const Columns& columns, C
     CString identity;
     for (size_t k = 0; k < width; ++k) {
         const CString value = Trimmed(r.fields[k]);
+        if (columns.InChain(k))
+            continue;
         if (k == columns.at[5] && IsPhotoIdentity(value))
             identity = value;
-        else if (!columns.Holds(k) || k == columns.at[5]) {
+        else if (!columns.Holds(k) || k == columns.at[5] || k == columns.at[6]) {
             // A withdrawal's mark may stand in the identity's place: older records put it there.
+            const bool mayBeEmpty = k == columns.at[5] || k == columns.at[6];
             withdrawn = withdrawn || value == WithdrawnMark;
-            extra = extra || (value != WithdrawnMark && !(k == columns.at[5] && value.empty()));
+            extra = extra || (value != WithdrawnMark && !(mayBeEmpty && value.empty()));
         }
     }
     if (width < columns.Width() || extra) {
@@ -299,6 +353,12 @@ std::optional<ResultLine> ToResult(const CsvRecord& r, const Columns& columns, C
         why = "not a result (its place is not a number, or it names no photo)";
         return std::nullopt;
     }
+    bool damagedChain = false;
+    std::optional<ResultLine::Chain> chain = ReadChain(r, columns, damagedChain);
+    if (damagedChain) {
+        why = "its press, number or hash is not one the program writes";
+        return std::nullopt;
+    }
     ResultLine line;
     line.time = field(0);
     line.prize = UnguardText(field(1));
@@ -307,6 +367,7 @@ std::optional<ResultLine> ToResult(const CsvRecord& r, const Columns& columns, C
     line.file = UnescapeFileName(UnguardText(field(4)));
     line.withdrawn = withdrawn;
     line.photoId = identity;
+    line.chain = std::move(chain);
     return line;
 }
 
@@ -345,7 +406,13 @@ bool IsRecordFileName(const CString& name)
             && std::all_of(rest.begin() + 1, rest.end(), digit));
 }
 
-std::string RecordHeader() { return std::string(Bom) + "时间,奖项,名次,姓名,照片,照片标识\r\n"; }
+std::string RecordHeader()
+{
+    std::string header = Bom;
+    for (const char* name : HeaderNames)
+        header += CString(header.size() > 3 ? "," : "") + name;
+    return header + "\r\n";
+}
 
 CString PhotoIdentity(const CString& path)
 {
@@ -357,11 +424,50 @@ CString PhotoIdentity(const CString& path)
 
 std::string FormatResultLine(const ResultLine& line)
 {
+    std::string chain;
+    if (line.chain)
+        chain = "," + std::to_string(line.chain->press) + "," + std::to_string(line.chain->drawn) + ","
+            + Quoted(line.chain->hash);
+    if (const auto& opening = line.opening)
+        return Quoted(line.time) + "," + Quoted(OpeningMark) + ",," + Quoted(opening->fingerprint) + ","
+            + Quoted(opening->room.empty() ? CString("无") : opening->room) + "," + Quoted(opening->seed)
+            + "," + Quoted(GuardText(opening->version)) + chain + "\r\n";
+    if (line.chain)
+        return Quoted(line.time) + "," + Quoted(GuardText(line.prize)) + ","
+            + (line.slot > 0 ? std::to_string(line.slot) : "") + "," + Quoted(GuardText(line.name)) + ","
+            + Quoted(GuardText(EscapeFileName(line.file))) + "," + Quoted(line.photoId) + ","
+            + (line.withdrawn ? Quoted(WithdrawnMark) : "") + chain + "\r\n";
     return Quoted(line.time) + "," + Quoted(GuardText(line.prize)) + ","
         + (line.slot > 0 ? std::to_string(line.slot) : "") + "," + Quoted(GuardText(line.name)) + ","
         + Quoted(GuardText(EscapeFileName(line.file)))
         + (line.withdrawn || !line.photoId.empty() ? "," + Quoted(line.photoId) : "")
         + (line.withdrawn ? "," + Quoted(WithdrawnMark) : "") + "\r\n";
+}
+
+CString LineHash(const CString& previous, const ResultLine& line)
+{
+    std::vector<CString> fields;
+    const uint64_t press = line.chain ? line.chain->press : 0, drawn = line.chain ? line.chain->drawn : 0;
+    if (const auto& opening = line.opening)
+        fields
+            = { "opening", line.time, opening->fingerprint, opening->room, opening->seed, opening->version };
+    else
+        fields = { line.time, line.prize, std::to_string(line.slot), line.name, line.file, line.photoId,
+            line.withdrawn ? "1" : "0" };
+    fields.push_back(std::to_string(press));
+    fields.push_back(std::to_string(drawn));
+    std::string text = previous + "\n";
+    for (size_t n = 0; n < fields.size(); ++n) {
+        if (n > 0)
+            text += '\t';
+        for (const char c : fields[n])
+            text += c == '\\' ? "\\\\"
+                : c == '\t'   ? "\\t"
+                : c == '\r'   ? "\\r"
+                : c == '\n'   ? "\\n"
+                              : std::string(1, c);
+    }
+    return CSha256::Hex(CSha256::Of(text));
 }
 
 ParsedRecord ParseResults(const std::string& bytes)
@@ -481,15 +587,20 @@ void CResultsRecord::Start(const CString& path, std::vector<ResultLine> carried)
     m_continue = false;
     m_pending.assign(carried.begin(), carried.end());
     m_written.clear();
+    m_lastHash.clear();
+    for (const ResultLine& line : carried)
+        if (line.chain)
+            m_lastHash = line.chain->hash;
 }
 
-void CResultsRecord::Continue(const CString& path)
+void CResultsRecord::Continue(const CString& path, const CString& lastHash)
 {
     Close(true);
     m_base = m_path = path;
     m_continue = true;
     m_pending.clear();
     m_written.clear();
+    m_lastHash = lastHash;
 }
 
 void CResultsRecord::FollowReplacement()
@@ -601,6 +712,10 @@ bool CResultsRecord::Open(CString& error)
 bool CResultsRecord::Append(const ResultLine& line, CString& error)
 {
     m_pending.push_back(line);
+    if (ResultLine::Chain* chain = m_pending.back().chain ? &*m_pending.back().chain : nullptr) {
+        chain->hash = LineHash(m_lastHash, m_pending.back());
+        m_lastHash = chain->hash;
+    }
     return Flush(error);
 }
 
@@ -668,6 +783,8 @@ RecordMatch MatchRecord(
     for (size_t n = 0; n < record.lines.size(); ++n) {
         const ResultLine& line = record.lines[n];
         const int at = record.lineNumbers[n];
+        if (line.opening)
+            continue;
         int photo = -1;
         if (const auto exact = byFile.find(line.file); exact != byFile.end())
             photo = exact->second;

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,35 @@ struct ResultLine {
     // The photo file as it was when drawn (PhotoIdentity), which finds it again after a rename;
     // empty in records written before it was kept.
     CString photoId {};
+    // A run's opening line instead of a result (prize, slot, name and file are then empty): what
+    // the run's draw follows from.
+    struct Opening {
+        CString fingerprint; // the event's, in hex
+        CString room; // the number from the room; empty for none
+        CString seed; // the draw's, in hex
+        CString version; // the program's
+        friend bool operator==(const Opening&, const Opening&) = default;
+    };
+    std::optional<Opening> opening {};
+    // The line's place in the evening's chain; none in lines written before the chain was kept.
+    struct Chain {
+        uint64_t press = 0; // the press it was drawn in, counted over the evening
+        uint64_t drawn = 0; // the numbers the draw's generator had given once it was drawn
+        CString hash; // over its fields and the line before's hash (LineHash), in hex
+        friend bool operator==(const Chain&, const Chain&) = default;
+    };
+    std::optional<Chain> chain {};
     friend bool operator==(const ResultLine&, const ResultLine&) = default;
 };
+
+// The second field of a run's opening line.
+constexpr const char* OpeningMark = "抽奖开始";
+// The hash of `line` (its chain's hash aside) after a line whose hash was `previous` ("" before
+// the first): SHA-256 in hex of `previous`, a line feed, and the line's fields joined by tabs, as
+//   a result:  time, prize, slot, name, file, photo identity, 1 or 0 (withdrawn), press, drawn
+//   an opening: "opening", time, fingerprint, number from the room, seed, version, press, drawn
+// with "\\", "\t", "\r" and "\n" for those characters in a field.
+CString LineHash(const CString& previous, const ResultLine& line);
 
 // What tells a photo file from others whatever its name: its size and the time its content last
 // changed, which a rename keeps ("2381734@1734567890123456789"); empty when it cannot be read.
@@ -107,9 +135,11 @@ public:
     // (an earlier record's, read back) go in before it.
     void Start(const CString& path, std::vector<ResultLine> carried = {});
     // An existing record, continued on a line of its own after whatever it ends with.
-    void Continue(const CString& path);
+    // `lastHash` is its last line's in the chain ("" for none), which this run's lines follow.
+    void Continue(const CString& path, const CString& lastHash = {});
     const CString& Path() const { return m_path; }
-    // Keeps the line and writes every line kept so far, each whole and synced, in order; false,
+    // Keeps the line (hashed after the line before, when it has a place in the chain) and writes
+    // every line kept so far, each whole and synced, in order; false,
     // with the reason, while any is not on the disk. A line that could not be written leaves no
     // trace in the file and goes in with the next call that succeeds.
     bool Append(const ResultLine& line, CString& error);
@@ -137,4 +167,5 @@ private:
     std::deque<ResultLine> m_pending;
     std::vector<ResultLine> m_written; // every line this run has put into the file, in order
     CString m_note;
+    CString m_lastHash; // the chain's last hash so far
 };

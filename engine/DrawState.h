@@ -141,6 +141,8 @@ struct DrawnWinner {
     int photo = -1;
     int prize = -1; // -1: drawn after every slot was filled
     int slot = -1; // 0-based; -1 for none
+    uint64_t press = 0; // the stop press it was drawn at, counted over the evening
+    uint64_t drawn = 0; // the numbers the draw's generator had given once it was drawn
     friend bool operator==(const DrawnWinner&, const DrawnWinner&) = default;
 };
 
@@ -162,6 +164,7 @@ struct Reel {
     bool slowing = false;
     bool stopped = false;
     int winner = -1; // known once it slows: where it will stand still is then fixed
+    uint64_t drawn = 0; // the draw's numbers given once its place was drawn
     int CellWidth() const { return rect.Width(); }
     int CellHeight() const { return rect.Width() * 3 / 4; }
 };
@@ -241,6 +244,8 @@ struct DrawState {
     // stop is pressed. Nothing else takes from it (the fireworks have the thread's generator), so
     // that the winners follow from its seed and the evening's events alone.
     CDrawRandom drawRandom;
+    uint64_t stopPresses = 0; // stop presses over the evening, an earlier run's included
+    uint64_t stripDrawn = 0; // the draw's numbers given once the one strip's place was drawn
     std::array<Particle, MaxParticles> particles {}; // the fireworks
     CRect animRect; // where the enlarged photo shows now, on its way to its target
     CRect revealRect; // where the winner's photo ends its growth in the reveal

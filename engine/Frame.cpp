@@ -77,7 +77,8 @@ TickReport DrawState::StepStage(
         DecelerateStep(client, enlarge);
         if (stage == StageReveal && selectedPhoto >= 0) {
             const int slot = WinnerSlot();
-            report.stopped.push_back({ selectedPhoto, slot >= 0 ? currentPrize : -1, slot });
+            report.stopped.push_back(
+                { selectedPhoto, slot >= 0 ? currentPrize : -1, slot, stopPresses, stripDrawn });
         }
         break;
     case StageReveal:

@@ -154,6 +154,7 @@ void DrawState::StepReels(TickReport& report)
                 ? LandingOffset(static_cast<int>(drawRandom.Below(static_cast<uint64_t>(column))), h,
                     reel.rect.Height(), reel.speed, reel.total)
                 : 0;
+            reel.drawn = drawRandom.Taken();
             if (reel.total > 0) {
                 Reel standing = reel;
                 standing.offset = StandingOffset(reel.offset, reel.speed, reel.total);
@@ -166,7 +167,8 @@ void DrawState::StepReels(TickReport& report)
             reel.stopped = true;
             reel.winner = WalkReel(reel).marked;
             const int slot = i < emptySlots.size() ? emptySlots[i] : -1;
-            report.stopped.push_back({ reel.winner, slot >= 0 ? currentPrize : -1, slot });
+            report.stopped.push_back(
+                { reel.winner, slot >= 0 ? currentPrize : -1, slot, stopPresses, reel.drawn });
         }
         if (reel.winner >= 0)
             drawn.push_back(reel.winner);

@@ -113,3 +113,23 @@ std::string CSha256::Hex(const Digest& digest)
     }
     return hex;
 }
+
+std::optional<CSha256::Digest> CSha256::FromHex(std::string_view hex)
+{
+    const auto nibble = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0'
+            : c >= 'a' && c <= 'f'  ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'  ? c - 'A' + 10
+                                    : -1;
+    };
+    if (hex.size() != 64)
+        return std::nullopt;
+    Digest digest;
+    for (size_t i = 0; i < digest.size(); ++i) {
+        const int high = nibble(hex[2 * i]), low = nibble(hex[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        digest[i] = static_cast<uint8_t>(high * 16 + low);
+    }
+    return digest;
+}

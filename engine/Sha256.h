@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ public:
     static Digest Of(std::string_view bytes);
     // Lowercase hexadecimal, two digits a byte.
     static std::string Hex(const Digest& digest);
+    // The digest of 64 hexadecimal digits, in either case; none for anything else.
+    static std::optional<Digest> FromHex(std::string_view hex);
 
 private:
     void Block(const uint8_t* block);

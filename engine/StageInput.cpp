@@ -20,6 +20,7 @@ void DrawState::StartStripAtRandom()
 void DrawState::PressStop(CSize client)
 {
     stage = StageDecelerate;
+    ++stopPresses;
     LaunchFireworks(client);
     // At a hundred rows a tick the jump is not seen. A press of several draws each strip's place as
     // it begins to slow, left to right.
@@ -27,6 +28,7 @@ void DrawState::PressStop(CSize client)
     if (reels.empty() && stripTotal > 0 && h > 0) {
         const auto rank = static_cast<int>(drawRandom.Below(static_cast<uint64_t>(stripTotal / h)));
         stripOffset = LandingOffset(rank, h, stripRect.Height(), stripSpeed, stripTotal);
+        stripDrawn = drawRandom.Taken();
     }
 }
 

@@ -17,7 +17,18 @@ std::string FileText(const CString& path)
     return std::string(bytes.begin(), bytes.end());
 }
 
-ParsedRecord ReadRecord(const CString& path) { return ParseResults(FileText(path)); }
+// The results a record holds: its runs' opening lines left out.
+ParsedRecord Results(ParsedRecord record)
+{
+    for (size_t n = record.lines.size(); n-- > 0;)
+        if (record.lines[n].opening) {
+            record.lines.erase(record.lines.begin() + static_cast<std::ptrdiff_t>(n));
+            record.lineNumbers.erase(record.lineNumbers.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+    return record;
+}
+
+ParsedRecord ReadRecord(const CString& path) { return Results(ParseResults(FileText(path))); }
 
 bool Exists(const CString& path) { return PathExists(path); }
 
@@ -172,7 +183,7 @@ TEST(ResumeRecord, PutsTheWinnersBackAndContinuesTheRecord)
     // Every line stays, the cut one too; the new winner follows on a line of its own.
     const std::string text = FileText(path);
     EXPECT_EQ(text.substr(0, recorded.size() + 25), recorded + cut.substr(0, 25));
-    const ParsedRecord record = ParseResults(text);
+    const ParsedRecord record = Results(ParseResults(text));
     ASSERT_EQ(record.lines.size(), 5u);
     EXPECT_EQ(record.lines.back().prize, "Second");
     EXPECT_EQ(record.lines.back().slot, 1);
@@ -392,7 +403,7 @@ TEST(ResumeRecord, ARecordASpreadsheetSavedAgainGoesOnInANewRecordOfThisRun)
     ASSERT_EQ(dlg.draw.stage.load(), StageReveal);
     EXPECT_EQ(FileText(saved), gbk);
     ASSERT_NE(dlg.Record().Path(), saved);
-    const ParsedRecord record = ParseResults(FileText(dlg.Record().Path()));
+    const ParsedRecord record = ReadRecord(dlg.Record().Path());
     ASSERT_EQ(record.lines.size(), 3u);
     EXPECT_EQ(record.lines[0].name, "王小明");
     EXPECT_EQ(record.lines[1].name, "李 雷");
@@ -417,7 +428,7 @@ TEST(ResumeRecord, ARecordFromOutsideTheEventGoesOnInANewRecordHere)
     EXPECT_EQ(dlg.Record().Path().rfind(e.Results(), 0), 0u) << dlg.Record().Path();
     DrawToTheStop(dlg);
     EXPECT_EQ(FileText(elsewhere.Path() + "copy.csv"), copy);
-    const ParsedRecord record = ParseResults(FileText(dlg.Record().Path()));
+    const ParsedRecord record = ReadRecord(dlg.Record().Path());
     ASSERT_EQ(record.lines.size(), 2u);
     EXPECT_EQ(record.lines[0].name, "王小明");
 }
@@ -503,4 +514,61 @@ TEST(ResultsRecord, LinesTheDiskNeverTookAreGivenOnStandardErrorAtTheEnd)
     said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("these winners are not in it"), std::string::npos) << said;
     EXPECT_NE(said.find(",\"Grand\",1,\""), std::string::npos) << said;
+}
+
+TEST(ResumeRecord, AnEveningWithANumberFromTheRoomIsOneChainedSequenceAcrossACrash)
+{
+    // Three winners drawn in one run, and the same evening drawn as one winner, a crash and a
+    // resumed run of two: the same winners, and a record whose every line is chained to the one
+    // before, each run opening with what its draw follows from.
+    const auto names = [](const ParsedRecord& record) {
+        std::vector<CString> won;
+        for (const ResultLine& line : Results(record).lines)
+            won.push_back(line.name);
+        return won;
+    };
+    RunOptions room;
+    room.roomNumber = "20261231";
+    const auto draws = [](CVantorDlg& dlg, int n) {
+        for (int i = 0; i < n; ++i) {
+            DrawToTheStop(dlg);
+            BackToTheBoard(dlg);
+        }
+    };
+    Evening whole;
+    {
+        CLoadedDlg loaded(whole.event, 640, 480, room);
+        loaded.dlg->OnTimer(TimerFrame);
+        draws(*loaded.dlg, 3);
+    }
+    const ParsedRecord once = ParseResults(FileText(NewestRecord(whole.Results())));
+    ASSERT_EQ(names(once).size(), 3U);
+
+    Evening crashed;
+    {
+        CLoadedDlg loaded(crashed.event, 640, 480, room);
+        loaded.dlg->OnTimer(TimerFrame);
+        draws(*loaded.dlg, 1);
+    }
+    RunOptions resume;
+    resume.resume = true;
+    {
+        CLoadedDlg loaded(crashed.event, 640, 480, resume);
+        loaded.dlg->OnTimer(TimerFrame);
+        draws(*loaded.dlg, 2);
+    }
+    const ParsedRecord twice = ParseResults(FileText(NewestRecord(crashed.Results())));
+    EXPECT_EQ(names(twice), names(once));
+    ASSERT_EQ(twice.lines.size(), 5U);
+    ASSERT_TRUE(twice.lines[0].opening && twice.lines[2].opening);
+    EXPECT_EQ(twice.lines[0].opening->room, "20261231");
+    EXPECT_EQ(twice.lines[2].opening->seed, twice.lines[0].opening->seed);
+    EXPECT_EQ(twice.lines[2].opening->fingerprint, once.lines[0].opening->fingerprint);
+    EXPECT_EQ(twice.lines[2].chain->drawn, twice.lines[1].chain->drawn);
+    CString previous;
+    for (const ResultLine& line : twice.lines) {
+        ASSERT_TRUE(line.chain);
+        EXPECT_EQ(line.chain->hash, LineHash(previous, line)) << line.name;
+        previous = line.chain->hash;
+    }
 }

@@ -121,6 +121,65 @@ TEST(ResultsRecord, AWholeEveningWrittenAndReadBack)
     EXPECT_EQ(read.lineNumbers, (std::vector<int> { 2, 3, 4, 5, 6, 7 }));
 }
 
+TEST(ResultsRecord, EachLineOfARunIsChainedToTheOneBeforeAndReadsBackWithItsChain)
+{
+    // A run opens with the line its draw follows from; every line after it carries its press, the
+    // draw's numbers so far and a hash over its fields and the line before's. A record continued
+    // goes on from its last hash.
+    CTempDir dir;
+    const CString path = dir.Path() + "r.csv";
+    const CString fingerprint(64, 'a'), seed(64, 'b');
+    std::vector<ResultLine> lines;
+    ResultLine opening;
+    opening.time = "2026-12-31 19:30:00";
+    opening.opening = ResultLine::Opening { fingerprint, "20261231", seed, "vantor 1.0" };
+    opening.chain = ResultLine::Chain { 0, 0, "" };
+    lines.push_back(opening);
+    for (size_t i = 0; i < Evening.size(); ++i) {
+        lines.push_back(Evening[i]);
+        lines.back().chain = ResultLine::Chain { i + 1, 2 * i + 1, "" };
+    }
+    lines.back().withdrawn = true;
+    CString error;
+    CResultsRecord record;
+    record.Start(path);
+    for (size_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(record.Append(lines[i], error)) << error;
+    const ParsedRecord first = ParseResults(FileText(path));
+    ASSERT_EQ(first.lines.size(), 3U);
+    CResultsRecord continued;
+    continued.Continue(path, first.lines.back().chain->hash);
+    for (size_t i = 3; i < lines.size(); ++i)
+        ASSERT_TRUE(continued.Append(lines[i], error)) << error;
+
+    const std::string text = FileText(path);
+    EXPECT_NE(text.find(",\"抽奖开始\",,\"" + fingerprint + "\",\"20261231\",\"" + seed
+                  + "\",\"vantor 1.0\",0,0,\""),
+        std::string::npos)
+        << text;
+    const ParsedRecord read = ParseResults(text);
+    EXPECT_TRUE(read.faults.empty());
+    ASSERT_EQ(read.lines.size(), lines.size());
+    CString previous;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        ResultLine expected = lines[i];
+        expected.chain->hash = LineHash(previous, lines[i]);
+        EXPECT_EQ(read.lines[i], expected);
+        previous = expected.chain->hash;
+    }
+    // Whatever changes in a line changes its hash.
+    ResultLine edited = read.lines[2];
+    edited.name = "Smith";
+    EXPECT_NE(LineHash(read.lines[1].chain->hash, edited), read.lines[2].chain->hash);
+    EXPECT_NE(LineHash(read.lines[0].chain->hash, read.lines[2]), read.lines[2].chain->hash);
+    // A chain field that is not one the program writes makes the line damaged, not a result.
+    const ParsedRecord damaged
+        = ParseResults(RecordHeader() + "2026-12-31 19:30:05,\"A\",1,\"a\",\"a.jpg\",,,1,x,\"ff\"\r\n");
+    EXPECT_TRUE(damaged.lines.empty());
+    EXPECT_EQ(damaged.faults.size(), 1U);
+}
+
 TEST(ResultsRecord, TextsASpreadsheetWouldEvaluateAreWrittenAsTextAndReadBackAsTheyWere)
 {
     const struct {
@@ -493,7 +552,7 @@ TEST(Spreadsheet, SavesARecordWithAWithdrawalThatReadsBackWhole)
         ASSERT_TRUE(record.Append(line, error));
     const std::string saved = ThroughTheSpreadsheet(dir, "44,34,76,1");
     ASSERT_FALSE(saved.empty()) << FileText(dir.Path() + "log");
-    ASSERT_NE(saved.find("@1\",\n"), std::string::npos) << saved; // every row seven wide
+    ASSERT_NE(saved.find("@1\",,,,\n"), std::string::npos) << saved; // every row as wide as the header
     const ParsedRecord back = ParseResults(saved);
     EXPECT_TRUE(back.faults.empty()) << saved;
     EXPECT_EQ(back.lines, lines) << saved;

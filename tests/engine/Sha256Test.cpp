@@ -1,6 +1,8 @@
 // SHA-256 against the test vectors FIPS 180-4's examples and NIST's byte-oriented tests give.
 #include "engine/Sha256.h"
 
+#include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 
 TEST(Sha256, TheStandardsVectors)
@@ -27,5 +29,13 @@ TEST(Sha256, TheStandardsVectors)
         for (size_t at = 0; at < c.message.size(); at += 7)
             pieces.Add(std::string_view(c.message).substr(at, 7));
         EXPECT_EQ(CSha256::Hex(pieces.Finish()), c.digest);
+        // Read back from its digits, in either case.
+        EXPECT_EQ(CSha256::FromHex(c.digest), CSha256::Of(c.message));
+        std::string upper = c.digest;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+            [](char ch) { return static_cast<char>(std::toupper(ch)); });
+        EXPECT_EQ(CSha256::FromHex(upper), CSha256::Of(c.message));
     }
+    for (const std::string& bad : { std::string(63, 'a'), std::string(65, 'a'), std::string(63, 'a') + "g" })
+        EXPECT_FALSE(CSha256::FromHex(bad)) << bad;
 }
