@@ -1,6 +1,7 @@
 // Several winners a press: how many each press draws, that none of them is drawn twice, that each
 // participant still has the same chance to be among them, and where they go on the board.
 #include "engine/Random.h"
+#include "engine/Replay.h"
 #include "tests/support/ModelFixtures.h"
 
 #include <cmath>
@@ -294,5 +295,40 @@ TEST(SeededDraw, TheWinnersFollowFromTheSeedWhateverThePressTimingsAndTheFirewor
         EXPECT_EQ(evening(perPress, "a", 2), first) << perPress;
         EXPECT_EQ(evening(perPress, "a", 3), first) << perPress;
         EXPECT_NE(evening(perPress, "b", 1), first) << perPress;
+    }
+}
+
+TEST(SeededDraw, TheRuleReplayedWithoutAStripDrawsWhomTheStripsDrew)
+{
+    // Whole prizes drawn on the strips, one or three a press, with repeats or without, one winner
+    // withdrawn on the way: the replay from the seed and the events alone names every winner, and
+    // where the generator stood after each.
+    const struct {
+        int perPress;
+        bool repeat;
+    } cases[] = { { 1, false }, { 3, false }, { 1, true }, { 3, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.perPress << (c.repeat ? " with repeats" : ""));
+        const CSha256::Digest seed = CSha256::Of("replay");
+        auto state = Event(25, 12, c.perPress, c.repeat);
+        state->drawRandom = CDrawRandom(seed);
+        CDrawReplay replay(25, c.repeat, seed);
+        int presses = 0;
+        while (state->prizeWinners[0][11] < 0 && presses < 40) {
+            for (const DrawnWinner& won : Press(*state, 7 * presses % 50)) {
+                EXPECT_EQ(replay.Draw(won.press), won.photo) << "press " << won.press;
+                EXPECT_EQ(replay.Drawn(), won.drawn);
+            }
+            if (++presses == 2) {
+                // The first winner is not in the room: their slot is drawn again, without them.
+                const int gone = state->prizeWinners[0][0];
+                state->prizeWinners[0][0] = -1;
+                state->photoStatus[gone] = PhotoWithdrawn;
+                state->stripTotal = state->ComputeStripTotal();
+                state->LayoutBoard(Screen, Card);
+                replay.Withdraw(gone);
+            }
+        }
+        EXPECT_GE(state->prizeWinners[0][11], 0);
     }
 }
