@@ -39,6 +39,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             // A record may follow; a folder there is the event folder.
             if (i + 1 < argc && argv[i + 1][0] != '-' && !IsFolder(argv[i + 1]))
                 line.options.resumeFile = argv[++i];
+        } else if (arg == "--verify") {
+            line.action = CommandLine::Verify;
+            // A record, or the event folder.
+            if (i + 1 < argc && argv[i + 1][0] != '-' && !IsFolder(argv[i + 1]))
+                line.verifyRecord = argv[++i];
         } else if (arg == "--room") {
             if (i + 1 >= argc || !IsRoomNumber(argv[i + 1]))
                 return fail(Tr("--room takes the number a guest called out: six digits or more"));
@@ -61,6 +66,14 @@ bool ResolveFolders(
         line.action = CommandLine::Error;
         line.error = Tr("no event folder {0}", { line.eventArgument });
         return false;
+    }
+    // A record to verify in an event's results/ is that event's, wherever the verifier stands.
+    if (line.eventArgument.empty() && !line.verifyRecord.empty()) {
+        const CString at = line.verifyRecord.substr(0, line.verifyRecord.find_last_of("/\\") + 1);
+        const CString folder = RealPath(at.empty() ? CString(".") : at);
+        const size_t cut = folder.find_last_of("/\\");
+        if (cut != CString::npos && folder.substr(cut + 1) == "results")
+            line.eventArgument = folder.substr(0, cut + 1);
     }
     line.options.eventDir = ChooseEventDir(line.eventArgument, exeDir, currentDir);
     line.options.skinsDir = ChooseSkinsDir(line.options.eventDir, exeDir, installedSkinsDir);
@@ -162,6 +175,9 @@ Options:
                      (or of RECORD) back on the board and go on with the next empty slot
   --room NUMBER      the number a guest called out (six digits or more): the draw follows from it
                      and the event's fingerprint alone, so that anyone can check it afterwards
+  --verify [RECORD]  check that the event's records (or RECORD) follow from the event as it is now:
+                     every line unedited, every winner the one the draw's rule gives; exit 0 when
+                     they do, 1 naming the first line that does not
   --no-cache         decode every photo: neither read nor write the thumbnail cache, which
                      otherwise keeps the thumbnails in {0}
                      so that a second start on the same folder decodes only what changed

@@ -7,14 +7,16 @@
 #include <functional>
 
 struct CommandLine {
-    enum Action { Run, Check, Help, Version, Error } action = Run;
+    enum Action { Run, Check, Verify, Help, Version, Error } action = Run;
     CString eventArgument; // the event folder as given; empty when none was
     RunOptions options; // the folders are left to ResolveFolders
     CString error; // for Error: one line saying what is wrong
     bool noCache = false; // --no-cache: thumbnails neither read from nor written to the cache
+    CString verifyRecord; // --verify RECORD: that record alone; empty for every record of the event
 };
 
-// vantor [--check] [--no-cache] [--resume [RECORD.csv]] [EVENT_DIR], --help, --version.
+// vantor [--check] [--no-cache] [--resume [RECORD.csv]] [--room NUMBER] [EVENT_DIR],
+// vantor --verify [RECORD.csv | EVENT_DIR], --help, --version.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The event folder (from the argument, the executable's folder or `currentDir`) and the skins' folder

@@ -107,26 +107,13 @@ void ReportStrays(Report& report, const CString& photoDir)
             inFolders, { N(inFolders) }));
 }
 
-// Decodes every photo as the loader does, one worker per core; the names of those that decode.
+// The names of the photos that decode; the others named in the report.
 std::vector<CString> DecodePhotos(Report& report, const std::vector<FoundPhoto>& photos, CSize cell)
 {
-    const size_t count = photos.size();
-    std::vector<CString> why(count);
-    std::vector<char> decoded(count, 0);
-    std::atomic<size_t> next { 0 };
-    const auto fit = [cell](int w, int h) { return FitIntoCell(w, h, cell.cx, cell.cy); };
-    auto work = [&] {
-        const CThreadHandles handles;
-        for (size_t k; (k = next++) < count;)
-            decoded[k] = !LoadPhoto(photos[k].path, fit, DecodePath::Fast, &why[k]).IsNull();
-    };
-    {
-        std::vector<std::jthread> workers;
-        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
-            workers.emplace_back(work);
-    }
+    std::vector<CString> why;
+    const std::vector<char> decoded = PhotosThatDecode(photos, cell, why);
     std::vector<CString> names;
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = 0; k < photos.size(); ++k) {
         if (decoded[k])
             names.push_back(photos[k].name);
         else
@@ -267,6 +254,26 @@ void ReportSounds(Report& report, const RunOptions& options, const SoundChecker&
 }
 
 } // namespace
+
+std::vector<char> PhotosThatDecode(
+    const std::vector<FoundPhoto>& photos, CSize cell, std::vector<CString>& why)
+{
+    const size_t count = photos.size();
+    why.assign(count, {});
+    std::vector<char> decoded(count, 0);
+    std::atomic<size_t> next { 0 };
+    const auto fit = [cell](int w, int h) { return FitIntoCell(w, h, cell.cx, cell.cy); };
+    auto work = [&] {
+        const CThreadHandles handles;
+        for (size_t k; (k = next++) < count;)
+            decoded[k] = !LoadPhoto(photos[k].path, fit, DecodePath::Fast, &why[k]).IsNull();
+    };
+    std::vector<std::jthread> workers;
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+        workers.emplace_back(work);
+    workers.clear();
+    return decoded;
+}
 
 int RunRehearsal(
     const RunOptions& options, RehearsalScreen screen, std::FILE* out, const SoundChecker& checkSound)

@@ -3,9 +3,11 @@
 
 #include "app/RunOptions.h"
 #include "app/SoundHost.h"
+#include "assets/PhotoCatalogue.h"
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 // Decodes a sound file as the draw would.
 using SoundChecker = std::function<SoundVerdict(const CString& path, SoundRole role)>;
@@ -15,6 +17,11 @@ struct RehearsalScreen {
     CSize size { 1920, 1080 };
     bool measured = false;
 };
+
+// Which of `photos` decode as the loader decodes them for cells of `cell`, one worker per core; why
+// each of the others does not.
+std::vector<char> PhotosThatDecode(
+    const std::vector<FoundPhoto>& photos, CSize cell, std::vector<CString>& why);
 
 // Prints the report on `out`. 0 when the event will run, 1 when it cannot (no photo that decodes,
 // a skin that does not load). Without `checkSound` the sounds are listed but not decoded.

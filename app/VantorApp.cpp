@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/Rehearsal.h"
 #include "app/VantorDlg.h"
+#include "app/Verify.h"
 #include "assets/EventFolder.h"
 #include "assets/Sounds.h"
 #include "assets/ThumbnailStore.h"
@@ -53,6 +54,8 @@ public:
 
     int InitInstance()
     {
+        if (m_line.action == CommandLine::Verify)
+            return RunVerify(m_line.options, m_line.verifyRecord, stdout);
         if (m_line.action == CommandLine::Check) {
             RehearsalScreen screen;
             if (CSize size; PrimaryScreenSize(size)) {

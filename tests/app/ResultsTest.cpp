@@ -49,26 +49,6 @@ struct Evening {
     CTestEvent event;
 };
 
-// One whole draw through the handlers and the frame ticks, up to the stop.
-void DrawToTheStop(CVantorDlg& dlg)
-{
-    dlg.OnKeyDown(VK_SPACE, 1, 0);
-    dlg.OnTimer(TimerFrame);
-    dlg.OnKeyDown(VK_SPACE, 1, 0);
-    for (int i = 0; i < 100 && dlg.draw.stage == StageAccelerate; ++i)
-        dlg.OnTimer(TimerFrame);
-    dlg.OnKeyDown(VK_SPACE, 1, 0);
-    for (int i = 0; i < 400 && dlg.draw.stage == StageDecelerate; ++i)
-        dlg.OnTimer(TimerFrame);
-}
-
-void BackToTheBoard(CVantorDlg& dlg)
-{
-    dlg.OnKeyDown(VK_SPACE, 1, 0);
-    for (int i = 0; i < 20; ++i)
-        dlg.OnTimer(TimerFrame);
-}
-
 } // namespace
 
 TEST(ResultsRecord, EachWinnerIsOnDiskTheMomentTheStripStops)

@@ -143,3 +143,22 @@ CLoadedDlg::CLoadedDlg(const CTestEvent&, int width, int height, RunOptions opti
     if (dlg->draw.stage == StageLoad)
         dlg->Loader().LoadThumbnails();
 }
+
+void DrawToTheStop(CVantorDlg& dlg)
+{
+    dlg.OnKeyDown(VK_SPACE, 1, 0);
+    dlg.OnTimer(TimerFrame);
+    dlg.OnKeyDown(VK_SPACE, 1, 0);
+    for (int i = 0; i < 100 && dlg.draw.stage == StageAccelerate; ++i)
+        dlg.OnTimer(TimerFrame);
+    dlg.OnKeyDown(VK_SPACE, 1, 0);
+    for (int i = 0; i < 400 && dlg.draw.stage == StageDecelerate; ++i)
+        dlg.OnTimer(TimerFrame);
+}
+
+void BackToTheBoard(CVantorDlg& dlg)
+{
+    dlg.OnKeyDown(VK_SPACE, 1, 0);
+    for (int i = 0; i < 20; ++i)
+        dlg.OnTimer(TimerFrame);
+}

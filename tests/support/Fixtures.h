@@ -55,3 +55,7 @@ struct CLoadedDlg {
     CFakeHost host;
     std::unique_ptr<CVantorDlg> dlg;
 };
+
+// One whole draw through the handlers and the frame ticks, up to the stop; then on to the board.
+void DrawToTheStop(CVantorDlg& dlg);
+void BackToTheBoard(CVantorDlg& dlg);
