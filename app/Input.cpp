@@ -1,5 +1,6 @@
 // The window's input handlers: each gathers the facts, calls the draw's rule, then tells the desktop.
 #include "app/VantorDlg.h"
+#include "assets/Fingerprint.h"
 #include "assets/Sounds.h"
 #include "os/Files.h"
 #include "os/Messages.h"
@@ -10,16 +11,30 @@
 void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned flags)
 {
     ResumeIfDue();
+    SeedIfDue();
     if (PressSoundKey(key))
         return; // a Delete asked for stays asked
+    // Before the evening's first draw the board takes the number a guest calls out: digits, Delete
+    // for the last one, Enter once it has six.
+    if ((key >= '0' && key <= '9') || (key == VK_DELETE && (flags & KF_REPEAT) == 0)) {
+        if (draw.TypeRoomNumber(key == VK_DELETE ? '\b' : static_cast<char>(key)))
+            return;
+    } else if (key == VK_RETURN && draw.RoomNumberOpen() && IsRoomNumber(draw.roomNumber)) {
+        TakeRoomNumber(draw.roomNumber);
+        return;
+    }
     // A withdrawal takes two presses of their own: a held Delete's auto-repeat is neither a second
     // press nor another key. The space bar keeps its auto-repeat.
     if (key == VK_DELETE && (flags & KF_REPEAT) != 0)
         return;
     if (key == VK_DELETE) {
         if (const std::optional<DrawnWinner> withdrawn
-            = draw.PressDelete(ClientSize(), m_skins.PlaceholderSize()))
+            = draw.PressDelete(ClientSize(), m_skins.PlaceholderSize())) {
             m_results.Withdraw(*withdrawn);
+            // This run is in the record now, with its seed: no number from the room replaces it.
+            draw.roomNumberSet = true;
+            draw.roomNumber.clear();
+        }
         return;
     }
     draw.CancelWithdraw(); // any other key: the winner stays

@@ -181,30 +181,43 @@ void CVantorDlg::SeedIfDue()
     if (m_seeded || s == StageScan || s == StageLoad)
         return;
     m_seeded = true;
-    const CSha256::Digest fingerprint = Fingerprint(Participants(draw), draw);
-    Tell(Tr("the event's fingerprint: {0}", { CSha256::Hex(fingerprint) }));
-    CSha256::Digest seed = m_entropySeed;
-    CString room = m_options.roomNumber;
+    m_fingerprint = Fingerprint(Participants(draw), draw);
+    Tell(Tr("the event's fingerprint: {0}", { CSha256::Hex(m_fingerprint) }));
     if (const auto& evening = m_results.EveningSoFar()) {
         // The evening is one sequence: a resumed run goes on with the record's seed where it stood.
-        seed = evening->seed;
-        room = evening->room;
-        draw.drawRandom = CDrawRandom(seed);
+        draw.drawRandom = CDrawRandom(evening->seed);
         draw.drawRandom.SkipTo(evening->drawn);
         draw.stopPresses = evening->presses;
+        draw.roomNumber = evening->room;
+        draw.roomNumberSet = true;
         Tell(Tr("the draw goes on from the record's seed {0}, after {1} numbers",
-            { CSha256::Hex(seed), std::to_string(evening->drawn) }));
-    } else if (!room.empty()) {
-        seed = DrawSeed(fingerprint, room);
-        draw.drawRandom = CDrawRandom(seed);
-        Tell(Tr("the number from the room: {0}; the draw's seed: {1}", { room, CSha256::Hex(seed) }));
+            { CSha256::Hex(evening->seed), std::to_string(evening->drawn) }));
+        OpenRun(evening->seed);
+    } else if (!m_options.roomNumber.empty()) {
+        TakeRoomNumber(m_options.roomNumber);
     } else {
         Tell(Tr("no number from the room: the draw's seed comes from the system's entropy, {0}",
-            { CSha256::Hex(seed) }));
+            { CSha256::Hex(m_entropySeed) }));
+        OpenRun(m_entropySeed);
     }
+}
+
+void CVantorDlg::TakeRoomNumber(const CString& number)
+{
+    const CSha256::Digest seed = DrawSeed(m_fingerprint, number);
+    draw.drawRandom = CDrawRandom(seed);
+    draw.roomNumber = number;
+    draw.roomNumberSet = true;
+    Tell(Tr("the number from the room: {0}; the draw's seed: {1}", { number, CSha256::Hex(seed) }));
+    OpenRun(seed);
+}
+
+void CVantorDlg::OpenRun(const CSha256::Digest& seed)
+{
     CString version = VersionText();
     version.erase(version.find_last_not_of('\n') + 1);
-    m_results.BeginRun({ CSha256::Hex(fingerprint), room, CSha256::Hex(seed), version });
+    m_results.BeginRun({ CSha256::Hex(m_fingerprint), draw.roomNumberSet ? draw.roomNumber : CString(),
+        CSha256::Hex(seed), version });
 }
 
 void CVantorDlg::OnOK() { }

@@ -88,6 +88,10 @@ private:
     // The draw's seed once everyone is loaded: from the event's fingerprint and the number from the
     // room when there is one; the system's entropy drawn at start-up stays otherwise.
     void SeedIfDue();
+    // The draw's seed from the fingerprint and `number`, for the whole room to check.
+    void TakeRoomNumber(const CString& number);
+    // This run's opening line in the record, for a draw from `seed`.
+    void OpenRun(const CSha256::Digest& seed);
 
     // The mute and volume keys: true when the key was one of them.
     bool PressSoundKey(unsigned key);
@@ -98,6 +102,7 @@ private:
     bool m_soundSettingFailed = false; // said once on standard error
     bool m_seeded = false;
     CSha256::Digest m_entropySeed {};
+    CSha256::Digest m_fingerprint {};
     RunOptions m_options;
     std::time_t m_startTime;
     CResultsKeeper m_results { draw, m_options, m_startTime };

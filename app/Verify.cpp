@@ -53,11 +53,13 @@ int RunVerify(const RunOptions& options, const CString& record, std::FILE* out)
         if (verified.Verified()) {
             WriteText(out,
                 verified.room.empty()
-                    ? Tr("{0}: verified: {1} winners in {2} runs follow from the fingerprint {3} and the seed "
-                         "the record states (no number from the room: nobody outside chose it)\n",
+                    ? Tr(
+                        "{0}: verified: {1} winners in {2} runs follow from the fingerprint {3} and the seed "
+                        "the record states (no number from the room: nobody outside chose it)\n",
                         { path, std::to_string(verified.winners), std::to_string(verified.runs),
                             verified.fingerprint })
-                    : Tr("{0}: verified: {1} winners in {2} runs follow from the fingerprint {3} and the number "
+                    : Tr("{0}: verified: {1} winners in {2} runs follow from the fingerprint {3} and the "
+                         "number "
                          "{4}\n",
                         { path, std::to_string(verified.winners), std::to_string(verified.runs),
                             verified.fingerprint, verified.room }));
@@ -65,9 +67,9 @@ int RunVerify(const RunOptions& options, const CString& record, std::FILE* out)
         }
         status = 1;
         WriteText(out,
-            verified.badLine > 0
-                ? Tr("{0}, line {1}: does not follow: {2}\n", { path, std::to_string(verified.badLine), verified.what })
-                : Tr("{0}: does not verify: {1}\n", { path, verified.what }));
+            verified.badLine > 0 ? Tr("{0}, line {1}: does not follow: {2}\n",
+                { path, std::to_string(verified.badLine), verified.what })
+                                 : Tr("{0}: does not verify: {1}\n", { path, verified.what }));
     }
     return status;
 }

@@ -22,7 +22,8 @@ CString WhatDiffers(
         const bool present = std::any_of(participants.begin(), participants.end(),
             [&](const VerifiedParticipant& p) { return p.file == line.file; });
         if (!present)
-            differences.push_back(Tr("{0} ({1}) won but takes part no more", { line.name, FileNameToUtf8(line.file) }));
+            differences.push_back(
+                Tr("{0} ({1}) won but takes part no more", { line.name, FileNameToUtf8(line.file) }));
         const bool prized = line.prize.empty()
             || std::find(prizes.prizeNames.begin(), prizes.prizeNames.begin() + prizes.prizeCount, line.prize)
                 != prizes.prizeNames.begin() + prizes.prizeCount;
@@ -71,7 +72,8 @@ Verification VerifyRecord(
         const ResultLine& line = record.lines[n];
         const int at = record.lineNumbers[n];
         if (!line.chain)
-            return fail(at, Tr("it has no hash: the draw did not write it, or wrote it before records were chained"));
+            return fail(
+                at, Tr("it has no hash: the draw did not write it, or wrote it before records were chained"));
         if (line.chain->hash != LineHash(previous, line))
             return fail(at,
                 Tr("its hash does not follow from its fields and the line before: it was edited, or a line "
@@ -90,7 +92,8 @@ Verification VerifyRecord(
                         { opening->seed, opening->room }));
             if (!replay) {
                 if (line.chain->drawn != 0)
-                    return fail(at, Tr("the evening's first run does not begin with the draw's first number"));
+                    return fail(
+                        at, Tr("the evening's first run does not begin with the draw's first number"));
                 seed = stated;
                 replay.emplace(static_cast<int>(participants.size()), prizes.allowRepeat, *stated);
                 result.room = opening->room;
@@ -98,7 +101,8 @@ Verification VerifyRecord(
                 return fail(at, Tr("a resumed run draws from another seed than the evening's"));
             } else if (line.chain->drawn != replay->Drawn()) {
                 return fail(at,
-                    Tr("a resumed run goes on after {0} of the draw's numbers, where the evening stood after {1}",
+                    Tr("a resumed run goes on after {0} of the draw's numbers, where the evening stood after "
+                       "{1}",
                         { std::to_string(line.chain->drawn), std::to_string(replay->Drawn()) }));
             }
             ++result.runs;

@@ -25,5 +25,5 @@ struct Verification {
 };
 
 // `prizes` holds the prize table and the repeat switch as setting.txt gives them now.
-Verification VerifyRecord(
-    const ParsedRecord& record, const std::vector<VerifiedParticipant>& participants, const DrawState& prizes);
+Verification VerifyRecord(const ParsedRecord& record, const std::vector<VerifiedParticipant>& participants,
+    const DrawState& prizes);

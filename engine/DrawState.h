@@ -246,6 +246,10 @@ struct DrawState {
     CDrawRandom drawRandom;
     uint64_t stopPresses = 0; // stop presses over the evening, an earlier run's included
     uint64_t stripDrawn = 0; // the draw's numbers given once the one strip's place was drawn
+    // The number from the room, as the operator types it on the board before the evening's first
+    // draw, or as given; roomNumberSet once the draw's seed comes from it.
+    CString roomNumber;
+    bool roomNumberSet = false;
     std::array<Particle, MaxParticles> particles {}; // the fireworks
     CRect animRect; // where the enlarged photo shows now, on its way to its target
     CRect revealRect; // where the winner's photo ends its growth in the reveal
@@ -359,6 +363,13 @@ struct DrawState {
     // other key cancels. What was withdrawn, or nothing.
     std::optional<DrawnWinner> PressDelete(CSize client, CSize placeholder);
     void CancelWithdraw() { withdrawArmed = false; }
+    // Whether a number from the room may still be typed: on the board, before the evening's first
+    // draw, while none is set.
+    bool RoomNumberOpen() const;
+    // A digit typed, or ('\b') the last one taken back; false when the key is not taken.
+    bool TypeRoomNumber(char key);
+    // Whether the board shows the number large: from its first digit until the evening's first draw.
+    bool RoomNumberShown() const { return !roomNumber.empty() && stopPresses == 0; }
 
     // The reveal: the winner grows toward revealRect by fifths, the fireworks move, the ticks count.
     static CRect GrowStep(const CRect& rect, const CRect& target);

@@ -32,11 +32,34 @@ void DrawState::PressStop(CSize client)
     }
 }
 
+bool DrawState::RoomNumberOpen() const
+{
+    return stage.load(std::memory_order_acquire) == StageBoard && stopPresses == 0 && !roomNumberSet;
+}
+
+bool DrawState::TypeRoomNumber(char key)
+{
+    // Twenty digits are more than any guest calls out, and still fit the screen.
+    if (!RoomNumberOpen())
+        return false;
+    if (key >= '0' && key <= '9' && roomNumber.size() < 20) {
+        roomNumber += key;
+        return true;
+    }
+    if (key == '\b' && !roomNumber.empty() && boardZoomActive == 0) {
+        roomNumber.pop_back();
+        return true;
+    }
+    return false;
+}
+
 void DrawState::PressSpace(CSize client, CSize placeholder)
 {
     switch (stage.load(std::memory_order_acquire)) {
     case StageBoard:
-        if (stripTotal <= 0)
+        // A number the room sees typed is either taken with Enter or taken back: the draw does not
+        // begin beside it.
+        if (stripTotal <= 0 || (!roomNumber.empty() && !roomNumberSet))
             return;
         // An enlarged board photo is put away first: the new winner is to fly into their own slot.
         boardZoomActive = 0;

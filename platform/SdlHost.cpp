@@ -20,6 +20,10 @@ unsigned VirtualKey(SDL_Keycode sym)
         return static_cast<unsigned>(sym - 'a' + 'A');
     if (sym == ' ' || (sym >= '0' && sym <= '9'))
         return static_cast<unsigned>(sym);
+    if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
+        return static_cast<unsigned>('1' + (sym - SDLK_KP_1));
+    if (sym == SDLK_KP_0)
+        return '0';
     // The volume: the arrows, the keypad's + and -, and the main keyboard's = + and - _ keys.
     switch (sym) {
     case SDLK_UP:

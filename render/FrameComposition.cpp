@@ -132,6 +132,8 @@ uint64_t CScenePainter::BoardLook(const DrawState& state, CSize client, bool ove
         Mix(hash, state.currentPrize < 0);
         Mix(hash, state.notice);
         Mix(hash, state.withdrawArmed);
+        Mix(hash, state.RoomNumberShown() ? state.roomNumber : CString());
+        Mix(hash, state.roomNumberSet);
         if (state.sound.shownTicks > 0)
             Mix(hash, SoundStateText(state.sound));
         for (const WinnerView& view : state.winnerViews)

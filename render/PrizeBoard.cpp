@@ -68,6 +68,20 @@ void CScenePainter::DrawBoardOverlay(CCanvas& dc, const DrawState& state, int W,
             dc, W / 2, H - ScaledPiece(100, H), state.notice, sweep, notice.maxWidth, notice.fontHeight);
     if (state.withdrawArmed && state.selectedPhoto >= 0)
         DrawWithdrawPrompt(dc, state, W, H);
+    if (state.RoomNumberShown())
+        DrawRoomNumber(dc, state, W, H);
+}
+
+void CScenePainter::DrawRoomNumber(CCanvas& dc, const DrawState& state, int W, int H)
+{
+    // Large, across the middle of the board, for the whole room to read; until it is taken the
+    // operator is told how.
+    DrawBanner(dc,
+        "现场号码 " + state.roomNumber
+            + (state.roomNumberSet                ? ""
+                    : state.roomNumber.size() < 6 ? "  (至少六位数字)"
+                                                  : "  (回车确认，Delete 删除)"),
+        state.captionSweep, W, H / 2, H / 10);
 }
 
 void CScenePainter::DrawWithdrawPrompt(CCanvas& dc, const DrawState& state, int W, int H)

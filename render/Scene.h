@@ -63,6 +63,7 @@ private:
     void KeepHeldGlyphs(const CCanvas& dc, uint64_t base, const std::vector<CRect>& pieces);
     static bool ViewOpen(const DrawState& state);
     void DrawWithdrawPrompt(CCanvas& dc, const DrawState& state, int W, int H);
+    void DrawRoomNumber(CCanvas& dc, const DrawState& state, int W, int H);
     // A line for the operator across the screen at `y`, `height` high, on a dark band.
     void DrawBanner(CCanvas& dc, const CString& text, int sweep, int W, int y, int height);
 

@@ -1,6 +1,7 @@
 // Start-up against a fake desktop: geometry, timers, the first background, and the handlers the
 // shell binds.
 #include "assets/Fingerprint.h"
+#include "assets/ResultsRecord.h"
 #include "tests/support/Fixtures.h"
 
 #include <chrono>
@@ -134,4 +135,44 @@ TEST(Startup, TheDrawIsSeededFromTheFingerprintAndTheNumberFromTheRoomOnceEveryo
     EXPECT_EQ(firstNumber("123456"), CDrawRandom(DrawSeed(fingerprint, "123456")).Next());
     // Without a number, the system's entropy: no two evenings alike.
     EXPECT_NE(firstNumber(""), firstNumber(""));
+}
+
+TEST(Startup, TheNumberFromTheRoomIsTypedOnTheBoardBeforeTheFirstDraw)
+{
+    CTestEvent event;
+    event.WriteSettings("奖项=一等奖:2;\n");
+    for (const char* name : { "b.jpg", "a.jpg", "c.jpg" })
+        event.AddPhoto(name, SolidJpeg(40, 30, RGB(200, 0, 0)));
+    CLoadedDlg loaded(event, 640, 480);
+    CVantorDlg& dlg = *loaded.dlg;
+    dlg.OnTimer(TimerFrame);
+    for (const unsigned key : { '1', '2', '3', '4', '5' })
+        dlg.OnKeyDown(key, 1, 0);
+    dlg.OnKeyDown(VK_RETURN, 1, 0); // five digits are not yet a number
+    dlg.OnKeyDown(VK_SPACE, 1, 0); // nor does the draw begin beside them
+    EXPECT_EQ(dlg.draw.stage.load(), StageBoard);
+    EXPECT_FALSE(dlg.draw.roomNumberSet);
+    for (const unsigned key : { unsigned('9'), VK_DELETE, unsigned('6'), unsigned('7') })
+        dlg.OnKeyDown(key, 1, 0);
+    EXPECT_EQ(dlg.draw.roomNumber, "1234567");
+    EXPECT_TRUE(dlg.draw.RoomNumberShown());
+    dlg.OnKeyDown(VK_RETURN, 1, 0);
+    ASSERT_TRUE(dlg.draw.roomNumberSet);
+    DrawState prizes;
+    prizes.AddPrize("一等奖", 2);
+    const CSha256::Digest seed = DrawSeed(Fingerprint({ "a", "b", "c" }, prizes), "1234567");
+    EXPECT_EQ(CDrawRandom(dlg.draw.drawRandom).Next(), CDrawRandom(seed).Next());
+    dlg.OnKeyDown('8', 1, 0); // taken: it stays as it is
+    EXPECT_EQ(dlg.draw.roomNumber, "1234567");
+    DrawToTheStop(dlg);
+    EXPECT_FALSE(dlg.draw.RoomNumberShown());
+    const ParsedRecord record = ParseResults([&] {
+        std::vector<uint8_t> bytes;
+        ReadFileBytes(dlg.Record().Path(), bytes);
+        return std::string(bytes.begin(), bytes.end());
+    }());
+    ASSERT_EQ(record.lines.size(), 2U);
+    ASSERT_TRUE(record.lines[0].opening);
+    EXPECT_EQ(record.lines[0].opening->room, "1234567");
+    EXPECT_EQ(record.lines[0].opening->seed, CSha256::Hex(seed));
 }

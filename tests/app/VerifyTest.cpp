@@ -101,7 +101,8 @@ TEST(Verify, AnEveningAcrossACrashPassesAndEveryTamperingIsNamedAtItsLine)
     ASSERT_NE(lines[4].find("撤销中奖"), std::string::npos) << genuine;
     const Outcome untouched = Verify(event);
     EXPECT_EQ(untouched.status, 0) << untouched.text;
-    EXPECT_NE(untouched.text.find(": verified: 4 winners in 2 runs follow from the fingerprint "), std::string::npos)
+    EXPECT_NE(untouched.text.find(": verified: 4 winners in 2 runs follow from the fingerprint "),
+        std::string::npos)
         << untouched.text;
     EXPECT_NE(untouched.text.find(" and the number 20261231\n"), std::string::npos) << untouched.text;
     EXPECT_EQ(Verify(event, path).status, 0);
@@ -118,34 +119,48 @@ TEST(Verify, AnEveningAcrossACrashPassesAndEveryTamperingIsNamedAtItsLine)
         int line; // named as the first that does not follow; 0 for the record as a whole
         const char* said;
     } cases[] = {
-        { "a name changed", [&] { return Joined({ lines[0], lines[1], lines[2], lines[3], lines[4], lines[5],
-                                      Replaced(lines[6], someone, "Boss"), lines[7] }); },
+        { "a name changed",
+            [&] {
+                return Joined({ lines[0], lines[1], lines[2], lines[3], lines[4], lines[5],
+                    Replaced(lines[6], someone, "Boss"), lines[7] });
+            },
             {}, {}, 7, "its hash does not follow" },
-        { "a line removed", [&] { return Joined({ lines[0], lines[1], lines[2], lines[3], lines[4], lines[6], lines[7] }); },
+        { "a line removed",
+            [&] {
+                return Joined({ lines[0], lines[1], lines[2], lines[3], lines[4], lines[6], lines[7] });
+            },
             {}, {}, 6, "its hash does not follow" },
-        { "two lines swapped", [&] { return Joined({ lines[0], lines[1], lines[2], lines[3], lines[4], lines[6], lines[5], lines[7] }); },
+        { "two lines swapped",
+            [&] {
+                return Joined(
+                    { lines[0], lines[1], lines[2], lines[3], lines[4], lines[6], lines[5], lines[7] });
+            },
             {}, {}, 6, "its hash does not follow" },
         { "a line added", [&] { return genuine + lines[7]; }, {}, {}, 9, "its hash does not follow" },
-        { "a hash edited", [&] {
-             std::string edited = lines[5];
-             const size_t hash = edited.rfind(",\"") + 2;
-             edited[hash] = edited[hash] == '0' ? '1' : '0';
-             return Joined({ lines[0], lines[1], lines[2], lines[3], lines[4], edited, lines[6], lines[7] }); },
+        { "a hash edited",
+            [&] {
+                std::string edited = lines[5];
+                const size_t hash = edited.rfind(",\"") + 2;
+                edited[hash] = edited[hash] == '0' ? '1' : '0';
+                return Joined(
+                    { lines[0], lines[1], lines[2], lines[3], lines[4], edited, lines[6], lines[7] });
+            },
             {}, {}, 6, "its hash does not follow" },
-        { "a line without its chain", [&] {
-             // Its press, its numbers and its hash cut off: a line as older records wrote it.
-             const std::string& last = lines[7];
-             const size_t cut = last.rfind(',', last.rfind(',', last.rfind(',') - 1) - 1);
-             return Joined({ lines[0], lines[1], lines[2], lines[3], lines[4], lines[5], lines[6],
-                 last.substr(0, cut) + "\r\n" }); },
+        { "a line without its chain",
+            [&] {
+                // Its press, its numbers and its hash cut off: a line as older records wrote it.
+                const std::string& last = lines[7];
+                const size_t cut = last.rfind(',', last.rfind(',', last.rfind(',') - 1) - 1);
+                return Joined({ lines[0], lines[1], lines[2], lines[3], lines[4], lines[5], lines[6],
+                    last.substr(0, cut) + "\r\n" });
+            },
             {}, {}, 8, "it has no hash" },
         { "a photo added", [&] { return genuine; },
             [&] { event.AddPhoto("Boss.jpg", SolidJpeg(40, 30, RGB(0, 150, 0))); },
             [&] { std::remove((event.Dir().Path() + "imgs/Boss.jpg").c_str()); }, 2,
             "participants were added or removed" },
-        { "a prize renamed", [&] { return genuine; },
-            [&] { event.WriteSettings("奖项=Top:1;Second:3;\n"); }, [&] { event.WriteSettings(settings); }, 2,
-            "the prize \"Grand\" is not in setting.txt now" },
+        { "a prize renamed", [&] { return genuine; }, [&] { event.WriteSettings("奖项=Top:1;Second:3;\n"); },
+            [&] { event.WriteSettings(settings); }, 2, "the prize \"Grand\" is not in setting.txt now" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,7 +169,8 @@ TEST(Verify, AnEveningAcrossACrashPassesAndEveryTamperingIsNamedAtItsLine)
             c.event();
         const Outcome outcome = Verify(event);
         EXPECT_EQ(outcome.status, 1) << outcome.text;
-        EXPECT_NE(outcome.text.find(", line " + std::to_string(c.line) + ": does not follow: "), std::string::npos)
+        EXPECT_NE(
+            outcome.text.find(", line " + std::to_string(c.line) + ": does not follow: "), std::string::npos)
             << outcome.text;
         EXPECT_NE(outcome.text.find(c.said), std::string::npos) << outcome.text;
         if (c.undo)

@@ -173,3 +173,34 @@ TEST(ToggleBoardZoom, ADrawStartedWhileTheViewIsOpenClosesItFirst)
     EXPECT_EQ(b.draw().animRect, b.draw().prizeSlotRects[1][0]);
     EXPECT_EQ(b.draw().prizeWinners[1][0], 1);
 }
+
+TEST(PaintBoard, TheNumberFromTheRoomShowsLargeAcrossTheBoardUntilTheFirstDraw)
+{
+    Board b;
+    b.Frame();
+    const CCanvas& dc = b.paint.dc;
+    const auto lightness = [&](int x, int y) {
+        const COLORREF c = dc.GetPixel(x, y);
+        return GetRValue(c) + GetGValue(c) + GetBValue(c);
+    };
+    const int light = lightness(3, 540);
+    b.draw().roomNumber = "123456";
+    b.draw().roomNumberSet = true;
+    b.Frame();
+    // On a dark band across the middle of the screen, a tenth of its height either side of it.
+    EXPECT_LT(lightness(3, 540), light / 3);
+    EXPECT_LT(lightness(3, 435), light / 3);
+    EXPECT_EQ(lightness(3, 425), light);
+    const CRect number = ColourBounds(dc, { 0, 432, 1920, 648 }, Pad);
+    EXPECT_NEAR(Centre(number).x, 960, 2);
+    EXPECT_NEAR(Centre(number).y, 540, 6);
+    EXPECT_GT(number.Height(), 90);
+    // Every digit shows as it is typed.
+    b.draw().roomNumber += "7";
+    b.Frame();
+    EXPECT_GT(ColourBounds(dc, { 0, 432, 1920, 648 }, Pad).Width(), number.Width());
+    // Gone with the evening's first draw.
+    b.draw().stopPresses = 1;
+    b.Frame();
+    EXPECT_EQ(lightness(3, 540), light);
+}
