@@ -2,7 +2,7 @@
 # The real window under Xvfb, driven with xdotool and checked on screenshots:
 #   run.sh <build folder> [SUBJECT...]
 # The subjects, each a ctest test of its own: startup (start-up and its messages), draw, board (the
-# board and its view), record (the record and --resume), several (several a press, withdrawals),
+# board and its view), record (the record, --resume and --verify), several (several a press, withdrawals),
 # sound, look (the default look at other sizes). No subject: all of them.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -515,6 +515,13 @@ for round in $(seq 8); do
   [ "$(slot_lines)" -ge 5 ] && break
   start "$dir" --resume
   loaded
+  if [ "$round" = 1 ]; then
+    # A guest's number, typed on the board before the first draw: every run after it goes on
+    # from the seed it gave.
+    xdotool type --delay 80 20261231
+    xdotool key Return
+    sleep 0.5
+  fi
   if [ "$round" = 1 ] && [ -n "$tmpfs" ]; then
     # The disk is full from the first winner on: a whole draw is made while nothing can be
     # written, and no empty record is left; once there is room the waiting line goes in by itself.
@@ -561,6 +568,14 @@ if [ "$records" = 1 ] && [ "$(echo "$slots" | uniq | wc -l)" = 5 ] && [ "$(echo 
   pass "evening: after every accident the record holds each winner once and the board all five"
 else
   fail "evening: $(cat "$dir"/results/*.csv); $(tail -n 3 "$work/vantor-evening.log")"
+fi
+# Anyone can check the whole evening afterwards, every crash and resumption included.
+if (cd "$dir" && ./vantor --verify .) > "$work/verify.log" 2>&1 \
+  && grep -q "verified: [0-9]* winners in [0-9]* runs follow from the fingerprint [0-9a-f]\{64\} and the number 20261231" \
+    "$work/verify.log"; then
+  pass "evening: --verify finds every winner following from the fingerprint and the number typed on the board"
+else
+  fail "evening: --verify: $(cat "$work/verify.log"); $(cat "$dir"/results/*.csv)"
 fi
 if [ -n "$tmpfs" ]; then umount -l "$tmpfs"; tmpfs=""; fi
 fi
