@@ -206,6 +206,8 @@ Keys during the draw:
   mouse          the on-screen button does what Space does; a click on a won slot enlarges it
   Delete twice   withdraw the winner of the enlarged slot (not in the room): the slot is drawn
                  again and they stay out of the draw; any other key keeps them
+  0-9, Enter     on the board before the first draw: the number a guest calls out, shown large;
+                 Enter takes it as the draw's seed (see --room)
   M              mute or unmute the sound
   Up, Down, + -  the volume up or down (kept for the event)
   Alt+Space, F1  the menu with the About box
