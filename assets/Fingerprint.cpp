@@ -3,12 +3,10 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string Escaped(const CString& name)
+std::string EscapedField(std::string_view field)
 {
     std::string out;
-    for (const char c : name) {
+    for (const char c : field) {
         switch (c) {
         case '\\':
             out += "\\\\";
@@ -29,8 +27,6 @@ std::string Escaped(const CString& name)
     return out;
 }
 
-} // namespace
-
 std::vector<CString> Participants(const DrawState& draw)
 {
     return { draw.photoNames.begin(), draw.photoNames.begin() + draw.thumbCount };
@@ -41,10 +37,10 @@ std::string FingerprintText(const std::vector<CString>& participants, const Draw
     std::string text = "vantor draw rule " + std::to_string(DrawRuleVersion) + "\n";
     text += "participants " + std::to_string(participants.size()) + "\n";
     for (const CString& name : participants)
-        text += Escaped(name) + "\n";
+        text += EscapedField(name) + "\n";
     text += "prizes " + std::to_string(prizes.prizeCount) + "\n";
     for (int i = 0; i < prizes.prizeCount; ++i)
-        text += Escaped(prizes.prizeNames[i]) + "\t" + std::to_string(prizes.prizeSlots[i]) + "\t"
+        text += EscapedField(prizes.prizeNames[i]) + "\t" + std::to_string(prizes.prizeSlots[i]) + "\t"
             + std::to_string(prizes.prizePerPress[i]) + "\n";
     text += std::string("repeat ") + (prizes.allowRepeat ? "1" : "0") + "\n";
     return text;

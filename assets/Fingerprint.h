@@ -7,21 +7,26 @@
 #include "engine/Sha256.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The version of the draw's rule: what the same seed and events replay to. Raised whenever the
 // draw would pick differently.
 constexpr int DrawRuleVersion = 1;
 
+// A field of a canonical text: a backslash, tab, carriage return or line feed in it written as a
+// backslash followed by "\", "t", "r" or "n", so that fields and lines stay apart.
+std::string EscapedField(std::string_view field);
+
+// Everyone who takes part, in the draw's order: each thumbnail's name as shown.
+std::vector<CString> Participants(const DrawState& draw);
+
 // The canonical text the fingerprint is taken over, line by line, each ending in "\n":
 //   "vantor draw rule <version>"
 //   "participants <n>", then each participant's name in the draw's order
 //   "prizes <n>", then each prize as "<name>\t<winners>\t<per press>"
 //   "repeat <0|1>"
-// Names are UTF-8; a backslash, tab, carriage return or line feed in a name is written as "\\",
-// "\t", "\r" or "\n".
-// Everyone who takes part, in the draw's order: each thumbnail's name as shown.
-std::vector<CString> Participants(const DrawState& draw);
+// Names are UTF-8, each an EscapedField.
 std::string FingerprintText(const std::vector<CString>& participants, const DrawState& prizes);
 CSha256::Digest Fingerprint(const std::vector<CString>& participants, const DrawState& prizes);
 

@@ -2,6 +2,7 @@
 // line by line so that a damaged line costs only itself.
 #include "assets/ResultsRecord.h"
 
+#include "assets/Fingerprint.h"
 #include "engine/Sha256.h"
 #include "gfx/Image.h"
 #include "os/Clock.h"
@@ -460,12 +461,7 @@ CString LineHash(const CString& previous, const ResultLine& line)
     for (size_t n = 0; n < fields.size(); ++n) {
         if (n > 0)
             text += '\t';
-        for (const char c : fields[n])
-            text += c == '\\' ? "\\\\"
-                : c == '\t'   ? "\\t"
-                : c == '\r'   ? "\\r"
-                : c == '\n'   ? "\\n"
-                              : std::string(1, c);
+        text += EscapedField(fields[n]);
     }
     return CSha256::Hex(CSha256::Of(text));
 }

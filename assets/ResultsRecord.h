@@ -53,7 +53,7 @@ constexpr const char* OpeningMark = "抽奖开始";
 // the first): SHA-256 in hex of `previous`, a line feed, and the line's fields joined by tabs, as
 //   a result:  time, prize, slot, name, file, photo identity, 1 or 0 (withdrawn), press, drawn
 //   an opening: "opening", time, fingerprint, number from the room, seed, version, press, drawn
-// with "\\", "\t", "\r" and "\n" for those characters in a field.
+// each an EscapedField (assets/Fingerprint.h).
 CString LineHash(const CString& previous, const ResultLine& line);
 
 // What tells a photo file from others whatever its name: its size and the time its content last
