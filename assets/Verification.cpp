@@ -56,8 +56,14 @@ Verification VerifyRecord(
         result.what = std::move(what);
         return result;
     };
-    if (!record.faults.empty())
-        return fail(record.faults.front().line, Tr("damaged ({0})", { record.faults.front().why }));
+    // A line cut short as the program was killed is followed by the next run's opening line, which
+    // goes on from the last whole line's hash; any other damaged line is no line the draw wrote.
+    for (const RecordFault& fault : record.faults) {
+        const auto next = std::find(record.lineNumbers.begin(), record.lineNumbers.end(), fault.line + 1);
+        if (next == record.lineNumbers.end()
+            || !record.lines[static_cast<size_t>(next - record.lineNumbers.begin())].opening)
+            return fail(fault.line, Tr("damaged ({0})", { fault.why }));
+    }
     const auto find = [&](const CString& file) {
         for (size_t k = 0; k < participants.size(); ++k)
             if (participants[k].file == file || FileNameToUtf8(participants[k].file) == FileNameToUtf8(file))

@@ -46,14 +46,6 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line;
-    return text;
-}
-
 std::string Replaced(std::string text, const std::string& what, const std::string& with)
 {
     const size_t at = text.find(what);
@@ -76,7 +68,11 @@ TEST(Verify, AnEveningAcrossACrashPassesAndEveryTamperingIsNamedAtItsLine)
         loaded.dlg->OnTimer(TimerFrame);
         DrawToTheStop(*loaded.dlg);
         BackToTheBoard(*loaded.dlg);
-    } // the program ends with the grand prize drawn
+    } // the program ends with the grand prize drawn...
+    // ...and is killed as it writes the next winner: a line cut short, without its end.
+    const CString first = NewestRecord(event.Dir().Path() + "results/");
+    const std::string cut = "\"2026-12-31 19:40:00\",\"Second\",1,\"韩";
+    event.Dir().Write(first.substr(event.Dir().Path().size()), FileText(first) + cut);
     RunOptions resume;
     resume.resume = true;
     {
@@ -95,10 +91,12 @@ TEST(Verify, AnEveningAcrossACrashPassesAndEveryTamperingIsNamedAtItsLine)
     }
     const CString path = NewestRecord(event.Dir().Path() + "results/");
     const std::string genuine = FileText(path);
-    // The header, run 1's opening and winner, run 2's opening, the withdrawal, three winners.
+    // The header, run 1's opening and winner, the line cut short, run 2's opening, the withdrawal,
+    // three winners.
     const std::vector<std::string> lines = Lines(genuine);
-    ASSERT_EQ(lines.size(), 8U) << genuine;
-    ASSERT_NE(lines[4].find("撤销中奖"), std::string::npos) << genuine;
+    ASSERT_EQ(lines.size(), 9U) << genuine;
+    ASSERT_EQ(lines[3], cut + "\r\n");
+    ASSERT_NE(lines[5].find("撤销中奖"), std::string::npos) << genuine;
     const Outcome untouched = Verify(event);
     EXPECT_EQ(untouched.status, 0) << untouched.text;
     EXPECT_NE(untouched.text.find(": verified: 4 winners in 2 runs follow from the fingerprint "),
@@ -107,64 +105,53 @@ TEST(Verify, AnEveningAcrossACrashPassesAndEveryTamperingIsNamedAtItsLine)
     EXPECT_NE(untouched.text.find(" and the number 20261231\n"), std::string::npos) << untouched.text;
     EXPECT_EQ(Verify(event, path).status, 0);
 
+    // The record with its lines in another order, some left out, some changed.
+    const auto record
+        = [&](const std::vector<size_t>& order, size_t changed = 0, const std::string& to = {}) {
+              std::string text;
+              for (const size_t k : order)
+                  text += k == changed && !to.empty() ? to : lines[k];
+              return text;
+          };
     const auto nameOf = [](const std::string& line) {
         const size_t at = line.find(",\"", line.find(",\"") + 2);
         return line.substr(at + 2, line.find('"', at + 2) - at - 2);
     };
-    const std::string someone = nameOf(lines[6]);
+    std::string hashEdited = lines[6];
+    const size_t hash = hashEdited.rfind(",\"") + 2;
+    hashEdited[hash] = hashEdited[hash] == '0' ? '1' : '0';
+    // The last line's press, numbers and hash cut off: a line as older records wrote it.
+    const std::string& last = lines[8];
+    const std::string unchained
+        = last.substr(0, last.rfind(',', last.rfind(',', last.rfind(',') - 1) - 1)) + "\r\n";
     const struct {
         const char* what;
-        std::function<std::string()> record; // the record's text
+        std::string record; // the record's text
         std::function<void()> event, undo; // what is done to the event folder, and undone
-        int line; // named as the first that does not follow; 0 for the record as a whole
+        int line; // named as the first that does not follow
         const char* said;
     } cases[] = {
         { "a name changed",
-            [&] {
-                return Joined({ lines[0], lines[1], lines[2], lines[3], lines[4], lines[5],
-                    Replaced(lines[6], someone, "Boss"), lines[7] });
-            },
-            {}, {}, 7, "its hash does not follow" },
-        { "a line removed",
-            [&] {
-                return Joined({ lines[0], lines[1], lines[2], lines[3], lines[4], lines[6], lines[7] });
-            },
-            {}, {}, 6, "its hash does not follow" },
-        { "two lines swapped",
-            [&] {
-                return Joined(
-                    { lines[0], lines[1], lines[2], lines[3], lines[4], lines[6], lines[5], lines[7] });
-            },
-            {}, {}, 6, "its hash does not follow" },
-        { "a line added", [&] { return genuine + lines[7]; }, {}, {}, 9, "its hash does not follow" },
-        { "a hash edited",
-            [&] {
-                std::string edited = lines[5];
-                const size_t hash = edited.rfind(",\"") + 2;
-                edited[hash] = edited[hash] == '0' ? '1' : '0';
-                return Joined(
-                    { lines[0], lines[1], lines[2], lines[3], lines[4], edited, lines[6], lines[7] });
-            },
-            {}, {}, 6, "its hash does not follow" },
-        { "a line without its chain",
-            [&] {
-                // Its press, its numbers and its hash cut off: a line as older records wrote it.
-                const std::string& last = lines[7];
-                const size_t cut = last.rfind(',', last.rfind(',', last.rfind(',') - 1) - 1);
-                return Joined({ lines[0], lines[1], lines[2], lines[3], lines[4], lines[5], lines[6],
-                    last.substr(0, cut) + "\r\n" });
-            },
-            {}, {}, 8, "it has no hash" },
-        { "a photo added", [&] { return genuine; },
-            [&] { event.AddPhoto("Boss.jpg", SolidJpeg(40, 30, RGB(0, 150, 0))); },
+            record({ 0, 1, 2, 3, 4, 5, 6, 7, 8 }, 7, Replaced(lines[7], nameOf(lines[7]), "Boss")), {}, {}, 8,
+            "its hash does not follow" },
+        { "a line removed", record({ 0, 1, 2, 3, 4, 5, 7, 8 }), {}, {}, 7, "its hash does not follow" },
+        { "two lines swapped", record({ 0, 1, 2, 3, 4, 5, 7, 6, 8 }), {}, {}, 7, "its hash does not follow" },
+        { "a line added", genuine + lines[8], {}, {}, 10, "its hash does not follow" },
+        { "a line of nonsense added", record({ 0, 1, 2, 3, 4, 5, 6, 7, 8 }, 8, lines[8] + "x\r\n"), {}, {},
+            10, "damaged" },
+        { "a hash edited", record({ 0, 1, 2, 3, 4, 5, 6, 7, 8 }, 6, hashEdited), {}, {}, 7,
+            "its hash does not follow" },
+        { "a line without its chain", record({ 0, 1, 2, 3, 4, 5, 6, 7, 8 }, 8, unchained), {}, {}, 9,
+            "it has no hash" },
+        { "a photo added", genuine, [&] { event.AddPhoto("Boss.jpg", SolidJpeg(40, 30, RGB(0, 150, 0))); },
             [&] { std::remove((event.Dir().Path() + "imgs/Boss.jpg").c_str()); }, 2,
             "participants were added or removed" },
-        { "a prize renamed", [&] { return genuine; }, [&] { event.WriteSettings("奖项=Top:1;Second:3;\n"); },
+        { "a prize renamed", genuine, [&] { event.WriteSettings("奖项=Top:1;Second:3;\n"); },
             [&] { event.WriteSettings(settings); }, 2, "the prize \"Grand\" is not in setting.txt now" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        event.Dir().Write(path.substr(event.Dir().Path().size()), c.record());
+        event.Dir().Write(path.substr(event.Dir().Path().size()), c.record);
         if (c.event)
             c.event();
         const Outcome outcome = Verify(event);
