@@ -202,16 +202,20 @@ setting.txt, prizes drawn in the order written, each entry name:count; ending wi
 "允许重复中奖=是" lets a winner win again.)
 
 Keys during the draw:
-  Space          start, stop, go on to the next draw
+  Space          start, stop, go on to the next draw; a presenter's remote's "next" (Page
+                 Down, Right, N) does the same, and its "back" and "start show" (Page Up, Left,
+                 P, F5) nothing
+  B or .         black the screen until any key (a remote's "blank screen")
   mouse          the on-screen button does what Space does; a click on a won slot enlarges it
   Delete twice   withdraw the winner of the enlarged slot (not in the room): the slot is drawn
                  again and they stay out of the draw; any other key keeps them
   0-9, Enter     on the board before the first draw: the number a guest calls out, shown large;
                  Enter takes it as the draw's seed (see --room)
   M              mute or unmute the sound
-  Up, Down, + -  the volume up or down (kept for the event)
+  + -            the volume up or down, on the keypad too (kept for the event)
   Alt+Space, F1  the menu with the About box
-  Esc            end the program (the results record is already on the disk)
+  Esc            end the program (the results record is already on the disk); some remotes
+                 send it for "start show"
 
 Exit status: 0 after a draw or a check that passed, 1 when the event cannot run (no photos, a skin
 missing, no display, no event folder chosen), 2 for a command line that is wrong.

@@ -12,6 +12,11 @@ void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned flags)
 {
     ResumeIfDue();
     SeedIfDue();
+    // A blanked screen comes back with any key, which does nothing else.
+    if (draw.blanked) {
+        draw.blanked = false;
+        return;
+    }
     if (PressSoundKey(key))
         return; // a Delete asked for stays asked
     // Before the evening's first draw the board takes the number a guest calls out: digits, Delete
@@ -38,6 +43,14 @@ void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned flags)
         return;
     }
     draw.CancelWithdraw(); // any other key: the winner stays
+    // A presenter's remote: its "next" is the space bar, its "blank screen" blacks the screen; its
+    // "back" and "start show" (Page Up, Left, P, F5) change nothing.
+    if (key == 'B' || key == VK_OEM_PERIOD) {
+        draw.blanked = true;
+        return;
+    }
+    if (key == VK_NEXT || key == VK_RIGHT || key == 'N')
+        key = VK_SPACE;
     if (key == VK_SPACE && draw.stage.load(std::memory_order_acquire) == StageBoard && !draw.notice.empty()
         && draw.notice == m_results.ResumeNotice())
         draw.notice.clear(); // seen: the room's draw begins
@@ -49,9 +62,10 @@ bool CVantorDlg::PressSoundKey(unsigned key)
 {
     if (key == 'M')
         draw.sound.ToggleMute();
-    else if (key == VK_UP || key == VK_ADD || key == VK_OEM_PLUS)
+    // Up and Down are left to the remotes that send them for "back" and "next".
+    else if (key == VK_ADD || key == VK_OEM_PLUS)
         draw.sound.ChangeVolume(1);
-    else if (key == VK_DOWN || key == VK_SUBTRACT || key == VK_OEM_MINUS)
+    else if (key == VK_SUBTRACT || key == VK_OEM_MINUS)
         draw.sound.ChangeVolume(-1);
     else
         return false;

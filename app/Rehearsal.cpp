@@ -248,9 +248,9 @@ void ReportSounds(Report& report, const RunOptions& options, const SoundChecker&
     for (const CString& unused : set.unused)
         report.warnings.push_back(unused);
     const SoundSetting setting = ReadSoundSetting(dir);
-    report.Line(setting.muted ? Tr("  volume: muted (M turns the sound on)")
-                              : Tr("  volume: {0}% (M mutes; the arrow keys or + and - change it)",
-                                  { std::to_string(setting.volume) }));
+    report.Line(setting.muted
+            ? Tr("  volume: muted (M turns the sound on)")
+            : Tr("  volume: {0}% (M mutes; + and - change it)", { std::to_string(setting.volume) }));
 }
 
 } // namespace

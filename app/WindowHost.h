@@ -17,6 +17,13 @@ constexpr unsigned VK_ADD = 0x6B; // the keypad's + and -
 constexpr unsigned VK_SUBTRACT = 0x6D;
 constexpr unsigned VK_OEM_PLUS = 0xBB; // the main keyboard's = + and - _ keys
 constexpr unsigned VK_OEM_MINUS = 0xBD;
+// What presenters' remotes send: "next" and "back", "blank screen", "start show".
+constexpr unsigned VK_PRIOR = 0x21; // Page Up
+constexpr unsigned VK_NEXT = 0x22; // Page Down
+constexpr unsigned VK_LEFT = 0x25;
+constexpr unsigned VK_RIGHT = 0x27;
+constexpr unsigned VK_OEM_PERIOD = 0xBE;
+constexpr unsigned VK_F5 = 0x74;
 
 // The window's timers.
 enum TimerId : int {

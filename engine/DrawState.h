@@ -279,6 +279,7 @@ struct DrawState {
     bool withdrawArmed
         = false; // Delete was pressed once on the slot in view: the next Delete withdraws its winner
     SoundControl sound; // the operator's volume and each sound's level, stepped with the frame
+    bool blanked = false; // the screen black (a remote's "blank screen") until the next key
 
     // The tables. These are their only writers; each keeps its parallel arrays in step.
     // A prize of `slots` winners (at least 1), every slot empty; past MaxPrizes it is ignored.

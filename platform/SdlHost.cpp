@@ -24,12 +24,25 @@ unsigned VirtualKey(SDL_Keycode sym)
         return static_cast<unsigned>('1' + (sym - SDLK_KP_1));
     if (sym == SDLK_KP_0)
         return '0';
-    // The volume: the arrows, the keypad's + and -, and the main keyboard's = + and - _ keys.
     switch (sym) {
     case SDLK_UP:
         return VK_UP;
     case SDLK_DOWN:
         return VK_DOWN;
+    // What presenters' remotes send.
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_PERIOD:
+        return VK_OEM_PERIOD;
+    case SDLK_F5:
+        return VK_F5;
+    // The volume: the keypad's + and -, and the main keyboard's = + and - _ keys.
     case SDLK_KP_PLUS:
         return VK_ADD;
     case SDLK_KP_MINUS:

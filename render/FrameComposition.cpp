@@ -144,6 +144,16 @@ uint64_t CScenePainter::BoardLook(const DrawState& state, CSize client, bool ove
 
 bool CScenePainter::PaintFrame(CCanvas& dc, const DrawState& state, int stage, CSize client)
 {
+    // Black while the host has blanked the screen; the next frame after it is painted whole.
+    if (state.blanked) {
+        const bool shown = m_canvas != nullptr;
+        if (shown)
+            dc.FillSolidRect(0, 0, client.cx, client.cy, RGB(0, 0, 0));
+        m_canvas = nullptr;
+        m_lastLook = 0;
+        m_boardGlyphs.Forget();
+        return shown;
+    }
     // An idle board repeats itself once the colour band has passed every caption: the last frame
     // is then this one, and nothing is drawn.
     const bool board = stage == StageBoard && state.prizeCount > 0;

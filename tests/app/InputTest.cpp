@@ -65,6 +65,65 @@ TEST(SpaceBar, OtherKeysDoNothingAnywhere)
     }
 }
 
+TEST(RemoteKeys, NextIsTheSpaceBarAndBackOrStartShowChangeNothingInEveryStage)
+{
+    // A presenter's remote sends Page Down, Right or N for "next"; Page Up, Left or P for "back";
+    // F5 for "start show"; some send Up and Down too.
+    for (int s = StageScan; s <= StageReveal; ++s) {
+        SCOPED_TRACE(s);
+        Draw bySpace;
+        bySpace.dlg.draw.stage = s;
+        bySpace.dlg.draw.stripTotal = 300;
+        bySpace.dlg.OnKeyDown(VK_SPACE, 1, 0);
+        for (const unsigned next : { VK_NEXT, VK_RIGHT, unsigned('N') }) {
+            Draw d;
+            d.dlg.draw.stage = s;
+            d.dlg.draw.stripTotal = 300;
+            d.dlg.OnKeyDown(next, 1, 0);
+            EXPECT_EQ(d.dlg.draw.stage.load(), bySpace.dlg.draw.stage.load()) << next;
+        }
+        for (const unsigned other : { VK_PRIOR, VK_LEFT, unsigned('P'), VK_F5, VK_UP, VK_DOWN }) {
+            Draw d;
+            d.dlg.draw.stage = s;
+            d.dlg.draw.stripTotal = 300;
+            const int volume = d.dlg.draw.sound.volume;
+            d.dlg.OnKeyDown(other, 1, 0);
+            EXPECT_EQ(d.dlg.draw.stage.load(), s) << other;
+            EXPECT_EQ(d.dlg.draw.sound.volume, volume) << other;
+        }
+    }
+}
+
+TEST(RemoteKeys, BlankScreenBlacksTheFrameUntilAnyKeyWhichDoesNothingElse)
+{
+    CTestEvent event;
+    event.WriteSettings("奖项=A:2;\n");
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
+        event.AddPhoto(name, SolidJpeg(40, 30, RGB(0, 150, 0)));
+    CLoadedDlg loaded(event, 640, 480);
+    CVantorDlg& dlg = *loaded.dlg;
+    const auto black = [&] {
+        for (const CPoint p : { CPoint { 5, 5 }, CPoint { 320, 240 }, CPoint { 630, 470 } })
+            if (dlg.m_memDC.GetPixel(p.x, p.y) != RGB(0, 0, 0))
+                return false;
+        return true;
+    };
+    dlg.OnTimer(TimerFrame);
+    for (const unsigned blank : { unsigned('B'), VK_OEM_PERIOD }) {
+        SCOPED_TRACE(blank);
+        ASSERT_FALSE(black());
+        dlg.OnKeyDown(blank, 1, 0);
+        dlg.OnTimer(TimerFrame);
+        EXPECT_TRUE(black());
+        dlg.OnKeyDown(VK_NEXT, 1, 0); // the screen back, the board still waiting
+        EXPECT_EQ(dlg.draw.stage.load(), StageBoard);
+        dlg.OnTimer(TimerFrame);
+        EXPECT_FALSE(black());
+    }
+    dlg.OnKeyDown(VK_NEXT, 1, 0);
+    EXPECT_EQ(dlg.draw.stage.load(), StageReady);
+}
+
 TEST(SpaceBar, StartsADrawAtARandomPlaceAndStopsItWithFireworks)
 {
     Draw d;

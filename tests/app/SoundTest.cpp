@@ -124,7 +124,7 @@ TEST(DrawSound, VolumeKeysAreShownAndKeptForTheEvent)
     Ticks(*dlg, 100); // the board settles
     const std::vector<COLORREF> quiet = Corner(dlg->m_memDC);
 
-    for (const unsigned key : { VK_DOWN, VK_SUBTRACT, VK_OEM_MINUS, VK_UP })
+    for (const unsigned key : { VK_SUBTRACT, VK_SUBTRACT, VK_OEM_MINUS, VK_ADD })
         dlg->OnKeyDown(key, 1, 0);
     EXPECT_EQ(dlg->draw.sound.volume, 60);
     EXPECT_NEAR(e.sound.applied.back()[SoundMusic], 0.36, 1e-9); // at once, not a tick later

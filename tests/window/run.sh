@@ -626,6 +626,42 @@ if command -v soffice > /dev/null; then
 fi
 fi
 
+# -- A presenter's remote: a whole draw by Page Down alone; B blanks the screen and any key brings it
+# back without doing anything else.
+if subject draw; then
+dir=$(stage_event remote)
+make_photos "$dir" 4 800x600 'rgb(0,200,0)'
+printf '奖项=Grand:2;\n' > "$dir/setting.txt"
+start "$dir"
+loaded
+xdotool key Next
+sleep 0.5
+xdotool key Next
+sleep 2.5
+xdotool key Next
+if await_all remote "0 200 0" 20 700 540 960 300; then
+  pass "a remote: Page Down starts, stops and reveals"
+else
+  fail "a remote: no reveal by Page Down"
+fi
+xdotool key Next
+sleep 1.5
+xdotool key b
+sleep 0.5
+shot blank
+xdotool key Prior
+sleep 0.5
+shot back
+if near blank 960 540 "0 0 0" && near blank 10 10 "0 0 0" && ! near back 10 10 "0 0 0" \
+  && [ "$(grep -c '"Grand",1,' "$dir"/results/*.csv)" = 1 ]; then
+  pass "a remote: B blacks the screen, Page Up brings the board back, one winner recorded"
+else
+  fail "a remote: blank $(pixel blank 10 10), after it $(pixel back 10 10); $(cat "$dir"/results/*.csv)"
+fi
+xdotool key Escape
+wait_exit 3
+fi
+
 # -- What is on the screen is the frame: only the parts that change are sent, and after any run of
 # frames the screen must equal the frame composed. SIGUSR1 holds the screen still and writes the
 # frame it shows; the next one lets the frames run on.
