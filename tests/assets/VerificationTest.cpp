@@ -41,7 +41,8 @@ ParsedRecord Evening(const std::vector<VerifiedParticipant>& people, const DrawS
             withdrawn = k;
         if (press == 4) {
             replay.Withdraw(withdrawn);
-            ResultLine line { "2026-12-31 19:35:00", "A", 2, people[withdrawn].name, people[withdrawn].file, true };
+            ResultLine line { "2026-12-31 19:35:00", "A", 2, people[withdrawn].name, people[withdrawn].file,
+                true };
             add(line, press, replay.Drawn());
         }
     }
