@@ -141,10 +141,13 @@ TEST(ResultsRecord, EachLineOfARunIsChainedToTheOneBeforeAndReadsBackWithItsChai
     }
     lines.back().withdrawn = true;
     CString error;
-    CResultsRecord record;
-    record.Start(path);
-    for (size_t i = 0; i < 3; ++i)
-        ASSERT_TRUE(record.Append(lines[i], error)) << error;
+    {
+        // Ended before it is continued, as a run is: Windows lets no other writer open it before.
+        CResultsRecord record;
+        record.Start(path);
+        for (size_t i = 0; i < 3; ++i)
+            ASSERT_TRUE(record.Append(lines[i], error)) << error;
+    }
     const ParsedRecord first = ParseResults(FileText(path));
     ASSERT_EQ(first.lines.size(), 3U);
     CResultsRecord continued;
