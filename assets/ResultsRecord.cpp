@@ -3,6 +3,7 @@
 #include "assets/ResultsRecord.h"
 
 #include "assets/Fingerprint.h"
+#include "assets/SpreadsheetText.h"
 #include "engine/Sha256.h"
 #include "gfx/Image.h"
 #include "os/Clock.h"
@@ -123,93 +124,6 @@ CString LocalTime(std::time_t t, const char* format)
     char text[32];
     std::strftime(text, sizeof text, format, &local);
     return text;
-}
-
-// The record as UTF-8 text: UTF-16 by its byte-order mark; otherwise line by line, each line UTF-8
-// when it is and GBK when it is not (a spreadsheet's save, or lines of both kinds).
-CString RecordText(const std::string& bytes, bool& utf8)
-{
-    utf8 = true;
-    const auto starts = [&](const char* mark) { return bytes.compare(0, 2, mark) == 0; };
-    if (bytes.size() >= 2 && (starts("\xFF\xFE") || starts("\xFE\xFF"))) {
-        utf8 = false;
-        return Utf16ToUtf8(bytes.substr(2), starts("\xFE\xFF"));
-    }
-    const size_t begin = bytes.compare(0, 3, Bom) == 0 ? 3 : 0;
-    CString text;
-    for (size_t pos = begin; pos < bytes.size();) {
-        size_t end = bytes.find('\n', pos);
-        end = end == std::string::npos ? bytes.size() : end + 1;
-        const std::string line = bytes.substr(pos, end - pos);
-        if (IsValidUtf8(line, end == bytes.size())) {
-            text += line;
-        } else {
-            text += GbkToUtf8(line);
-            utf8 = false;
-        }
-        pos = end;
-    }
-    return text;
-}
-
-// One CSV record from `pos`: its fields, whether its line end came (outside quotes), whether it
-// ends outside quotes, and how many line ends lie inside it.
-struct CsvRecord {
-    std::vector<CString> fields { CString() };
-    size_t end = 0; // just past its line end, or the text's end
-    bool ended = false;
-    bool quoted = false;
-    int innerLines = 0;
-};
-
-CsvRecord ReadCsvRecord(const CString& text, size_t pos, size_t limit, char separator)
-{
-    CsvRecord r;
-    for (; pos < limit; ++pos) {
-        const char c = text[pos];
-        if (r.quoted) {
-            if (c == '"' && pos + 1 < limit && text[pos + 1] == '"') {
-                r.fields.back() += text[++pos];
-            } else if (c == '"') {
-                r.quoted = false;
-            } else {
-                r.innerLines += c == '\n';
-                r.fields.back() += c;
-            }
-        } else if (c == '"') {
-            r.quoted = true;
-        } else if (c == separator) {
-            r.fields.emplace_back();
-        } else if (c == '\n') {
-            r.ended = true;
-            ++pos;
-            break;
-        } else if (c != '\r') {
-            r.fields.back() += c;
-        }
-    }
-    r.end = pos;
-    return r;
-}
-
-// The field separator: a comma, as the program writes, or a semicolon, as spreadsheets write CSV in
-// the locales whose decimal mark is a comma; told by the first line.
-char Separator(const CString& text)
-{
-    int commas = 0, semicolons = 0;
-    bool quoted = false;
-    for (size_t pos = 0; pos < text.size() && (quoted || text[pos] != '\n'); ++pos) {
-        quoted = text[pos] == '"' ? !quoted : quoted;
-        commas += !quoted && text[pos] == ',';
-        semicolons += !quoted && text[pos] == ';';
-    }
-    return semicolons > commas ? ';' : ',';
-}
-
-CString Trimmed(const CString& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    return first == CString::npos ? CString() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // Where each of a result's fields stands in a line: as the program writes them, or where the header
@@ -469,7 +383,7 @@ CString LineHash(const CString& previous, const ResultLine& line)
 ParsedRecord ParseResults(const std::string& bytes)
 {
     ParsedRecord record;
-    CString text = RecordText(bytes, record.utf8);
+    CString text = SpreadsheetText(bytes, record.utf8);
     // A file whose lines end in a carriage return alone, as some spreadsheets save it.
     if (text.find('\n') == CString::npos)
         std::replace(text.begin(), text.end(), '\r', '\n');

@@ -1,0 +1,246 @@
+// The organiser's list: reading it as spreadsheets save it, and who takes part by it.
+#include "assets/Roster.h"
+
+#include "assets/SpreadsheetText.h"
+#include "os/Files.h"
+#include "os/Messages.h"
+#include "os/TextEncoding.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace {
+
+enum Column { NameColumn, IdColumn, GroupColumn, PhotoColumn, PresentColumn, Columns };
+
+CString AsciiLower(CString text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Which column a header cell names; Columns for none of ours.
+int ColumnNamed(const CString& cell)
+{
+    static const std::array<std::array<const char*, 2>, Columns> names { {
+        { "姓名", "name" },
+        { "工号", "id" },
+        { "部门", "group" },
+        { "照片", "photo" },
+        { "到场", "present" },
+    } };
+    const CString text = AsciiLower(Trimmed(cell));
+    for (int c = 0; c < Columns; ++c)
+        if (text == names[c][0] || text == names[c][1])
+            return c;
+    return Columns;
+}
+
+bool MarkedAbsent(const CString& cell)
+{
+    const CString text = AsciiLower(Trimmed(cell));
+    return text == "否" || text == "no" || text == "0";
+}
+
+size_t LineEnd(const CString& text, size_t pos)
+{
+    const size_t end = text.find('\n', pos);
+    return end == CString::npos ? text.size() : end + 1;
+}
+
+bool IsBlank(const std::vector<CString>& fields)
+{
+    return std::all_of(fields.begin(), fields.end(), [](const CString& f) { return Trimmed(f).empty(); });
+}
+
+CString TitleOf(const CString& path)
+{
+    const CString name = FileNameToUtf8(path.substr(path.rfind('/') + 1));
+    return name.substr(0, name.rfind('.'));
+}
+
+CString FileNameShown(const CString& path) { return FileNameToUtf8(path.substr(path.rfind('/') + 1)); }
+
+} // namespace
+
+std::vector<CString> FindRosters(const CString& eventDir)
+{
+    std::vector<CString> found;
+    for (const char* name : RosterNames)
+        if (IsFile(eventDir + name))
+            found.push_back(eventDir + name);
+    return found;
+}
+
+std::optional<Roster> ParseRoster(const std::string& bytes, bool plainText, CString& error)
+{
+    bool utf8 = true;
+    CString text = SpreadsheetText(bytes, utf8);
+    // Lines ended by a carriage return alone, as some spreadsheets save them.
+    if (text.find('\n') == CString::npos)
+        std::replace(text.begin(), text.end(), '\r', '\n');
+    const char separator = Separator(text);
+
+    std::array<size_t, Columns> at;
+    at.fill(SIZE_MAX);
+    const CsvRecord header = ReadCsvRecord(text, 0, LineEnd(text, 0), separator);
+    for (size_t k = 0; k < header.fields.size(); ++k)
+        if (const int c = ColumnNamed(header.fields[k]); c < Columns && at[c] == SIZE_MAX)
+            at[c] = k;
+
+    Roster roster;
+    if (at[NameColumn] == SIZE_MAX) {
+        if (!plainText) {
+            error = Tr("its first row names no column 姓名 (or name)");
+            return std::nullopt;
+        }
+        // One name a line.
+        int line = 0;
+        for (size_t pos = 0; pos < text.size(); pos = LineEnd(text, pos)) {
+            ++line;
+            CString name = text.substr(pos, LineEnd(text, pos) - pos);
+            while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+                name.pop_back();
+            name = Trimmed(name);
+            if (!name.empty())
+                roster.people.push_back({ line, std::move(name), {}, {}, {}, true });
+        }
+        return roster;
+    }
+
+    const auto field = [&](const CsvRecord& r, int c) {
+        return at[c] < r.fields.size() ? Trimmed(r.fields[at[c]]) : CString();
+    };
+    int line = 1 + header.innerLines + (header.ended ? 1 : 0);
+    for (size_t pos = header.end; pos < text.size();) {
+        CsvRecord r = ReadCsvRecord(text, pos, text.size(), separator);
+        const int first = line;
+        // A field may hold a line end inside its quotes; a stray quote would make the rest of the
+        // list look like one. A row over several lines counts only when it closes and has as many
+        // fields as the header, as a spreadsheet writes every row; otherwise its first line is read
+        // on its own.
+        if (r.innerLines > 0 && (!r.ended || r.fields.size() != header.fields.size())) {
+            r = ReadCsvRecord(text, pos, LineEnd(text, pos), separator);
+            roster.remarks.push_back({ first, Tr("a quote (\") without its pair; read as the line stands") });
+            r.innerLines = 0;
+            r.ended = true;
+        }
+        line += r.innerLines + (r.ended ? 1 : 0);
+        pos = r.end;
+        if (IsBlank(r.fields))
+            continue;
+        RosterPerson person { first, field(r, NameColumn), field(r, IdColumn), field(r, GroupColumn),
+            field(r, PhotoColumn), !MarkedAbsent(field(r, PresentColumn)) };
+        if (person.name.empty()) {
+            roster.remarks.push_back({ first, Tr("no name; the row does not take part") });
+            continue;
+        }
+        roster.people.push_back(std::move(person));
+    }
+    return roster;
+}
+
+std::optional<Roster> ReadRoster(const CString& path, CString& error)
+{
+    std::string bytes;
+    if (!ReadRegularFile(path, LargestRoster, bytes)) {
+        error = Tr("it cannot be read");
+        return std::nullopt;
+    }
+    const bool plainText = AsciiLower(path.substr(path.size() > 4 ? path.size() - 4 : 0)) == ".txt";
+    return ParseRoster(bytes, plainText, error);
+}
+
+Cast CastRoster(const Roster& roster, const std::vector<FoundPhoto>& photos)
+{
+    Cast cast;
+    cast.remarks = roster.remarks;
+    // The photos by their file name and by their title, letter case aside as Windows does.
+    std::map<CString, int> byFile, byTitle;
+    for (size_t p = 0; p < photos.size(); ++p) {
+        byFile.emplace(AsciiLower(FileNameShown(photos[p].path)), static_cast<int>(p));
+        byTitle.emplace(AsciiLower(TitleOf(photos[p].path)), static_cast<int>(p));
+    }
+    std::map<CString, int> namesListed;
+    for (const RosterPerson& person : roster.people)
+        ++namesListed[person.name];
+
+    std::vector<char> claimed(photos.size(), 0);
+    std::map<CString, int> idLine;
+    std::vector<const RosterPerson*> taking;
+    for (const RosterPerson& person : roster.people) {
+        if (!person.id.empty()) {
+            const auto [it, added] = idLine.emplace(person.id, person.line);
+            if (!added) {
+                cast.remarks.push_back({ person.line,
+                    Tr("the ID {0} is line {1}'s already: two rows for one person; this one does not take part",
+                        { person.id, std::to_string(it->second) }),
+                    true });
+                continue;
+            }
+        }
+        int photo = -1;
+        const auto find = [&](const std::map<CString, int>& in, const CString& key) {
+            const auto it = in.find(AsciiLower(key));
+            return it == in.end() ? -1 : it->second;
+        };
+        if (!person.photo.empty()) {
+            photo = find(byFile, person.photo);
+            if (photo < 0)
+                photo = find(byTitle, person.photo);
+            if (photo < 0)
+                cast.remarks.push_back({ person.line,
+                    Tr("the photo {0} of {1} is not in imgs/; they take part with their name", { person.photo,
+                                                                                                  person.name }) });
+        }
+        if (photo < 0 && person.photo.empty() && !person.id.empty())
+            photo = find(byTitle, person.id);
+        if (photo < 0 && person.photo.empty() && namesListed[person.name] == 1)
+            photo = find(byTitle, person.name);
+        if (photo >= 0)
+            claimed[static_cast<size_t>(photo)] = 1;
+        if (!person.present) {
+            ++cast.absent;
+            continue;
+        }
+        taking.push_back(&person);
+        cast.entrants.push_back({ person.name, person.id, person.group, photo >= 0 ? photos[photo].path : CString() });
+        ++(photo >= 0 ? cast.withPhoto : cast.withoutPhoto);
+    }
+    for (size_t p = 0; p < photos.size(); ++p)
+        if (!claimed[p])
+            cast.unclaimed.push_back(FileNameShown(photos[p].path));
+
+    // Two people of one name are told apart: by their group when no one else of that name shares
+    // it, else by their ID, else by their row.
+    std::map<CString, std::vector<size_t>> byName;
+    for (size_t e = 0; e < cast.entrants.size(); ++e)
+        byName[cast.entrants[e].name].push_back(e);
+    for (const auto& [name, same] : byName) {
+        if (same.size() < 2)
+            continue;
+        std::map<CString, int> groups;
+        for (size_t e : same)
+            ++groups[cast.entrants[e].group];
+        for (size_t e : same) {
+            Entrant& entrant = cast.entrants[e];
+            const CString& tell = !entrant.group.empty() && groups[entrant.group] == 1 ? entrant.group
+                : !entrant.id.empty()                                                   ? entrant.id
+                    : Tr("line {0}", { std::to_string(taking[e]->line) });
+            entrant.name = name + "（" + tell + "）";
+        }
+    }
+    return cast;
+}
+
+Cast CastPhotos(const std::vector<FoundPhoto>& photos)
+{
+    Cast cast;
+    for (const FoundPhoto& photo : photos)
+        cast.entrants.push_back({ photo.name, {}, {}, photo.path });
+    cast.withPhoto = static_cast<int>(photos.size());
+    return cast;
+}

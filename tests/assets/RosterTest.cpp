@@ -1,0 +1,160 @@
+// The organiser's list: read as spreadsheets save it, and who takes part by it.
+#include "assets/Roster.h"
+
+#include "os/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Utf16Le(const CString& utf8)
+{
+    // Every character here is in the basic plane: three bytes of UTF-8 at most.
+    std::string out = "\xFF\xFE";
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        unsigned code = c;
+        int more = 0;
+        if (c >= 0xE0) {
+            code = c & 0x0F;
+            more = 2;
+        } else if (c >= 0xC0) {
+            code = c & 0x1F;
+            more = 1;
+        }
+        for (++i; more-- > 0; ++i)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+        out += static_cast<char>(code & 0xFF);
+        out += static_cast<char>(code >> 8);
+    }
+    return out;
+}
+
+std::vector<std::tuple<CString, CString, CString, bool>> Rows(const Roster& roster)
+{
+    std::vector<std::tuple<CString, CString, CString, bool>> rows;
+    for (const RosterPerson& p : roster.people)
+        rows.emplace_back(p.name, p.id, p.group, p.present);
+    return rows;
+}
+
+} // namespace
+
+TEST(ParseRoster, ReadsTheListAsSpreadsheetsSaveIt)
+{
+    const CString list = "工号,姓名,部门,到场,备注\r\n00123,张伟,销售部,是,\"有, 逗号\"\r\n00124,王芳,市场部,否,\r\n";
+    const std::vector<std::tuple<CString, CString, CString, bool>> expected
+        = { { "张伟", "00123", "销售部", true }, { "王芳", "00124", "市场部", false } };
+    CString tabbed = list;
+    for (char& c : tabbed)
+        c = c == ',' ? '\t' : c;
+    tabbed.replace(tabbed.find("\"有\t 逗号\""), 13, "\"有, 逗号\"");
+    CString semicolons = list;
+    for (char& c : semicolons)
+        c = c == ',' ? ';' : c;
+    semicolons.replace(semicolons.find("\"有; 逗号\""), 13, "\"有, 逗号\"");
+    CString bareReturns = list;
+    bareReturns.erase(std::remove(bareReturns.begin(), bareReturns.end(), '\n'), bareReturns.end());
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        { "UTF-8", list },
+        { "UTF-8 with its mark", "\xEF\xBB\xBF" + list },
+        { "GBK", Utf8ToGbk(list) },
+        { "UTF-16 text with tabs", Utf16Le(tabbed) },
+        { "semicolons", semicolons },
+        { "carriage returns alone", bareReturns },
+        { "English headers", "ID,Name,Group,Present\n00123,张伟,销售部,yes\n00124,王芳,市场部,NO\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CString error;
+        const std::optional<Roster> roster = ParseRoster(c.bytes, false, error);
+        ASSERT_TRUE(roster) << error;
+        EXPECT_EQ(Rows(*roster), expected);
+        EXPECT_TRUE(roster->remarks.empty());
+    }
+}
+
+TEST(ParseRoster, ABrokenListHasAClearOutcome)
+{
+    CString error;
+    EXPECT_FALSE(ParseRoster("工号,部门\n1,销售部\n", false, error));
+    EXPECT_NE(error.find("姓名"), CString::npos);
+
+    // A text file without a header is one name a line.
+    std::optional<Roster> names = ParseRoster("张伟\r\n\r\n  王芳 \r\n李娜", true, error);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(Rows(*names),
+        (std::vector<std::tuple<CString, CString, CString, bool>> {
+            { "张伟", "", "", true }, { "王芳", "", "", true }, { "李娜", "", "", true } }));
+    EXPECT_EQ(names->people[2].line, 4);
+
+    // A stray quote costs nobody the rows after it; a row without a name is told.
+    const std::optional<Roster> stray
+        = ParseRoster("姓名,部门\n\"张伟,销售部\n王芳,市场部\n,市场部\n李娜,\"多行\n备注\"\n", false, error);
+    ASSERT_TRUE(stray);
+    ASSERT_EQ(stray->people.size(), 3u);
+    EXPECT_EQ(stray->people[1].name, "王芳");
+    EXPECT_EQ(stray->people[1].line, 3);
+    EXPECT_EQ(stray->people[2].name, "李娜");
+    EXPECT_EQ(stray->people[2].group, "多行\n备注");
+    ASSERT_EQ(stray->remarks.size(), 2u);
+    EXPECT_EQ(stray->remarks[0].line, 2);
+    EXPECT_EQ(stray->remarks[1].line, 4);
+
+    // A row of ten thousand characters is one long name, nothing worse.
+    const std::optional<Roster> wide = ParseRoster("姓名\n" + CString(10000, 'x') + "\n", false, error);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->people.at(0).name.size(), 10000u);
+}
+
+TEST(CastRoster, EachPersonFindsTheirPhotoOrTakesPartWithTheirName)
+{
+    const std::vector<FoundPhoto> photos = {
+        { "imgs/00007.jpg", "00007" },
+        { "imgs/Li Na.JPG", "Li Na" },
+        { "imgs/nobody.jpg", "nobody" },
+        { "imgs/王芳.jpg", "王芳" },
+        { "imgs/张伟.jpg", "张伟" },
+    };
+    CString error;
+    const std::optional<Roster> roster = ParseRoster("姓名,工号,部门,照片,到场\n"
+                                                     "王芳,1,销售部,,\n" // by her unique name
+                                                     "张伟,2,销售部,,\n" // a name two share: no photo by name
+                                                     "张伟,3,市场部,,\n"
+                                                     "赵六,00007,市场部,,\n" // by ID
+                                                     "李娜,5,市场部,li na.jpg,\n" // by the cell, letter case aside
+                                                     "钱七,6,市场部,gone.jpg,\n" // the cell names no photo
+                                                     "孙八,7,销售部,,否\n" // absent
+                                                     "周九,2,销售部,,\n" // a second row for ID 2
+                                                     "吴十,10,销售部,,\n" // twin of 吴十 in the same group
+                                                     "吴十,11,销售部,,\n",
+        false, error);
+    ASSERT_TRUE(roster) << error;
+    const Cast cast = CastRoster(*roster, photos);
+    const std::vector<std::pair<CString, CString>> expected = {
+        { "王芳", "imgs/王芳.jpg" },
+        { "张伟（销售部）", "" },
+        { "张伟（市场部）", "" },
+        { "赵六", "imgs/00007.jpg" },
+        { "李娜", "imgs/Li Na.JPG" },
+        { "钱七", "" },
+        { "吴十（10）", "" },
+        { "吴十（11）", "" },
+    };
+    std::vector<std::pair<CString, CString>> got;
+    for (const Entrant& e : cast.entrants)
+        got.emplace_back(e.name, e.photo);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(cast.withPhoto, 3);
+    EXPECT_EQ(cast.withoutPhoto, 5);
+    EXPECT_EQ(cast.absent, 1);
+    EXPECT_EQ(cast.unclaimed, (std::vector<CString> { "nobody.jpg", "张伟.jpg" }));
+    ASSERT_EQ(cast.remarks.size(), 2u);
+    EXPECT_EQ(cast.remarks[0].line, 7);
+    EXPECT_FALSE(cast.remarks[0].error);
+    EXPECT_EQ(cast.remarks[1].line, 9);
+    EXPECT_TRUE(cast.remarks[1].error);
+}
