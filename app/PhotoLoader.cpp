@@ -2,6 +2,7 @@
 #include "app/PhotoLoader.h"
 
 #include "assets/PhotoCatalogue.h"
+#include "assets/Roster.h"
 #include "assets/ThumbnailStore.h"
 #include "engine/Random.h"
 #include "gfx/PhotoDecoder.h"
@@ -28,8 +29,24 @@ CString CPhotoLoader::Scan()
 {
     m_draw.photoCount = 0;
     const CString dir = m_draw.photoPattern.substr(0, m_draw.photoPattern.rfind('/') + 1);
-    for (FoundPhoto& photo : ListPhotos(dir, MaxPhotos))
-        m_draw.AddFoundPhoto(std::move(photo.path), std::move(photo.name));
+    m_listError.clear();
+    Cast cast = CastEvent(dir, MaxPhotos, m_listError);
+    m_listed = !cast.list.empty();
+    for (Entrant& entrant : cast.entrants)
+        m_draw.AddFoundPhoto(std::move(entrant.photo), std::move(entrant.name), std::move(entrant.id),
+            std::move(entrant.group));
+    if (m_listed) {
+        for (const RosterRemark& remark : cast.remarks)
+            Tell(remark.line > 0
+                    ? Tr("{0}, line {1}: {2}", { cast.list, std::to_string(remark.line), remark.what })
+                    : Tr("{0}: {1}", { cast.list, remark.what }));
+        Tell(Tr(
+            "{0}: {1} take part, {2} with a photo and {3} with their name; {4} absent; {5} photos in imgs/ "
+            "nobody on the list claims",
+            { cast.list, std::to_string(cast.entrants.size()), std::to_string(cast.withPhoto),
+                std::to_string(cast.withoutPhoto), std::to_string(cast.absent),
+                std::to_string(cast.unclaimed.size()) }));
+    }
     return dir;
 }
 
@@ -83,9 +100,16 @@ void CPhotoLoader::LoadThumbnails()
     std::vector<char> finished(static_cast<size_t>(count), 0);
     std::mutex finishedLock;
     std::condition_variable finishedSignal;
+    // People without a photo take part as their name card, drawn at the cell's size; so does a
+    // listed person whose photo does not decode.
+    const CNameCards plain { CImage() };
+    const CNameCards& cards = m_cards ? *m_cards : plain;
+    const CSize cardSize = fit(cards.Shape().cx, cards.Shape().cy);
+    const std::vector<CString> names(m_draw.photoNames.begin(), m_draw.photoNames.begin() + count);
+    std::vector<char> card(static_cast<size_t>(count), 0);
     int cached = 0;
     for (int k = 0; k < count; ++k) {
-        if (!store.IsOpen())
+        if (!store.IsOpen() || m_draw.photoPaths[k].empty())
             continue;
         stamps[k] = StampOf(m_draw.photoPaths[k]);
         decoded[k] = store.Take(m_draw.photoPaths[k].substr(dir.size()), stamps[k]);
@@ -106,9 +130,13 @@ void CPhotoLoader::LoadThumbnails()
                     continue;
             }
             // After a stop request the rest is only marked, so that nothing waits for it.
-            if (!m_stop)
+            if (!m_stop && !m_draw.photoPaths[k].empty())
                 decoded[k]
                     = CThumbnail::Compress(LoadPhoto(m_draw.photoPaths[k], fit, DecodePath::Fast, &why[k]));
+            if (!m_stop && decoded[k].IsNull() && (m_listed || m_draw.photoPaths[k].empty())) {
+                decoded[k] = CThumbnail::Compress(cards.Make(names[k], cardSize));
+                card[static_cast<size_t>(k)] = 1;
+            }
             {
                 const std::lock_guard lock(finishedLock);
                 finished[static_cast<size_t>(k)] = 1;
@@ -121,7 +149,7 @@ void CPhotoLoader::LoadThumbnails()
     for (unsigned i = 0; i < cores && cached < count; ++i)
         workers.emplace_back(work);
 
-    std::vector<int> photoOfThumb;
+    std::vector<std::pair<int, int>> photoOfThumb; // (scan index, thumbnail) of each photo's thumbnail
     for (int k = 0; k < count; ++k) {
         {
             std::unique_lock lock(finishedLock);
@@ -130,8 +158,14 @@ void CPhotoLoader::LoadThumbnails()
         if (m_stop)
             return;
         if (!decoded[k].IsNull()) {
-            m_draw.AddThumbnail(std::move(decoded[k]), m_draw.photoPaths[k], m_draw.photoNames[k]);
-            photoOfThumb.push_back(k);
+            if (card[static_cast<size_t>(k)] && !m_draw.photoPaths[k].empty())
+                Tell(Tr("{0} does not decode ({1}): {2} takes part with their name",
+                    { m_draw.photoPaths[k], why[k], names[k] }));
+            m_draw.AddThumbnail(std::move(decoded[k]),
+                card[static_cast<size_t>(k)] ? CString() : m_draw.photoPaths[k], m_draw.photoNames[k],
+                m_draw.photoIds[k], m_draw.photoGroups[k]);
+            if (!card[static_cast<size_t>(k)])
+                photoOfThumb.emplace_back(k, m_draw.thumbCount - 1);
         } else { // the screen stays as the draw shows it; a rehearsal learns here which photos to fix
             Tell(Tr("skipped {0}: {1}", { m_draw.photoPaths[k], why[k] }));
         }
@@ -144,7 +178,7 @@ void CPhotoLoader::LoadThumbnails()
     m_draw.stripTotal = m_draw.ComputeStripTotal();
     const int r = NextRandom();
     m_draw.stripOffset = static_cast<int>(static_cast<long long>(r % 100) * m_draw.stripTotal / 100);
-    const bool changed = cached != m_draw.thumbCount || store.Count() > 0;
+    const bool changed = cached != static_cast<int>(photoOfThumb.size()) || store.Count() > 0;
     // The loader stores StageBoard last: a UI thread that sees it also sees every thumbnail.
     m_draw.stage.store(StageBoard, std::memory_order_release);
 
@@ -153,10 +187,8 @@ void CPhotoLoader::LoadThumbnails()
         return;
     std::vector<CThumbnailStore::Item> items;
     items.reserve(photoOfThumb.size());
-    for (size_t t = 0; t < photoOfThumb.size(); ++t) {
-        const int k = photoOfThumb[t];
+    for (const auto& [k, t] : photoOfThumb)
         items.push_back({ m_draw.photoPaths[k].substr(dir.size()), stamps[k], m_draw.thumbs[t].get() });
-    }
     if (!store.Save(items, changed, m_stop) && !m_stop)
         Tell(Tr("the thumbnail cache in {0} could not be written", { m_cacheDir }));
 }

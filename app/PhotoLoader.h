@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/DrawState.h"
+#include "render/NameCard.h"
 
 #include <atomic>
 #include <chrono>
@@ -19,9 +20,14 @@ public:
     CPhotoLoader(const CPhotoLoader&) = delete;
     CPhotoLoader& operator=(const CPhotoLoader&) = delete;
 
-    // The files of the photo folder of draw.photoPattern into the scan's table, in name order;
-    // the folder it looked in.
+    // Who takes part into the scan's table: the people of the event's list, each with their photo or
+    // as their name card, or without a list the files of the photo folder of draw.photoPattern, in
+    // name order; the folder it looked in. ListError() says why nobody was found when a list
+    // stands in the way.
     CString Scan();
+    const CString& ListError() const { return m_listError; }
+    // Where people without a photo get their card; without, plain cards.
+    void UseNameCards(const CNameCards* cards) { m_cards = cards; }
     // The loading on a thread of its own, started once.
     void Start();
     // The loading on the calling thread: each photo's thumbnail, in scan order, then StageBoard.
@@ -35,6 +41,9 @@ public:
 private:
     DrawState& m_draw;
     CString m_cacheDir;
+    const CNameCards* m_cards = nullptr;
+    bool m_listed = false; // the list decides who takes part: a photo that does not decode makes a card
+    CString m_listError;
     std::thread m_thread;
     std::atomic<bool> m_stop { false };
     // The thread has left its work: what End waits for, for a while.

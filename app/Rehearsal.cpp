@@ -108,6 +108,54 @@ void ReportStrays(Report& report, const CString& photoDir)
 }
 
 // The names of the photos that decode; the others named in the report.
+// Who takes part by the organiser's list: what it says, what is amiss with it, the photos nobody
+// claims and those that do not decode.
+void ReportList(Report& report, const CString& photoDir, CSize cell, std::vector<CString>& participants,
+    std::vector<CString>& entries)
+{
+    CString error;
+    const Cast cast = CastEvent(photoDir, MaxPhotos, error);
+    if (!error.empty()) {
+        report.Line(Tr("Participants: {0}", { error }));
+        report.problems.push_back(error);
+        return;
+    }
+    std::vector<CString> why;
+    const std::vector<VerifiedParticipant> decoded = DecodedCast(cast, cell, why);
+    const size_t withPhoto = static_cast<size_t>(std::count_if(
+        decoded.begin(), decoded.end(), [](const VerifiedParticipant& p) { return !p.file.empty(); }));
+    report.Line(Tr("Participants ({0}): {1} take part, {2} with a photo and {3} with their name; {4} marked "
+                   "absent",
+        { cast.list, N(decoded.size()), N(withPhoto), N(decoded.size() - withPhoto),
+            N(static_cast<size_t>(cast.absent)) }));
+    for (const RosterRemark& remark : cast.remarks) {
+        const CString where = remark.line > 0
+            ? Tr("line {0}: {1}", { std::to_string(remark.line), remark.what })
+            : remark.what;
+        report.Line("  " + where);
+        (remark.error ? report.problems : report.warnings).push_back(Tr("{0}, {1}", { cast.list, where }));
+    }
+    for (const CString& photo : cast.unclaimed)
+        report.Line(Tr("  not on the list: imgs/{0}: does not take part", { photo }));
+    if (!cast.unclaimed.empty())
+        report.warnings.push_back(
+            TrPlural("{0} photo in imgs/ that nobody on the list claims does not take part "
+                     "(named above)",
+                "{0} photos in imgs/ that nobody on the list claims do not take part (named above)",
+                cast.unclaimed.size(), { N(cast.unclaimed.size()) }));
+    for (size_t e = 0; e < cast.entrants.size(); ++e)
+        if (!why[e].empty())
+            report.Line(Tr("  {0} does not decode ({1}): {2} takes part with their name",
+                { cast.entrants[e].photo.substr(cast.entrants[e].photo.rfind('/') + 1), why[e],
+                    cast.entrants[e].name }));
+    for (const VerifiedParticipant& p : decoded) {
+        participants.push_back(p.name);
+        entries.push_back(ParticipantEntry(p.name, p.id, p.group));
+    }
+    if (participants.empty())
+        report.problems.push_back(Tr("nobody on the list takes part: the draw shows \"没有找到图片\""));
+}
+
 std::vector<CString> DecodePhotos(Report& report, const std::vector<FoundPhoto>& photos, CSize cell)
 {
     std::vector<CString> why;
@@ -255,6 +303,35 @@ void ReportSounds(Report& report, const RunOptions& options, const SoundChecker&
 
 } // namespace
 
+std::vector<VerifiedParticipant> DecodedCast(const Cast& cast, CSize cell, std::vector<CString>& why)
+{
+    std::vector<FoundPhoto> photos;
+    std::vector<size_t> ofPhoto;
+    for (size_t e = 0; e < cast.entrants.size(); ++e)
+        if (!cast.entrants[e].photo.empty()) {
+            photos.push_back({ cast.entrants[e].photo, cast.entrants[e].name });
+            ofPhoto.push_back(e);
+        }
+    std::vector<CString> photoWhy;
+    const std::vector<char> decoded = PhotosThatDecode(photos, cell, photoWhy);
+    std::vector<char> fine(cast.entrants.size(), 1);
+    why.assign(cast.entrants.size(), {});
+    for (size_t p = 0; p < photos.size(); ++p) {
+        fine[ofPhoto[p]] = decoded[p];
+        why[ofPhoto[p]] = photoWhy[p];
+    }
+    std::vector<VerifiedParticipant> participants;
+    for (size_t e = 0; e < cast.entrants.size(); ++e) {
+        const Entrant& entrant = cast.entrants[e];
+        if (!fine[e] && cast.list.empty())
+            continue;
+        participants.push_back(
+            { entrant.name, fine[e] ? entrant.photo.substr(entrant.photo.rfind('/') + 1) : CString(),
+                entrant.id, entrant.group });
+    }
+    return participants;
+}
+
 std::vector<char> PhotosThatDecode(
     const std::vector<FoundPhoto>& photos, CSize cell, std::vector<CString>& why)
 {
@@ -343,26 +420,33 @@ int RunRehearsal(
     const CString photoDir = dir + "imgs/";
     const int stripWidth = StripWidthFor(screen.size);
     const CSize cell { stripWidth, stripWidth * 3 / 4 };
-    std::vector<FoundPhoto> photos = ListPhotos(photoDir, SIZE_MAX);
-    if (photos.size() > MaxPhotos) {
-        report.warnings.push_back(Tr("{0} photos in imgs/: only the first {1} by file name take part",
-            { N(photos.size()), N(static_cast<size_t>(MaxPhotos)) }));
-        photos.resize(MaxPhotos);
+    std::vector<CString> participants; // as shown
+    std::vector<CString> entries; // as the fingerprint takes them
+    if (!FindRosters(dir).empty()) {
+        ReportList(report, photoDir, cell, participants, entries);
+    } else {
+        std::vector<FoundPhoto> photos = ListPhotos(photoDir, SIZE_MAX);
+        if (photos.size() > MaxPhotos) {
+            report.warnings.push_back(Tr("{0} photos in imgs/: only the first {1} by file name take part",
+                { N(photos.size()), N(static_cast<size_t>(MaxPhotos)) }));
+            photos.resize(MaxPhotos);
+        }
+        report.Line(TrPlural("Participants (imgs/): {0} photo file", "Participants (imgs/): {0} photo files",
+            photos.size(), { N(photos.size()) }));
+        participants = DecodePhotos(report, photos, cell);
+        entries = participants;
+        ReportStrays(report, photoDir);
+        report.Line(TrPlural("  {0} participant takes part", "  {0} participants take part",
+            participants.size(), { N(participants.size()) }));
+        if (participants.empty())
+            report.problems.push_back(IsFolder(photoDir)
+                    ? Tr("no photo in imgs/ decodes: the draw shows \"没有找到图片\"")
+                    : Tr("no folder imgs/: the draw shows \"没有找到图片\""));
+        if (photos.size() > participants.size())
+            report.warnings.push_back(TrPlural("{0} photo does not decode and will be left out (named above)",
+                "{0} photos do not decode and will be left out (named above)",
+                photos.size() - participants.size(), { N(photos.size() - participants.size()) }));
     }
-    report.Line(TrPlural("Participants (imgs/): {0} photo file", "Participants (imgs/): {0} photo files",
-        photos.size(), { N(photos.size()) }));
-    const std::vector<CString> participants = DecodePhotos(report, photos, cell);
-    ReportStrays(report, photoDir);
-    report.Line(TrPlural("  {0} participant takes part", "  {0} participants take part", participants.size(),
-        { N(participants.size()) }));
-    if (participants.empty())
-        report.problems.push_back(IsFolder(photoDir)
-                ? Tr("no photo in imgs/ decodes: the draw shows \"没有找到图片\"")
-                : Tr("no folder imgs/: the draw shows \"没有找到图片\""));
-    if (photos.size() > participants.size())
-        report.warnings.push_back(TrPlural("{0} photo does not decode and will be left out (named above)",
-            "{0} photos do not decode and will be left out (named above)",
-            photos.size() - participants.size(), { N(photos.size() - participants.size()) }));
     if (!settings.allowRepeat && winners > static_cast<int>(participants.size()) && !participants.empty())
         report.warnings.push_back(
             TrPlural("{0} winners to draw but only {1} participant, and a winner cannot win "
@@ -404,7 +488,7 @@ int RunRehearsal(
                 foreign.size(), { N(foreign.size()) }));
 
     if (!participants.empty()) {
-        report.Line(Tr("Fingerprint: {0}", { CSha256::Hex(Fingerprint(participants, *board)) }));
+        report.Line(Tr("Fingerprint: {0}", { CSha256::Hex(Fingerprint(entries, *board)) }));
         report.Line(
             Tr("  send it to the staff before the party: with the number a guest calls out it decides "
                "every winner, and anyone can check afterwards that the draw followed from it"));

@@ -4,6 +4,8 @@
 #include "app/RunOptions.h"
 #include "app/SoundHost.h"
 #include "assets/PhotoCatalogue.h"
+#include "assets/Roster.h"
+#include "assets/Verification.h"
 
 #include <cstdio>
 #include <functional>
@@ -22,6 +24,11 @@ struct RehearsalScreen {
 // each of the others does not.
 std::vector<char> PhotosThatDecode(
     const std::vector<FoundPhoto>& photos, CSize cell, std::vector<CString>& why);
+
+// Who takes part as the loader takes them: each of `cast`'s entrants whose photo decodes, and, by
+// a list, the others as their name card (their file then empty); for each entrant, why their photo
+// does not decode.
+std::vector<VerifiedParticipant> DecodedCast(const Cast& cast, CSize cell, std::vector<CString>& why);
 
 // Prints the report on `out`. 0 when the event will run, 1 when it cannot (no photo that decodes,
 // a skin that does not load). Without `checkSound` the sounds are listed but not decoded.

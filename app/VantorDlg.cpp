@@ -64,6 +64,9 @@ bool CVantorDlg::OnInitDialog()
         m_host.EndDialog(IDCANCEL);
         return true;
     }
+    m_nameCards = std::make_unique<CNameCards>(m_skins.m_imgUnknown);
+    m_loader.UseNameCards(m_nameCards.get());
+    m_winnerPhotos.UseNameCards(m_nameCards.get());
     SeedRandom(EntropySeed());
     draw.drawRandom = CDrawRandom(m_entropySeed = EntropyDigest());
     m_host.MoveWindow(0, 0, sx, sy);
@@ -156,6 +159,11 @@ void CVantorDlg::OnTimer(int id)
 void CVantorDlg::ScanPhotos()
 {
     const CString dir = m_loader.Scan();
+    if (!m_loader.ListError().empty()) {
+        m_host.MessageBox(m_loader.ListError(), "错误");
+        m_host.EndDialog(IDOK);
+        return;
+    }
     if (draw.photoCount == 0) {
         // Named, so that whoever started the program from a menu sees where it looked.
         m_host.MessageBox("没有找到图片\n" + dir, "错误");

@@ -10,6 +10,7 @@
 #include "assets/Skins.h"
 #include "engine/DrawState.h"
 #include "gfx/Text.h"
+#include "render/NameCard.h"
 #include "render/Scene.h"
 
 #include <condition_variable>
@@ -107,6 +108,8 @@ private:
     std::time_t m_startTime;
     CResultsKeeper m_results { draw, m_options, m_startTime };
     // Ended when the window object goes, after asking it to stop.
+    // People without a photo, drawn on the skins' empty slot once they are loaded.
+    std::unique_ptr<CNameCards> m_nameCards;
     CPhotoLoader m_loader { draw, m_options.cacheDir };
     CWinnerPhotos m_winnerPhotos { draw };
 };

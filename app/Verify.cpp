@@ -4,6 +4,7 @@
 
 #include "app/Rehearsal.h"
 #include "assets/ResultsRecord.h"
+#include "assets/Roster.h"
 #include "assets/Settings.h"
 #include "assets/Verification.h"
 #include "os/Files.h"
@@ -32,14 +33,15 @@ int RunVerify(const RunOptions& options, const CString& record, std::FILE* out)
 
     auto prizes = std::make_unique<DrawState>();
     SetPrizeTable(*prizes, ReadSettingsFile(dir + "setting.txt"));
-    const std::vector<FoundPhoto> photos = ListPhotos(dir + "imgs/", MaxPhotos);
+    CString listError;
+    const Cast cast = CastEvent(dir + "imgs/", MaxPhotos, listError);
+    if (!listError.empty()) {
+        WriteText(out, listError + "\n");
+        return 1;
+    }
     std::vector<CString> why;
     // Whether a photo decodes does not depend on its size: small cells decode quickest.
-    const std::vector<char> decoded = PhotosThatDecode(photos, { 64, 48 }, why);
-    std::vector<VerifiedParticipant> participants;
-    for (size_t k = 0; k < photos.size(); ++k)
-        if (decoded[k])
-            participants.push_back({ photos[k].name, photos[k].path.substr(photos[k].path.rfind('/') + 1) });
+    const std::vector<VerifiedParticipant> participants = DecodedCast(cast, { 64, 48 }, why);
 
     int status = 0;
     for (const CString& path : records) {

@@ -18,6 +18,14 @@ CImage CWinnerPhotos::Decode(const CString& path, RevealFit fit)
     return image;
 }
 
+CImage CWinnerPhotos::Card(const CNameCards& cards, const CString& name, CSize shape, RevealFit fit)
+{
+    const CSize size = fit.Fit(shape.cx, shape.cy);
+    CImage image = cards.Make(name, size);
+    image.PrepareHalvings();
+    return image;
+}
+
 void CWinnerPhotos::Prefetch(const std::vector<WantedPhoto>& wanted)
 {
     std::erase_if(m_decoding, [&wanted](const auto& decoding) {
@@ -28,11 +36,17 @@ void CWinnerPhotos::Prefetch(const std::vector<WantedPhoto>& wanted)
     for (const WantedPhoto& want : wanted) {
         if (want.photo < 0 || m_decoding.contains(want.photo))
             continue;
+        const CString& path = m_draw.thumbPaths[want.photo];
+        if (path.empty() && !m_cards)
+            continue;
         m_decoding[want.photo] = { want.fit,
-            std::async(std::launch::async, [path = m_draw.thumbPaths[want.photo], fit = want.fit] {
-                const CThreadHandles handles;
-                return Decode(path, fit);
-            }) };
+            std::async(std::launch::async,
+                [path, fit = want.fit, cards = m_cards, name = m_draw.photoNames[want.photo],
+                    shape = CSize {
+                        m_draw.thumbs[want.photo]->GetWidth(), m_draw.thumbs[want.photo]->GetHeight() }] {
+                    const CThreadHandles handles;
+                    return path.empty() ? Card(*cards, name, shape, fit) : Decode(path, fit);
+                }) };
     }
 }
 
@@ -42,8 +56,11 @@ CImage CWinnerPhotos::Take(int photo, RevealFit fit)
     const auto at = m_decoding.find(photo);
     if (at != m_decoding.end() && at->second.fit == fit && at->second.image.valid())
         image = at->second.image.get();
-    else
+    else if (!m_draw.thumbPaths[photo].empty())
         image = Decode(m_draw.thumbPaths[photo], fit);
+    else if (m_cards)
+        image = Card(*m_cards, m_draw.photoNames[photo],
+            { m_draw.thumbs[photo]->GetWidth(), m_draw.thumbs[photo]->GetHeight() }, fit);
     if (at != m_decoding.end())
         m_decoding.erase(at);
     if (image.IsNull())

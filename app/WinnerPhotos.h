@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/DrawState.h"
+#include "render/NameCard.h"
 
 #include <future>
 #include <map>
@@ -31,6 +32,8 @@ public:
     {
     }
 
+    // Where a winner without a photo gets their card, drawn at the reveal's size.
+    void UseNameCards(const CNameCards* cards) { m_cards = cards; }
     // Starts decoding each wanted photo on the side, unless it is already under way with that fit;
     // forgets every other.
     void Prefetch(const std::vector<WantedPhoto>& wanted);
@@ -39,6 +42,8 @@ public:
     CImage Take(int photo, RevealFit fit);
     // The photo decoded from `path` and fitted, ready to be drawn scaled down in flight.
     static CImage Decode(const CString& path, RevealFit fit);
+    // The name card of a winner without a photo, fitted as their card's thumbnail is shaped.
+    static CImage Card(const CNameCards& cards, const CString& name, CSize shape, RevealFit fit);
 
 private:
     // The file went or changed since loading: the winner is shown from the thumbnail.
@@ -49,5 +54,6 @@ private:
         std::future<CImage> image;
     };
     const DrawState& m_draw;
+    const CNameCards* m_cards = nullptr;
     std::map<int, Decoding> m_decoding;
 };

@@ -27,9 +27,20 @@ std::string EscapedField(std::string_view field)
     return out;
 }
 
+CString ParticipantEntry(const CString& name, const CString& id, const CString& group)
+{
+    if (id.empty() && group.empty())
+        return name;
+    return EscapedField(name) + "\t" + EscapedField(id) + "\t" + EscapedField(group);
+}
+
 std::vector<CString> Participants(const DrawState& draw)
 {
-    return { draw.photoNames.begin(), draw.photoNames.begin() + draw.thumbCount };
+    std::vector<CString> entries;
+    entries.reserve(static_cast<size_t>(draw.thumbCount));
+    for (int k = 0; k < draw.thumbCount; ++k)
+        entries.push_back(ParticipantEntry(draw.photoNames[k], draw.photoIds[k], draw.photoGroups[k]));
+    return entries;
 }
 
 std::string FingerprintText(const std::vector<CString>& participants, const DrawState& prizes)

@@ -18,12 +18,15 @@ constexpr int DrawRuleVersion = 1;
 // backslash followed by "\", "t", "r" or "n", so that fields and lines stay apart.
 std::string EscapedField(std::string_view field);
 
-// Everyone who takes part, in the draw's order: each thumbnail's name as shown.
+// A participant's entry in the canonical text: their name as shown; with the organiser's list, when
+// it gives them an ID or a group, the name, ID and group, each an EscapedField, joined by tabs.
+CString ParticipantEntry(const CString& name, const CString& id, const CString& group);
+// Everyone who takes part, in the draw's order: each thumbnail's entry.
 std::vector<CString> Participants(const DrawState& draw);
 
 // The canonical text the fingerprint is taken over, line by line, each ending in "\n":
 //   "vantor draw rule <version>"
-//   "participants <n>", then each participant's name in the draw's order
+//   "participants <n>", then each participant's entry in the draw's order
 //   "prizes <n>", then each prize as "<name>\t<winners>\t<per press>"
 //   "repeat <0|1>"
 // Names are UTF-8, each an EscapedField.

@@ -130,8 +130,9 @@ CString LocalTime(std::time_t t, const char* format)
 // names them after a spreadsheet moved the columns.
 struct Columns {
     // time, prize, slot, name, file, the photo's identity, which older records lack, the withdrawal's
-    // mark, and the chain: press, drawn, hash
-    std::array<size_t, 10> at { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    // mark, the chain (press, drawn, hash), and the person's ID from the organiser's list, which the
+    // program writes before the chain
+    std::array<size_t, 11> at { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7 };
 
     bool Holds(size_t field) const { return std::find(at.begin(), at.end(), field) != at.end(); }
     bool InChain(size_t field) const { return field == at[7] || field == at[8] || field == at[9]; }
@@ -139,8 +140,8 @@ struct Columns {
     size_t Width() const { return *std::max_element(at.begin(), at.begin() + 5) + 1; }
 };
 
-constexpr const char* HeaderNames[10]
-    = { "时间", "奖项", "名次", "姓名", "照片", "照片标识", "撤销", "轮次", "抽签序号", "校验" };
+constexpr const char* HeaderNames[11]
+    = { "时间", "奖项", "名次", "姓名", "照片", "照片标识", "撤销", "轮次", "抽签序号", "校验", "工号" };
 
 // The header's columns, when the line is the header: each of the first five names once. Without
 // the names after them (a record begun before they were kept, which this program may go on
@@ -264,8 +265,9 @@ std::optional<ResultLine> ToResult(const CsvRecord& r, const Columns& columns, C
     }
     const auto field = [&](int n) -> const CString& { return r.fields[columns.at[static_cast<size_t>(n)]]; };
     const std::optional<int> slot = ReadSlot(field(2));
-    if (!slot || field(4).empty()) {
-        why = "not a result (its place is not a number, or it names no photo)";
+    // Someone without a photo is named by their name alone.
+    if (!slot || (field(4).empty() && field(3).empty())) {
+        why = "not a result (its place is not a number, or it names nobody)";
         return std::nullopt;
     }
     bool damagedChain = false;
@@ -283,6 +285,8 @@ std::optional<ResultLine> ToResult(const CsvRecord& r, const Columns& columns, C
     line.withdrawn = withdrawn;
     line.photoId = identity;
     line.chain = std::move(chain);
+    if (columns.at[10] < width)
+        line.id = UnguardText(Trimmed(r.fields[columns.at[10]]));
     return line;
 }
 
@@ -324,8 +328,10 @@ bool IsRecordFileName(const CString& name)
 std::string RecordHeader()
 {
     std::string header = Bom;
-    for (const char* name : HeaderNames)
-        header += CString(header.size() > 3 ? "," : "") + name;
+    const Columns written;
+    for (size_t k = 0; k < written.at.size(); ++k)
+        header += CString(k > 0 ? "," : "")
+            + HeaderNames[std::find(written.at.begin(), written.at.end(), k) - written.at.begin()];
     return header + "\r\n";
 }
 
@@ -346,12 +352,13 @@ std::string FormatResultLine(const ResultLine& line)
     if (const auto& opening = line.opening)
         return Quoted(line.time) + "," + Quoted(OpeningMark) + ",," + Quoted(opening->fingerprint) + ","
             + Quoted(opening->room.empty() ? CString("无") : opening->room) + "," + Quoted(opening->seed)
-            + "," + Quoted(GuardText(opening->version)) + chain + "\r\n";
+            + "," + Quoted(GuardText(opening->version)) + "," + chain + "\r\n";
     if (line.chain)
         return Quoted(line.time) + "," + Quoted(GuardText(line.prize)) + ","
             + (line.slot > 0 ? std::to_string(line.slot) : "") + "," + Quoted(GuardText(line.name)) + ","
             + Quoted(GuardText(EscapeFileName(line.file))) + "," + Quoted(line.photoId) + ","
-            + (line.withdrawn ? Quoted(WithdrawnMark) : "") + chain + "\r\n";
+            + (line.withdrawn ? Quoted(WithdrawnMark) : "") + "," + Quoted(GuardText(line.id)) + chain
+            + "\r\n";
     return Quoted(line.time) + "," + Quoted(GuardText(line.prize)) + ","
         + (line.slot > 0 ? std::to_string(line.slot) : "") + "," + Quoted(GuardText(line.name)) + ","
         + Quoted(GuardText(EscapeFileName(line.file)))
@@ -366,9 +373,14 @@ CString LineHash(const CString& previous, const ResultLine& line)
     if (const auto& opening = line.opening)
         fields
             = { "opening", line.time, opening->fingerprint, opening->room, opening->seed, opening->version };
-    else
+    else {
         fields = { line.time, line.prize, std::to_string(line.slot), line.name, line.file, line.photoId,
             line.withdrawn ? "1" : "0" };
+        // The ID joined the line after records began to be chained: a line without one hashes as
+        // those did.
+        if (!line.id.empty())
+            fields.push_back(line.id);
+    }
     fields.push_back(std::to_string(press));
     fields.push_back(std::to_string(drawn));
     std::string text = previous + "\n";
@@ -682,11 +694,21 @@ RecordMatch MatchRecord(
 
     std::map<std::string, int> byFile;
     std::map<CString, int> byShownName; // -1 where two photos show the same name
-    for (int k = 0; k < draw.thumbCount; ++k) {
-        byFile.emplace(FileNameOf(draw.thumbPaths[k]), k);
-        const auto [at, added] = byShownName.emplace(FileNameToUtf8(FileNameOf(draw.thumbPaths[k])), k);
-        if (!added)
+    std::map<CString, int> byId; // the list's IDs; -1 where two people share one
+    std::map<CString, int> byCard; // the names of people without a photo; -1 where two share one
+    const auto add = [](auto& map, const auto& key, int k) {
+        if (const auto [at, added] = map.emplace(key, k); !added)
             at->second = -1;
+    };
+    for (int k = 0; k < draw.thumbCount; ++k) {
+        if (!draw.photoIds[k].empty())
+            add(byId, draw.photoIds[k], k);
+        if (draw.thumbPaths[k].empty()) {
+            add(byCard, draw.photoNames[k], k);
+            continue;
+        }
+        byFile.emplace(FileNameOf(draw.thumbPaths[k]), k);
+        add(byShownName, FileNameToUtf8(FileNameOf(draw.thumbPaths[k])), k);
     }
     std::set<std::pair<int, int>> claimed; // (prize, slot) named by a win line so far
     std::map<CString, int> byIdentity; // made when a line's photo is missing; -1 for a copy
@@ -696,10 +718,16 @@ RecordMatch MatchRecord(
         if (line.opening)
             continue;
         int photo = -1;
-        if (const auto exact = byFile.find(line.file); exact != byFile.end())
+        // A listed person by their ID, whatever their photo or name became; someone without a photo
+        // by their name.
+        if (const auto listed = byId.find(line.id); !line.id.empty() && listed != byId.end())
+            photo = listed->second;
+        else if (const auto exact = byFile.find(line.file); exact != byFile.end())
             photo = exact->second;
         else if (const auto shown = byShownName.find(line.file); shown != byShownName.end())
             photo = shown->second;
+        else if (const auto card = byCard.find(line.name); line.file.empty() && card != byCard.end())
+            photo = card->second;
         if (photo < 0 && !line.photoId.empty()) {
             // Renamed since (a misspelt name put right): the same file under its new name.
             if (byIdentity.empty())
@@ -719,8 +747,9 @@ RecordMatch MatchRecord(
         if (photo < 0) {
             ++match.skipped;
             say(at,
-                Tr("the photo {0} of {1} is not in imgs/; skipped",
-                    { FileNameToUtf8(line.file), line.name }));
+                line.file.empty() ? Tr("{0} takes part no more; skipped", { line.name })
+                                  : Tr("the photo {0} of {1} is not in imgs/; skipped",
+                                      { FileNameToUtf8(line.file), line.name }));
             continue;
         }
         int prize = -1;

@@ -176,7 +176,8 @@ Cast CastRoster(const Roster& roster, const std::vector<FoundPhoto>& photos)
             const auto [it, added] = idLine.emplace(person.id, person.line);
             if (!added) {
                 cast.remarks.push_back({ person.line,
-                    Tr("the ID {0} is line {1}'s already: two rows for one person; this one does not take part",
+                    Tr("the ID {0} is line {1}'s already: two rows for one person; this one does not take "
+                       "part",
                         { person.id, std::to_string(it->second) }),
                     true });
                 continue;
@@ -193,8 +194,8 @@ Cast CastRoster(const Roster& roster, const std::vector<FoundPhoto>& photos)
                 photo = find(byTitle, person.photo);
             if (photo < 0)
                 cast.remarks.push_back({ person.line,
-                    Tr("the photo {0} of {1} is not in imgs/; they take part with their name", { person.photo,
-                                                                                                  person.name }) });
+                    Tr("the photo {0} of {1} is not in imgs/; they take part with their name",
+                        { person.photo, person.name }) });
         }
         if (photo < 0 && person.photo.empty() && !person.id.empty())
             photo = find(byTitle, person.id);
@@ -207,7 +208,8 @@ Cast CastRoster(const Roster& roster, const std::vector<FoundPhoto>& photos)
             continue;
         }
         taking.push_back(&person);
-        cast.entrants.push_back({ person.name, person.id, person.group, photo >= 0 ? photos[photo].path : CString() });
+        cast.entrants.push_back(
+            { person.name, person.id, person.group, photo >= 0 ? photos[photo].path : CString() });
         ++(photo >= 0 ? cast.withPhoto : cast.withoutPhoto);
     }
     for (size_t p = 0; p < photos.size(); ++p)
@@ -228,8 +230,8 @@ Cast CastRoster(const Roster& roster, const std::vector<FoundPhoto>& photos)
         for (size_t e : same) {
             Entrant& entrant = cast.entrants[e];
             const CString& tell = !entrant.group.empty() && groups[entrant.group] == 1 ? entrant.group
-                : !entrant.id.empty()                                                   ? entrant.id
-                    : Tr("line {0}", { std::to_string(taking[e]->line) });
+                : !entrant.id.empty()                                                  ? entrant.id
+                                      : Tr("line {0}", { std::to_string(taking[e]->line) });
             entrant.name = name + "（" + tell + "）";
         }
     }
@@ -242,5 +244,34 @@ Cast CastPhotos(const std::vector<FoundPhoto>& photos)
     for (const FoundPhoto& photo : photos)
         cast.entrants.push_back({ photo.name, {}, {}, photo.path });
     cast.withPhoto = static_cast<int>(photos.size());
+    return cast;
+}
+
+Cast CastEvent(const CString& photoDir, size_t limit, CString& error)
+{
+    const CString trimmed = photoDir.substr(0, photoDir.find_last_not_of('/') + 1);
+    const CString eventDir = trimmed.substr(0, trimmed.rfind('/') + 1);
+    const std::vector<CString> lists = FindRosters(eventDir);
+    if (lists.size() > 1) {
+        error = Tr("two lists of who takes part, {0} and {1}: keep one", { lists[0], lists[1] });
+        return {};
+    }
+    if (lists.empty())
+        return CastPhotos(ListPhotos(photoDir, limit));
+    CString why;
+    const std::optional<Roster> roster = ReadRoster(lists[0], why);
+    if (!roster) {
+        error = Tr("the list {0} cannot be used: {1}", { lists[0], why });
+        return {};
+    }
+    Cast cast = CastRoster(*roster, ListPhotos(photoDir, SIZE_MAX));
+    cast.list = lists[0];
+    if (cast.entrants.size() > limit) {
+        cast.remarks.push_back({ 0,
+            Tr("the list names {0} people; the first {1} take part",
+                { std::to_string(cast.entrants.size()), std::to_string(limit) }),
+            true });
+        cast.entrants.resize(limit);
+    }
     return cast;
 }

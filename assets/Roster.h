@@ -60,6 +60,7 @@ struct Entrant {
 // whose title is their ID, else the one whose title is their name when that name is theirs alone;
 // the others as name cards. A second row of an ID already listed does not take part.
 struct Cast {
+    CString list; // the list's path; empty when the photos are the list
     std::vector<Entrant> entrants; // in the list's order
     std::vector<RosterRemark> remarks; // the list's, and the rows whose photo is missing
     std::vector<CString> unclaimed; // photos in imgs/ no row claims, as shown: they do not take part
@@ -70,3 +71,8 @@ struct Cast {
 Cast CastRoster(const Roster& roster, const std::vector<FoundPhoto>& photos);
 // Without a list: every photo, its title its name.
 Cast CastPhotos(const std::vector<FoundPhoto>& photos);
+
+// Who takes part in the event whose photo folder is `photoDir` (its imgs/, with the trailing "/"):
+// by the list beside it when there is one, else every photo; `limit` at most, the rest told. With
+// two lists, or one that does not read, nobody: `error` says why.
+Cast CastEvent(const CString& photoDir, size_t limit, CString& error);

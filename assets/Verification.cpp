@@ -20,7 +20,7 @@ CString WhatDiffers(
         if (line.opening)
             continue;
         const bool present = std::any_of(participants.begin(), participants.end(),
-            [&](const VerifiedParticipant& p) { return p.file == line.file; });
+            [&](const VerifiedParticipant& p) { return p.Named(line); });
         if (!present)
             differences.push_back(
                 Tr("{0} ({1}) won but takes part no more", { line.name, FileNameToUtf8(line.file) }));
@@ -42,13 +42,22 @@ CString WhatDiffers(
 
 } // namespace
 
+bool VerifiedParticipant::Named(const ResultLine& line) const
+{
+    if (!line.id.empty())
+        return id == line.id;
+    if (!line.file.empty())
+        return file == line.file || FileNameToUtf8(file) == FileNameToUtf8(line.file);
+    return file.empty() && name == line.name;
+}
+
 Verification VerifyRecord(
     const ParsedRecord& record, const std::vector<VerifiedParticipant>& participants, const DrawState& prizes)
 {
     Verification result;
     std::vector<CString> names;
     for (const VerifiedParticipant& p : participants)
-        names.push_back(p.name);
+        names.push_back(ParticipantEntry(p.name, p.id, p.group));
     const CString fingerprint = CSha256::Hex(Fingerprint(names, prizes));
     result.fingerprint = fingerprint;
     const auto fail = [&result](int line, CString what) {
@@ -64,9 +73,9 @@ Verification VerifyRecord(
             || !record.lines[static_cast<size_t>(next - record.lineNumbers.begin())].opening)
             return fail(fault.line, Tr("damaged ({0})", { fault.why }));
     }
-    const auto find = [&](const CString& file) {
+    const auto find = [&](const ResultLine& line) {
         for (size_t k = 0; k < participants.size(); ++k)
-            if (participants[k].file == file || FileNameToUtf8(participants[k].file) == FileNameToUtf8(file))
+            if (participants[k].Named(line))
                 return static_cast<int>(k);
         return -1;
     };
@@ -116,7 +125,7 @@ Verification VerifyRecord(
         }
         if (!replay)
             return fail(at, Tr("it comes before any run's opening line"));
-        const int photo = find(line.file);
+        const int photo = find(line);
         if (line.withdrawn) {
             if (photo < 0)
                 return fail(at, Tr("it withdraws {0}, who takes part no more", { line.name }));

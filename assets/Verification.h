@@ -11,7 +11,12 @@
 // A participant as the event folder holds them now, in the draw's order.
 struct VerifiedParticipant {
     CString name; // as shown
-    CString file; // the photo's file name, as the folder holds it
+    CString file; // the photo's file name, as the folder holds it; empty for a name card
+    CString id {}; // from the organiser's list
+    CString group {};
+    // Whether a record's line names this person: by the ID it carries, else by the photo's file,
+    // else (someone without a photo) by the name.
+    bool Named(const ResultLine& line) const;
 };
 
 struct Verification {

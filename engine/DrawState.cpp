@@ -17,27 +17,32 @@ void DrawState::AddPrize(const CString& name, int slots)
     prizeSlotRects[i] = std::make_unique<CRect[]>(static_cast<size_t>(slots));
 }
 
-void DrawState::AddThumbnail(const CImage& picture, CString path, CString name)
+void DrawState::AddThumbnail(const CImage& picture, CString path, CString name, CString id, CString group)
 {
-    AddThumbnail(CThumbnail::Compress(picture), std::move(path), std::move(name));
+    AddThumbnail(
+        CThumbnail::Compress(picture), std::move(path), std::move(name), std::move(id), std::move(group));
 }
 
-void DrawState::AddThumbnail(CThumbnail thumb, CString path, CString name)
+void DrawState::AddThumbnail(CThumbnail thumb, CString path, CString name, CString id, CString group)
 {
     assert(thumbCount < MaxPhotos);
     const int k = thumbCount++;
     thumbs[k] = std::make_unique<CThumbnail>(std::move(thumb));
     thumbPaths[k] = std::move(path);
     photoNames[k] = std::move(name);
+    photoIds[k] = std::move(id);
+    photoGroups[k] = std::move(group);
     photoStatus[k] = PhotoInPool;
 }
 
-void DrawState::AddFoundPhoto(CString path, CString name)
+void DrawState::AddFoundPhoto(CString path, CString name, CString id, CString group)
 {
     assert(photoCount < MaxPhotos);
     const int k = photoCount++;
     photoPaths[k] = std::move(path);
     photoNames[k] = std::move(name);
+    photoIds[k] = std::move(id);
+    photoGroups[k] = std::move(group);
 }
 
 void DrawState::FreeThumbnails()

@@ -208,6 +208,10 @@ struct DrawState {
     std::array<CString, MaxPhotos> thumbPaths; // [loader] the photo file of each thumbnail
     std::array<CString, MaxPhotos>
         photoNames; // [loader] each thumbnail's name as shown (UTF-8); by file at the scan
+    // [loader] each thumbnail's ID and group as the organiser's list gives them, empty without one;
+    // by file at the scan. A thumbnail without a photo file is the person's name card.
+    std::array<CString, MaxPhotos> photoIds;
+    std::array<CString, MaxPhotos> photoGroups;
     std::array<int, MaxPhotos> photoStatus {}; // [loader] a PhotoStatus for each thumbnail
     std::array<CString, MaxPrizes> prizeNames; // each prize's name as the settings write it (UTF-8)
     int boardRowHeight = 0; // pixels: the height of every prize row
@@ -285,10 +289,10 @@ struct DrawState {
     // A prize of `slots` winners (at least 1), every slot empty; past MaxPrizes it is ignored.
     void AddPrize(const CString& name, int slots);
     // The next thumbnail, in the pool; a picture is compressed first.
-    void AddThumbnail(CThumbnail thumb, CString path, CString name);
-    void AddThumbnail(const CImage& picture, CString path, CString name);
-    // The next file found by the scan.
-    void AddFoundPhoto(CString path, CString name);
+    void AddThumbnail(CThumbnail thumb, CString path, CString name, CString id = {}, CString group = {});
+    void AddThumbnail(const CImage& picture, CString path, CString name, CString id = {}, CString group = {});
+    // The next person found by the scan: their photo file (empty for none), name, ID and group.
+    void AddFoundPhoto(CString path, CString name, CString id = {}, CString group = {});
     void FreeThumbnails();
     bool InPool(int k) const { return thumbs[k] && photoStatus[k] == PhotoInPool; }
 

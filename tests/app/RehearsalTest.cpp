@@ -243,3 +243,34 @@ TEST(Rehearsal, PrintsTheFingerprintOfWhoTakesPartAndWhatIsWon)
     EXPECT_EQ(fingerprintLine("奖项=特等奖:1;一等奖:2;\n每次抽取=一等奖:2;\n", 20), expected);
     EXPECT_NE(fingerprintLine("奖项=特等奖:1;一等奖:3;\n每次抽取=一等奖:2;\n", 200), expected);
 }
+
+TEST(Rehearsal, NamesWhatIsAmissWithTheOrganisersList)
+{
+    CTestEvent event;
+    event.WriteSettings("奖项=A:1;\n");
+    event.AddPhoto("1.jpg", SolidJpeg(40, 30, RGB(200, 0, 0)));
+    event.AddPhoto("broken.jpg", std::vector<uint8_t>(100, 0x42));
+    event.AddPhoto("nobody.jpg", SolidJpeg(40, 30, RGB(0, 200, 0)));
+    event.Dir().Write("名单.csv",
+        "姓名,工号,照片,到场\n王芳,1,,\n李娜,2,broken.jpg,\n赵六,3,gone.jpg,\n,4,,\n孙八,5,,否\n");
+    Outcome outcome = Rehearse(event);
+    EXPECT_EQ(outcome.status, 0) << outcome.text;
+    for (const char* said : {
+             "take part, 1 with a photo and 2 with their name; 1 marked absent",
+             "line 4: the photo gone.jpg of 赵六 is not in imgs/; they take part with their name",
+             "line 5: no name; the row does not take part",
+             "not on the list: imgs/nobody.jpg: does not take part",
+             "broken.jpg does not decode (not a JPEG or PNG): 李娜 takes part with their name",
+         })
+        EXPECT_NE(outcome.text.find(said), std::string::npos) << said << "\n" << outcome.text;
+
+    // Two rows for one person cannot run; neither can two lists.
+    event.Dir().Write("名单.csv", "姓名,工号\n王芳,1\n李娜,1\n");
+    outcome = Rehearse(event);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.text.find("the ID 1 is line 2's already"), std::string::npos) << outcome.text;
+    event.Dir().Write("roster.txt", "王芳\n");
+    outcome = Rehearse(event);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.text.find("two lists of who takes part"), std::string::npos) << outcome.text;
+}

@@ -140,6 +140,15 @@ TEST(ResultsRecord, EachLineOfARunIsChainedToTheOneBeforeAndReadsBackWithItsChai
         lines.back().chain = ResultLine::Chain { i + 1, 2 * i + 1, "" };
     }
     lines.back().withdrawn = true;
+    // People from the organiser's list carry their ID; someone without a photo names no file.
+    lines[2].id = "00123";
+    ResultLine card = Evening[0];
+    card.name = "张伟（市场部）";
+    card.file.clear();
+    card.photoId.clear();
+    card.id = "00124";
+    card.chain = ResultLine::Chain { Evening.size() + 1, 2 * Evening.size() + 1, "" };
+    lines.push_back(card);
     CString error;
     {
         // Ended before it is continued, as a run is: Windows lets no other writer open it before.
@@ -157,7 +166,7 @@ TEST(ResultsRecord, EachLineOfARunIsChainedToTheOneBeforeAndReadsBackWithItsChai
 
     const std::string text = FileText(path);
     EXPECT_NE(text.find(",\"抽奖开始\",,\"" + fingerprint + "\",\"20261231\",\"" + seed
-                  + "\",\"vantor 1.0\",0,0,\""),
+                  + "\",\"vantor 1.0\",,0,0,\""),
         std::string::npos)
         << text;
     const ParsedRecord read = ParseResults(text);
@@ -176,6 +185,9 @@ TEST(ResultsRecord, EachLineOfARunIsChainedToTheOneBeforeAndReadsBackWithItsChai
     edited.name = "Smith";
     EXPECT_NE(LineHash(read.lines[1].chain->hash, edited), read.lines[2].chain->hash);
     EXPECT_NE(LineHash(read.lines[0].chain->hash, read.lines[2]), read.lines[2].chain->hash);
+    edited = read.lines[2];
+    edited.id = "00124";
+    EXPECT_NE(LineHash(read.lines[1].chain->hash, edited), read.lines[2].chain->hash);
     // A chain field that is not one the program writes makes the line damaged, not a result.
     const ParsedRecord damaged
         = ParseResults(RecordHeader() + "2026-12-31 19:30:05,\"A\",1,\"a\",\"a.jpg\",,,1,x,\"ff\"\r\n");
@@ -555,7 +567,7 @@ TEST(Spreadsheet, SavesARecordWithAWithdrawalThatReadsBackWhole)
         ASSERT_TRUE(record.Append(line, error));
     const std::string saved = ThroughTheSpreadsheet(dir, "44,34,76,1");
     ASSERT_FALSE(saved.empty()) << FileText(dir.Path() + "log");
-    ASSERT_NE(saved.find("@1\",,,,\n"), std::string::npos) << saved; // every row as wide as the header
+    ASSERT_NE(saved.find("@1\",,,,,\n"), std::string::npos) << saved; // every row as wide as the header
     const ParsedRecord back = ParseResults(saved);
     EXPECT_TRUE(back.faults.empty()) << saved;
     EXPECT_EQ(back.lines, lines) << saved;

@@ -42,7 +42,8 @@ std::vector<std::tuple<CString, CString, CString, bool>> Rows(const Roster& rost
 
 TEST(ParseRoster, ReadsTheListAsSpreadsheetsSaveIt)
 {
-    const CString list = "工号,姓名,部门,到场,备注\r\n00123,张伟,销售部,是,\"有, 逗号\"\r\n00124,王芳,市场部,否,\r\n";
+    const CString list
+        = "工号,姓名,部门,到场,备注\r\n00123,张伟,销售部,是,\"有, 逗号\"\r\n00124,王芳,市场部,否,\r\n";
     const std::vector<std::tuple<CString, CString, CString, bool>> expected
         = { { "张伟", "00123", "销售部", true }, { "王芳", "00124", "市场部", false } };
     CString tabbed = list;
@@ -120,18 +121,19 @@ TEST(CastRoster, EachPersonFindsTheirPhotoOrTakesPartWithTheirName)
         { "imgs/张伟.jpg", "张伟" },
     };
     CString error;
-    const std::optional<Roster> roster = ParseRoster("姓名,工号,部门,照片,到场\n"
-                                                     "王芳,1,销售部,,\n" // by her unique name
-                                                     "张伟,2,销售部,,\n" // a name two share: no photo by name
-                                                     "张伟,3,市场部,,\n"
-                                                     "赵六,00007,市场部,,\n" // by ID
-                                                     "李娜,5,市场部,li na.jpg,\n" // by the cell, letter case aside
-                                                     "钱七,6,市场部,gone.jpg,\n" // the cell names no photo
-                                                     "孙八,7,销售部,,否\n" // absent
-                                                     "周九,2,销售部,,\n" // a second row for ID 2
-                                                     "吴十,10,销售部,,\n" // twin of 吴十 in the same group
-                                                     "吴十,11,销售部,,\n",
-        false, error);
+    const std::optional<Roster> roster
+        = ParseRoster("姓名,工号,部门,照片,到场\n"
+                      "王芳,1,销售部,,\n" // by her unique name
+                      "张伟,2,销售部,,\n" // a name two share: no photo by name
+                      "张伟,3,市场部,,\n"
+                      "赵六,00007,市场部,,\n" // by ID
+                      "李娜,5,市场部,li na.jpg,\n" // by the cell, letter case aside
+                      "钱七,6,市场部,gone.jpg,\n" // the cell names no photo
+                      "孙八,7,销售部,,否\n" // absent
+                      "周九,2,销售部,,\n" // a second row for ID 2
+                      "吴十,10,销售部,,\n" // twin of 吴十 in the same group
+                      "吴十,11,销售部,,\n",
+            false, error);
     ASSERT_TRUE(roster) << error;
     const Cast cast = CastRoster(*roster, photos);
     const std::vector<std::pair<CString, CString>> expected = {

@@ -1,0 +1,125 @@
+// An event with the organiser's list: who takes part, their cards, the record by ID, the list's faults.
+#include "app/Verify.h"
+#include "assets/ResultsRecord.h"
+#include "tests/support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const List = "工号,姓名,部门,照片\r\n"
+                         "1,王芳,销售部,\r\n" // her photo by her name
+                         "2,张伟,销售部,\r\n" // two of one name: no photo by name, told apart by group
+                         "3,张伟,市场部,\r\n"
+                         "00007,赵六,市场部,\r\n" // his photo by his ID
+                         "5,李娜,市场部,broken.jpg\r\n"; // her photo does not decode
+
+void AddPhotos(const CTestEvent& event)
+{
+    event.AddPhoto("00007.jpg", SolidJpeg(400, 300, RGB(0, 150, 0)));
+    event.AddPhoto("王芳.jpg", SolidJpeg(400, 300, RGB(0, 0, 150)));
+    event.AddPhoto("broken.jpg", std::vector<uint8_t>(100, 0x42));
+    event.AddPhoto("nobody.jpg", SolidJpeg(400, 300, RGB(150, 0, 0)));
+}
+
+} // namespace
+
+TEST(EventList, EveryoneOnItTakesPartWithTheirPhotoOrTheirNameCardAndIsRecordedByTheirId)
+{
+    CTestEvent event;
+    AddPhotos(event);
+    event.Dir().Write("名单.csv", List);
+    event.WriteSettings("奖项=一等奖:2;\n");
+    CString winnerId;
+    {
+        CLoadedDlg loaded(event, 1280, 720);
+        const DrawState& draw = loaded.dlg->draw;
+        ASSERT_EQ(draw.stage.load(), StageBoard);
+        const std::vector<std::tuple<CString, CString, CString>> expected = {
+            { "王芳", "1", "王芳.jpg" },
+            { "张伟（销售部）", "2", "" },
+            { "张伟（市场部）", "3", "" },
+            { "赵六", "00007", "00007.jpg" },
+            { "李娜", "5", "" },
+        };
+        std::vector<std::tuple<CString, CString, CString>> got;
+        for (int k = 0; k < draw.thumbCount; ++k)
+            got.emplace_back(draw.photoNames[k], draw.photoIds[k], draw.thumbPaths[k].substr(draw.thumbPaths[k].rfind('/') + 1));
+        EXPECT_EQ(got, expected);
+        // A card is a picture like any photo, with the empty slot's proportions, in the pool.
+        for (int k : { 1, 2, 4 }) {
+            ASSERT_TRUE(draw.thumbs[k]);
+            EXPECT_TRUE(draw.InPool(k));
+            EXPECT_FALSE(draw.thumbs[k]->Decode().IsNull());
+        }
+        DrawToTheStop(*loaded.dlg);
+        const int winner = draw.selectedPhoto;
+        ASSERT_GE(winner, 0);
+        winnerId = draw.photoIds[winner];
+        // Its reveal shows a picture, the card drawn anew at its size when it is one.
+        ASSERT_TRUE(draw.zoomImage);
+        EXPECT_FALSE(draw.zoomImage->IsNull());
+        BackToTheBoard(*loaded.dlg);
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadFileBytes(NewestRecord(event.Dir().Path() + "results/"), bytes));
+    const ParsedRecord record = ParseResults(std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(record.lines.size(), 2u); // the run's opening, then the winner
+    EXPECT_EQ(record.lines[1].id, winnerId);
+
+    // The record checks against the event as it is.
+    {
+        RunOptions options;
+        options.eventDir = event.Dir().Path();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(RunVerify(options, {}, stdout), 0);
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_NE(said.find("verified: 1 winners"), std::string::npos) << said;
+    }
+
+    // The list changed on the night: reordered, and the other 张伟 gone, so the names shown change.
+    // The winner comes back by their ID.
+    event.Dir().Write("名单.csv",
+        "姓名,工号,部门\n李娜,5,市场部\n赵六,00007,市场部\n王芳,1,销售部\n" + CString(winnerId == "3" ? "张伟,3,市场部\n" : "张伟,2,销售部\n"));
+    RunOptions resume;
+    resume.resume = true;
+    CLoadedDlg again(event, 1280, 720, resume);
+    const DrawState& draw = again.dlg->draw;
+    ASSERT_EQ(draw.stage.load(), StageBoard);
+    again.dlg->OnTimer(TimerFrame);
+    int found = -1;
+    for (int k = 0; k < draw.thumbCount; ++k)
+        if (draw.photoIds[k] == winnerId)
+            found = k;
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(draw.prizeWinners[0][0], found);
+    EXPECT_EQ(draw.photoStatus[found], PhotoWon);
+}
+
+TEST(EventList, AListThatCannotBeUsedSaysWhyAndDrawsNobody)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<CString, std::string>> files;
+        const char* said;
+    } cases[] = {
+        { "two lists", { { "名单.csv", "姓名\n王芳\n" }, { "roster.txt", "王芳\n" } }, "two lists of who takes part" },
+        { "no name column", { { "名单.csv", "工号,部门\n1,销售部\n" } }, "names no column 姓名" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTestEvent event;
+        AddPhotos(event);
+        for (const auto& [name, bytes] : c.files)
+            event.Dir().Write(name, bytes);
+        CFakeHost host;
+        CVantorDlg dlg(host);
+        dlg.OnInitDialog();
+        dlg.OnTimer(TimerStartup);
+        ASSERT_EQ(host.boxes.size(), 1u);
+        EXPECT_NE(host.boxes[0].first.find(c.said), CString::npos) << host.boxes[0].first;
+        EXPECT_EQ(host.boxes[0].second, "错误");
+        EXPECT_EQ(host.endResult, IDOK);
+        EXPECT_FALSE(dlg.Ran());
+    }
+}
