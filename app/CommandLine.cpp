@@ -186,6 +186,10 @@ Options:
 
 The event folder:
   imgs/          one photo per participant, *.jpg or *.jpeg; the file name is the name shown
+  名单.csv       the organiser's list, when there is one (or 名单.txt, roster.csv, roster.txt):
+                 a header row naming 姓名 (name), and any of 工号 (id), 部门 (group), 照片
+                 (photo), 到场 (present), then one row a person; it decides who takes part, and
+                 whoever has no photo takes part with their name
   setting.txt    the prizes and the repeat switch (GBK, UTF-8 or UTF-16)
   skins/         buttons.png back.jpg frame.png textbk.png unkown.png pad.png; without it, the
                  default skins installed with the program
@@ -198,7 +202,9 @@ setting.txt, prizes drawn in the order written, each entry name:count; ending wi
   奖项=特等奖:1;一等奖:2;二等奖:3;三等奖:30;
   每次抽取=三等奖:10;
   允许重复中奖=否
+  抽奖范围=一等奖:销售部,市场部;
 ("每次抽取" draws several winners a press for the prizes it names, on strips side by side;
+"抽奖范围" lets only the people of those groups (部门 on the list) win a prize, shown on screen;
 "允许重复中奖=是" lets a winner win again.)
 
 Keys during the draw:

@@ -111,7 +111,7 @@ void ReportStrays(Report& report, const CString& photoDir)
 // Who takes part by the organiser's list: what it says, what is amiss with it, the photos nobody
 // claims and those that do not decode.
 void ReportList(Report& report, const CString& photoDir, CSize cell, std::vector<CString>& participants,
-    std::vector<CString>& entries)
+    std::vector<CString>& entries, std::vector<CString>& groups)
 {
     CString error;
     const Cast cast = CastEvent(photoDir, MaxPhotos, error);
@@ -151,6 +151,7 @@ void ReportList(Report& report, const CString& photoDir, CSize cell, std::vector
     for (const VerifiedParticipant& p : decoded) {
         participants.push_back(p.name);
         entries.push_back(ParticipantEntry(p.name, p.id, p.group));
+        groups.push_back(p.group);
     }
     if (participants.empty())
         report.problems.push_back(Tr("nobody on the list takes part: the draw shows \"没有找到图片\""));
@@ -422,8 +423,9 @@ int RunRehearsal(
     const CSize cell { stripWidth, stripWidth * 3 / 4 };
     std::vector<CString> participants; // as shown
     std::vector<CString> entries; // as the fingerprint takes them
+    std::vector<CString> groups; // each one's group on the list
     if (!FindRosters(dir).empty()) {
-        ReportList(report, photoDir, cell, participants, entries);
+        ReportList(report, photoDir, cell, participants, entries, groups);
     } else {
         std::vector<FoundPhoto> photos = ListPhotos(photoDir, SIZE_MAX);
         if (photos.size() > MaxPhotos) {
@@ -454,6 +456,32 @@ int RunRehearsal(
                 "{0} winners to draw but only {1} participants, and a winner cannot win again: the last "
                 "slots stay empty",
                 participants.size(), { N(static_cast<size_t>(winners)), N(participants.size()) }));
+    groups.resize(participants.size());
+    for (const SettingsScope& scope : settings.scopes) {
+        const auto prize = std::find(
+            board->prizeNames.begin(), board->prizeNames.begin() + board->prizeCount, scope.prize);
+        if (prize == board->prizeNames.begin() + board->prizeCount) {
+            report.warnings.push_back(
+                Tr("setting.txt: \"抽奖范围\" names \"{0}\", which is no prize of \"奖项\": it is not used",
+                    { scope.prize }));
+            continue;
+        }
+        size_t eligible = 0;
+        for (const CString& group : scope.groups) {
+            const auto people = static_cast<size_t>(std::count(groups.begin(), groups.end(), group));
+            eligible += people;
+            if (people == 0)
+                report.warnings.push_back(
+                    Tr("\"抽奖范围\": nobody who takes part is in the group \"{0}\" that may win \"{1}\"",
+                        { group, scope.prize }));
+        }
+        const int slots = board->prizeSlots[static_cast<size_t>(prize - board->prizeNames.begin())];
+        if (!settings.allowRepeat && eligible < static_cast<size_t>(slots))
+            report.warnings.push_back(
+                Tr("\"{0}\" has {1} winners to draw, but only {2} people may win it: its last slots "
+                   "stay empty, and the draw goes on with the next prize",
+                    { scope.prize, std::to_string(slots), N(eligible) }));
+    }
 
     // The skins.
     Skins skins;

@@ -50,9 +50,13 @@ std::string FingerprintText(const std::vector<CString>& participants, const Draw
     for (const CString& name : participants)
         text += EscapedField(name) + "\n";
     text += "prizes " + std::to_string(prizes.prizeCount) + "\n";
-    for (int i = 0; i < prizes.prizeCount; ++i)
+    for (int i = 0; i < prizes.prizeCount; ++i) {
         text += EscapedField(prizes.prizeNames[i]) + "\t" + std::to_string(prizes.prizeSlots[i]) + "\t"
-            + std::to_string(prizes.prizePerPress[i]) + "\n";
+            + std::to_string(prizes.prizePerPress[i]);
+        for (const CString& group : prizes.prizeGroups[i])
+            text += "\t" + EscapedField(group);
+        text += "\n";
+    }
     text += std::string("repeat ") + (prizes.allowRepeat ? "1" : "0") + "\n";
     return text;
 }

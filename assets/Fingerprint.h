@@ -27,7 +27,8 @@ std::vector<CString> Participants(const DrawState& draw);
 // The canonical text the fingerprint is taken over, line by line, each ending in "\n":
 //   "vantor draw rule <version>"
 //   "participants <n>", then each participant's entry in the draw's order
-//   "prizes <n>", then each prize as "<name>\t<winners>\t<per press>"
+//   "prizes <n>", then each prize as "<name>\t<winners>\t<per press>", followed by "\t<group>" for
+//   each group its winners must come from, when only some may win it
 //   "repeat <0|1>"
 // Names are UTF-8, each an EscapedField.
 std::string FingerprintText(const std::vector<CString>& participants, const DrawState& prizes);

@@ -258,6 +258,15 @@ Cast CastEvent(const CString& photoDir, size_t limit, CString& error)
     }
     if (lists.empty())
         return CastPhotos(ListPhotos(photoDir, limit));
+    if (lists[0].size() > 5 && lists[0].compare(lists[0].size() - 5, 5, ".xlsx") == 0) {
+        // Meant as the list: drawing from the photos instead would leave out whoever it adds and
+        // let in whoever it leaves out.
+        const CString name = lists[0].substr(0, lists[0].size() - 5);
+        error = Tr("{0} is an Excel file, which this version does not read: save it from the "
+                   "spreadsheet as CSV ({1}) and move the Excel file out of the event folder",
+            { lists[0], name.substr(name.rfind('/') + 1) + ".csv" });
+        return {};
+    }
     CString why;
     const std::optional<Roster> roster = ReadRoster(lists[0], why);
     if (!roster) {

@@ -32,7 +32,8 @@ struct Roster {
 };
 
 // The names a list may have, in the order they are looked for.
-constexpr const char* RosterNames[] = { "名单.csv", "名单.txt", "roster.csv", "roster.txt" };
+constexpr const char* RosterNames[]
+    = { "名单.xlsx", "名单.csv", "名单.txt", "roster.xlsx", "roster.csv", "roster.txt" };
 // A list too large to be one: no event has that many people.
 constexpr size_t LargestRoster = 256ull * 1024 * 1024;
 

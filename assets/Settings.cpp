@@ -211,6 +211,44 @@ MbText HalfWidthList(const std::string& value, bool utf8)
     return MbText(MbText(raw.Replaced(encode("："), ":"), utf8).Replaced(encode("；"), ";"), utf8);
 }
 
+// The line 抽奖范围, in the prize list's own syntax: entries prize:group,group; read while they are
+// well formed, the groups separated by commas (full-width ones and "、" too).
+void ReadScopes(
+    const MbText& list, bool utf8, std::vector<SettingsScope>& scopes, std::vector<CString>& notes)
+{
+    auto shown = [utf8](const std::string& s) { return utf8 ? s : GbkToUtf8(s); };
+    auto encode = [utf8](const char* s) { return utf8 ? std::string(s) : Utf8ToGbk(s); };
+    size_t pos = 0;
+    while (scopes.size() < MaxPrizes) {
+        const size_t semicolon = list.Find(";", pos);
+        const size_t colon = list.Find(":", pos);
+        if (semicolon == std::string::npos || semicolon < colon || colon == std::string::npos || colon == pos)
+            break;
+        SettingsScope scope;
+        scope.prize = shown(Trim(list.Str().substr(pos, colon - pos)));
+        const MbText groups(list.Str().substr(colon + 1, semicolon - colon - 1), utf8);
+        const std::string commas
+            = MbText(MbText(groups.Replaced(encode("，"), ","), utf8).Replaced(encode("、"), ","), utf8)
+                  .Str();
+        for (size_t at = 0; at <= commas.size();) {
+            // A GBK character's second byte is never a comma, so a plain search splits safely.
+            size_t comma = commas.find(',', at);
+            comma = comma == std::string::npos ? commas.size() : comma;
+            if (const std::string group = Trim(commas.substr(at, comma - at)); !group.empty())
+                scope.groups.push_back(shown(group));
+            at = comma + 1;
+        }
+        scopes.push_back(std::move(scope));
+        pos = semicolon + 1;
+    }
+    const std::string rest = Trim(list.Str().substr(std::min(pos, list.Str().size())));
+    if (!rest.empty())
+        notes.push_back(
+            Tr("the line \"抽奖范围\" is read only up to here: \"{0}\" is not read (each prize is "
+               "written name:group,group; and ends with its \";\")",
+                { shown(rest) }));
+}
+
 } // namespace
 
 Settings ParseSettings(const std::string& fileBytes)
@@ -285,6 +323,16 @@ Settings ParseSettings(const std::string& fileBytes)
     case KeyLine::Missing:
         break;
     }
+    switch (KeyValue(mb, encode("抽奖范围"), value)) {
+    case KeyLine::Found:
+        ReadScopes(HalfWidthList(value, utf8), utf8, settings.scopes, settings.notes);
+        break;
+    case KeyLine::NoEquals:
+        unread("抽奖范围", value);
+        break;
+    case KeyLine::Missing:
+        break;
+    }
     switch (KeyValue(mb, encode("允许重复中奖"), value)) {
     case KeyLine::Found:
         settings.allowRepeat = value == encode("是");
@@ -319,5 +367,9 @@ void SetPrizeTable(DrawState& state, const Settings& settings)
         for (int i = 0; i < state.prizeCount; ++i)
             if (state.prizeNames[i] == each.name)
                 state.prizePerPress[i] = each.count;
+    for (const SettingsScope& scope : settings.scopes)
+        for (int i = 0; i < state.prizeCount; ++i)
+            if (state.prizeNames[i] == scope.prize)
+                state.prizeGroups[i] = scope.groups;
     state.allowRepeat = settings.allowRepeat;
 }

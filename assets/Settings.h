@@ -10,11 +10,19 @@ struct SettingsPrize {
     int count = 1; // 1 to MaxPrizeSlots
 };
 
+// The groups whose people may win a prize (抽奖范围).
+struct SettingsScope {
+    CString prize; // UTF-8
+    std::vector<CString> groups; // the list's 部门 values, UTF-8
+};
+
 struct Settings {
     bool prizeLineFound = false; // the prize key with its "=" on its line
     std::vector<SettingsPrize> prizes; // at most MaxPrizes
     // Winners one press draws for a prize, by the prize's name (a prize not listed draws one).
     std::vector<SettingsPrize> perPress;
+    // Prizes only some groups may win, by the prize's name (a prize not listed is open to all).
+    std::vector<SettingsScope> scopes;
     bool allowRepeat = false;
     // What the reading passed over that an organiser likely meant otherwise, in plain words (UTF-8):
     // the draw itself reads the file the same either way.
@@ -29,5 +37,6 @@ Settings ParseSettings(const std::string& fileBytes);
 Settings ReadSettingsFile(const CString& path);
 
 // The draw's prize table as the settings give it: each prize with its slots, the winners one press
-// draws for it, and the repeat switch. The window and the rehearsal read the settings alike.
+// draws for it, the groups that may win it, and the repeat switch. The window and the rehearsal read the
+// settings alike.
 void SetPrizeTable(DrawState& state, const Settings& settings);

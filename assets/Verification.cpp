@@ -132,7 +132,18 @@ Verification VerifyRecord(
             replay->Withdraw(photo);
             continue;
         }
-        const int drawn = replay->Draw(line.chain->press);
+        // A prize that only some groups may win was drawn from their people alone.
+        std::vector<char> mayWin;
+        const auto prize
+            = std::find(prizes.prizeNames.begin(), prizes.prizeNames.begin() + prizes.prizeCount, line.prize);
+        if (!line.prize.empty() && prize != prizes.prizeNames.begin() + prizes.prizeCount) {
+            const std::vector<CString>& groups
+                = prizes.prizeGroups[static_cast<size_t>(prize - prizes.prizeNames.begin())];
+            if (!groups.empty())
+                for (const VerifiedParticipant& p : participants)
+                    mayWin.push_back(std::find(groups.begin(), groups.end(), p.group) != groups.end());
+        }
+        const int drawn = replay->Draw(line.chain->press, mayWin);
         if (drawn < 0)
             return fail(at, Tr("nobody was left to draw {0} from", { line.name }));
         if (drawn != photo)

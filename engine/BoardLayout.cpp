@@ -74,6 +74,16 @@ RowFit FitRow(int slots, int rowWidth, int rowHeight, CSize card)
 
 } // namespace
 
+bool DrawState::AnyoneMayWin(int prize) const
+{
+    if (prizeGroups[prize].empty() || stage.load(std::memory_order_acquire) < StageBoard)
+        return true;
+    for (int k = 0; k < thumbCount; ++k)
+        if (thumbs[k] && photoStatus[k] == PhotoInPool && MayWin(k, prize))
+            return true;
+    return false;
+}
+
 void DrawState::LayoutBoard(CSize client, CSize placeholder)
 {
     const int W = client.cx, H = client.cy;
@@ -100,7 +110,7 @@ void DrawState::LayoutBoard(CSize client, CSize placeholder)
             CSize picture = placeholder;
             if (k >= 0 && thumbs[k])
                 picture = { thumbs[k]->GetWidth(), thumbs[k]->GetHeight() };
-            if (k < 0 && currentPrize == -1) {
+            if (k < 0 && currentPrize == -1 && AnyoneMayWin(i)) {
                 currentPrize = i;
                 currentPrizeName = prizeNames[i];
             }
@@ -110,5 +120,14 @@ void DrawState::LayoutBoard(CSize client, CSize placeholder)
         }
         prizeLineHeights[i] = f.lineHeight;
         top += boardRowHeight + 20;
+    }
+    // The pool follows the prize to draw: one that only some groups may win draws from their
+    // people alone. While the photos load, the loader makes the column.
+    if (stage.load(std::memory_order_acquire) >= StageBoard) {
+        if (const int total = ComputeStripTotal(); total != stripTotal) {
+            stripTotal = total;
+            if (stripTotal > 0)
+                stripOffset %= stripTotal;
+        }
     }
 }

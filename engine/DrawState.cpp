@@ -1,6 +1,7 @@
 // The draw's tables: the prizes, the files found and the thumbnails, each kept in step.
 #include "engine/DrawState.h"
 
+#include <algorithm>
 #include <cassert>
 
 void DrawState::AddPrize(const CString& name, int slots)
@@ -43,6 +44,12 @@ void DrawState::AddFoundPhoto(CString path, CString name, CString id, CString gr
     photoNames[k] = std::move(name);
     photoIds[k] = std::move(id);
     photoGroups[k] = std::move(group);
+}
+
+bool DrawState::MayWin(int k, int prize) const
+{
+    const std::vector<CString>& groups = prizeGroups[prize];
+    return groups.empty() || std::find(groups.begin(), groups.end(), photoGroups[k]) != groups.end();
 }
 
 void DrawState::FreeThumbnails()

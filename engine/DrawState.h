@@ -224,6 +224,8 @@ struct DrawState {
         prizeLineHeights {}; // pixels: a line of slots, the row's height unless it wraps
     std::array<int, MaxPrizes>
         prizePerPress {}; // winners one press draws for each prize, 1 unless the settings say more
+    // The groups whose people may win each prize; empty for a prize open to everyone.
+    std::array<std::vector<CString>, MaxPrizes> prizeGroups;
     CString
         currentPrizeName; // the prize the next draw is for, or the prize of the slot in view; empty for none
     int currentPrize = -1; // the prize with the first empty slot; -1 when every slot is filled
@@ -294,10 +296,19 @@ struct DrawState {
     // The next person found by the scan: their photo file (empty for none), name, ID and group.
     void AddFoundPhoto(CString path, CString name, CString id = {}, CString group = {});
     void FreeThumbnails();
-    bool InPool(int k) const { return thumbs[k] && photoStatus[k] == PhotoInPool; }
+    // Whether thumbnail k may win `prize`: it is open to everyone, or k's group is one of its own.
+    bool MayWin(int k, int prize) const;
+    // In the pool the next draw takes from: not out of it, and allowed the current prize.
+    bool InPool(int k) const
+    {
+        return thumbs[k] && photoStatus[k] == PhotoInPool && (currentPrize < 0 || MayWin(k, currentPrize));
+    }
 
-    // The board's layout: every slot rectangle, the row height and the prize to draw next.
+    // The board's layout: every slot rectangle, the row height and the prize to draw next: the first
+    // with an empty slot that someone left in the pool may win.
     void LayoutBoard(CSize client, CSize placeholder);
+    // Whether anyone in the pool may win `prize` (always, while the photos load).
+    bool AnyoneMayWin(int prize) const;
 
     // The one strip's window on a screen: StripWidthFor's width, a quarter of the way across, 100
     // pixels from the top and the foot.

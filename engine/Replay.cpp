@@ -10,14 +10,14 @@ CDrawReplay::CDrawReplay(int participants, bool allowRepeat, const CSha256::Dige
 {
 }
 
-int CDrawReplay::Draw(uint64_t press)
+int CDrawReplay::Draw(uint64_t press, const std::vector<char>& mayWin)
 {
     if (press != m_press) {
         m_press = press;
         m_takenThisPress.clear();
     }
-    const auto inColumn = [this](size_t k) {
-        return m_inPool[k]
+    const auto inColumn = [this, &mayWin](size_t k) {
+        return m_inPool[k] && (mayWin.empty() || (k < mayWin.size() && mayWin[k]))
             && std::find(m_takenThisPress.begin(), m_takenThisPress.end(), static_cast<int>(k))
             == m_takenThisPress.end();
     };

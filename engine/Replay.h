@@ -13,9 +13,9 @@ class CDrawReplay {
 public:
     CDrawReplay(int participants, bool allowRepeat, const CSha256::Digest& seed);
 
-    // The participant the next stop of `press` draws (presses counted over the evening); -1 when
-    // its column is empty.
-    int Draw(uint64_t press);
+    // The participant the next stop of `press` draws (presses counted over the evening), of those
+    // `mayWin` allows (everyone when it is empty: a prize open to all); -1 when its column is empty.
+    int Draw(uint64_t press, const std::vector<char>& mayWin = {});
     // Out of the pool for the evening: withdrawn, not in the room.
     void Withdraw(int participant);
     // The numbers the generator has given; a resumed run goes on after `drawn` of them.

@@ -84,6 +84,18 @@ void CScenePainter::DrawPrizeCaption(CCanvas& dc, const DrawState& state, int W,
         state.captionSweep, fit.maxWidth, fit.fontHeight);
 }
 
+void CScenePainter::DrawScopeCaption(
+    CCanvas& dc, const DrawState& state, int x, int y, int maxWidth, int fontHeight)
+{
+    // Who may win a prize that only some groups may: on the screen, for the room to see the rule.
+    if (state.currentPrize < 0 || state.prizeGroups[state.currentPrize].empty())
+        return;
+    CString text = "抽奖范围：";
+    for (size_t i = 0; i < state.prizeGroups[state.currentPrize].size(); ++i)
+        text += (i > 0 ? "、" : "") + state.prizeGroups[state.currentPrize][i];
+    DrawCaption(dc, x, y, text, state.captionSweep, maxWidth, fontHeight);
+}
+
 namespace {
 
 void Mix(uint64_t& hash, const void* data, size_t size)
@@ -241,8 +253,11 @@ bool CScenePainter::PaintPieces(CCanvas& dc, const DrawState& state, int stage, 
     };
     if (!state.reels.empty() && stage >= StageReady && stage <= StageDecelerate) {
         DrawReels(dc, state, stage, W, H);
+        DrawScopeCaption(dc, state, W / 2, H - ScaledPiece(32, H), W / 2, H / 18);
         return true;
     }
+    if (stage >= StageReady && stage <= StageDecelerate)
+        DrawScopeCaption(dc, state, stageCentreX, Trunc(0.72, H), W / 2, H / 14);
     switch (stage) {
     case StageLoad:
         return DrawLoadProgress(dc, state, W, H);

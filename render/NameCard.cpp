@@ -4,12 +4,13 @@
 #include "gfx/Text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+#include <numbers>
 #include <optional>
 
 CNameCards::CNameCards(const CImage& placeholder)
-    : m_shape(placeholder.IsNull() ? CSize { 4, 3 } : CSize { placeholder.GetWidth(), placeholder.GetHeight() })
+    : m_shape(
+        placeholder.IsNull() ? CSize { 4, 3 } : CSize { placeholder.GetWidth(), placeholder.GetHeight() })
     , m_placeholder(ScaleImage(placeholder, placeholder.GetWidth(), placeholder.GetHeight()))
 {
 }
@@ -42,10 +43,10 @@ CImage CNameCards::Make(const CString& name, CSize size) const
     const double x0 = size.cx * 0.1, y0 = size.cy * 0.2, w = size.cx * 0.8, h = size.cy * 0.6;
     const double radius = std::min(w, h) * 0.12;
     cairo_new_sub_path(cr.get());
-    cairo_arc(cr.get(), x0 + w - radius, y0 + radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr.get(), x0 + w - radius, y0 + h - radius, radius, 0, M_PI / 2);
-    cairo_arc(cr.get(), x0 + radius, y0 + h - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cr.get(), x0 + radius, y0 + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_arc(cr.get(), x0 + w - radius, y0 + radius, radius, -std::numbers::pi / 2, 0);
+    cairo_arc(cr.get(), x0 + w - radius, y0 + h - radius, radius, 0, std::numbers::pi / 2);
+    cairo_arc(cr.get(), x0 + radius, y0 + h - radius, radius, std::numbers::pi / 2, std::numbers::pi);
+    cairo_arc(cr.get(), x0 + radius, y0 + radius, radius, std::numbers::pi, 3 * std::numbers::pi / 2);
     cairo_close_path(cr.get());
     cairo_set_source_rgb(cr.get(), r, g, b);
     cairo_fill(cr.get());
@@ -68,8 +69,9 @@ CImage CNameCards::Make(const CString& name, CSize size) const
         return CTextLayout(font, text);
     };
     const CTextLayout top = fitted(first, std::max(1, static_cast<int>(h * (second.empty() ? 0.42 : 0.36))));
-    const std::optional<CTextLayout> under
-        = second.empty() ? std::nullopt : std::optional(fitted(second, std::max(1, static_cast<int>(h * 0.22))));
+    const std::optional<CTextLayout> under = second.empty()
+        ? std::nullopt
+        : std::optional(fitted(second, std::max(1, static_cast<int>(h * 0.22))));
     const int height = top.Height() + (under ? under->Height() : 0);
     if (dark)
         cairo_set_source_rgb(cr.get(), 1.0, 0.93, 0.75);

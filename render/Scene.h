@@ -47,6 +47,8 @@ private:
     void DrawRevealAll(CCanvas& dc, const DrawState& state, int W, int H);
     void DrawButton(CCanvas& dc, const DrawState& state, int row);
     void DrawPrizeCaption(CCanvas& dc, const DrawState& state, int W, int H);
+    // "抽奖范围：…" centred at (x, y) while a prize only some groups may win is drawn.
+    void DrawScopeCaption(CCanvas& dc, const DrawState& state, int x, int y, int maxWidth, int fontHeight);
     void DrawReveal(CCanvas& dc, const DrawState& state, int W, int H);
     void DrawRestartHint(CCanvas& dc, const DrawState& state, int W, int H);
     // A caption's plate with the glyphs' shadow, and its glyphs in the band's colours; the glyphs'

@@ -29,7 +29,8 @@ TEST(EventList, EveryoneOnItTakesPartWithTheirPhotoOrTheirNameCardAndIsRecordedB
     CTestEvent event;
     AddPhotos(event);
     event.Dir().Write("名单.csv", List);
-    event.WriteSettings("奖项=一等奖:2;\n");
+    // The prize is for 市场部 alone: 张伟 (3), 赵六 and 李娜 may win it.
+    event.WriteSettings("奖项=一等奖:2;\n抽奖范围=一等奖:市场部;\n");
     CString winnerId;
     {
         CLoadedDlg loaded(event, 1280, 720);
@@ -44,18 +45,20 @@ TEST(EventList, EveryoneOnItTakesPartWithTheirPhotoOrTheirNameCardAndIsRecordedB
         };
         std::vector<std::tuple<CString, CString, CString>> got;
         for (int k = 0; k < draw.thumbCount; ++k)
-            got.emplace_back(draw.photoNames[k], draw.photoIds[k], draw.thumbPaths[k].substr(draw.thumbPaths[k].rfind('/') + 1));
+            got.emplace_back(draw.photoNames[k], draw.photoIds[k],
+                draw.thumbPaths[k].substr(draw.thumbPaths[k].rfind('/') + 1));
         EXPECT_EQ(got, expected);
         // A card is a picture like any photo, with the empty slot's proportions, in the pool.
         for (int k : { 1, 2, 4 }) {
             ASSERT_TRUE(draw.thumbs[k]);
-            EXPECT_TRUE(draw.InPool(k));
+            EXPECT_EQ(draw.photoStatus[k], PhotoInPool);
             EXPECT_FALSE(draw.thumbs[k]->Decode().IsNull());
         }
         DrawToTheStop(*loaded.dlg);
         const int winner = draw.selectedPhoto;
         ASSERT_GE(winner, 0);
         winnerId = draw.photoIds[winner];
+        EXPECT_EQ(draw.photoGroups[winner], "市场部");
         // Its reveal shows a picture, the card drawn anew at its size when it is one.
         ASSERT_TRUE(draw.zoomImage);
         EXPECT_FALSE(draw.zoomImage->IsNull());
@@ -67,7 +70,7 @@ TEST(EventList, EveryoneOnItTakesPartWithTheirPhotoOrTheirNameCardAndIsRecordedB
     ASSERT_EQ(record.lines.size(), 2u); // the run's opening, then the winner
     EXPECT_EQ(record.lines[1].id, winnerId);
 
-    // The record checks against the event as it is.
+    // The record checks against the event as it is: the prize drawn from its group alone.
     {
         RunOptions options;
         options.eventDir = event.Dir().Path();
@@ -80,7 +83,8 @@ TEST(EventList, EveryoneOnItTakesPartWithTheirPhotoOrTheirNameCardAndIsRecordedB
     // The list changed on the night: reordered, and the other 张伟 gone, so the names shown change.
     // The winner comes back by their ID.
     event.Dir().Write("名单.csv",
-        "姓名,工号,部门\n李娜,5,市场部\n赵六,00007,市场部\n王芳,1,销售部\n" + CString(winnerId == "3" ? "张伟,3,市场部\n" : "张伟,2,销售部\n"));
+        "姓名,工号,部门\n李娜,5,市场部\n赵六,00007,市场部\n王芳,1,销售部\n"
+            + CString(winnerId == "3" ? "张伟,3,市场部\n" : "张伟,2,销售部\n"));
     RunOptions resume;
     resume.resume = true;
     CLoadedDlg again(event, 1280, 720, resume);
@@ -103,8 +107,11 @@ TEST(EventList, AListThatCannotBeUsedSaysWhyAndDrawsNobody)
         std::vector<std::pair<CString, std::string>> files;
         const char* said;
     } cases[] = {
-        { "two lists", { { "名单.csv", "姓名\n王芳\n" }, { "roster.txt", "王芳\n" } }, "two lists of who takes part" },
+        { "two lists", { { "名单.csv", "姓名\n王芳\n" }, { "roster.txt", "王芳\n" } },
+            "two lists of who takes part" },
         { "no name column", { { "名单.csv", "工号,部门\n1,销售部\n" } }, "names no column 姓名" },
+        { "an Excel file", { { "名单.xlsx", "PK\x03\x04" } },
+            "save it from the spreadsheet as CSV (名单.csv)" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

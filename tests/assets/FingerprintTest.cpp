@@ -22,11 +22,17 @@ TEST(Fingerprint, TheCanonicalTextAndWhatChangesIt)
     std::vector<CString> reordered = { "王芳", "丁宁", "A\tB" };
     DrawState renamed;
     SetPrizeTable(renamed, ParseSettings("奖项=特等奖:1;二等奖:3;\n每次抽取=二等奖:3;\n"));
+    DrawState scoped;
+    SetPrizeTable(
+        scoped, ParseSettings("奖项=特等奖:1;一等奖:3;\n每次抽取=一等奖:3;\n抽奖范围=一等奖:销售部;\n"));
+    std::vector<CString> listed = people;
+    listed[0] = ParticipantEntry("丁宁", "007", "销售部");
     DrawState repeat;
     SetPrizeTable(repeat, ParseSettings("奖项=特等奖:1;一等奖:3;\n每次抽取=一等奖:3;\n允许重复中奖=是\n"));
     for (const std::string& other :
         { CSha256::Hex(Fingerprint(added, table)), CSha256::Hex(Fingerprint(reordered, table)),
-            CSha256::Hex(Fingerprint(people, renamed)), CSha256::Hex(Fingerprint(people, repeat)) })
+            CSha256::Hex(Fingerprint(people, renamed)), CSha256::Hex(Fingerprint(people, repeat)),
+            CSha256::Hex(Fingerprint(people, scoped)), CSha256::Hex(Fingerprint(listed, table)) })
         EXPECT_NE(other, base);
 }
 

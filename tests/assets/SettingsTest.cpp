@@ -273,3 +273,28 @@ TEST(ParseSettings, NamesTextItNeverReaches)
     EXPECT_TRUE(
         ParseSettings(prize + repeat + std::string(1, '\0') + "\n").notes.empty()); // nothing after it
 }
+
+TEST(ParseSettings, PrizeScopesAreReadAsThePrizeLineIs)
+{
+    const CString line
+        = "奖项=一等奖:2;员工奖:5;\n抽奖范围=一等奖：销售部，市场部；员工奖:销售部、 研发部 ;\n";
+    const std::vector<std::pair<CString, std::vector<CString>>> expected
+        = { { "一等奖", { "销售部", "市场部" } }, { "员工奖", { "销售部", "研发部" } } };
+    for (const std::string& bytes : { std::string(line), Utf8ToGbk(line), "\xEF\xBB\xBF" + line }) {
+        const Settings settings = ParseSettings(bytes);
+        std::vector<std::pair<CString, std::vector<CString>>> got;
+        for (const SettingsScope& scope : settings.scopes)
+            got.emplace_back(scope.prize, scope.groups);
+        EXPECT_EQ(got, expected);
+        EXPECT_TRUE(settings.notes.empty()) << settings.notes.front();
+        DrawState table;
+        SetPrizeTable(table, settings);
+        EXPECT_EQ(table.prizeGroups[0], expected[0].second);
+        EXPECT_EQ(table.prizeGroups[1], expected[1].second);
+    }
+    // What does not read as an entry is named, and the entries before it kept.
+    const Settings broken = ParseSettings("奖项=一等奖:2;\n抽奖范围=一等奖:销售部;员工奖 销售部\n");
+    ASSERT_EQ(broken.scopes.size(), 1U);
+    ASSERT_EQ(broken.notes.size(), 1U);
+    EXPECT_NE(broken.notes[0].find("员工奖 销售部"), CString::npos);
+}

@@ -332,3 +332,68 @@ TEST(SeededDraw, TheRuleReplayedWithoutAStripDrawsWhomTheStripsDrew)
         EXPECT_GE(state->prizeWinners[0][11], 0);
     }
 }
+
+TEST(PrizeScope, OnlyItsGroupsPeopleWinItAndEachAsOftenAsTheOthers)
+{
+    // 18 people in three groups; the prize is for groups A and C alone. One a press and four a press,
+    // the board cleared after each: nobody of group B is ever drawn, and each of the twelve others as
+    // often as the rest, within the chi-square test's 0.1 % bound.
+    for (const int perPress : { 1, 4 }) {
+        SCOPED_TRACE(perPress);
+        auto state = Event(18, 4, perPress, true);
+        for (int k = 0; k < 18; ++k)
+            state->photoGroups[k] = std::string(1, static_cast<char>('A' + k % 3));
+        state->prizeGroups[0] = { "A", "C" };
+        state->LayoutBoard(Screen, Card);
+        ASSERT_EQ(state->stripTotal, 12 * state->StripCellHeight());
+        SeedRandom(7);
+        std::mt19937 hand(5);
+        std::uniform_int_distribution<int> hold(0, 40);
+        std::vector<int> counts(18, 0);
+        for (int press = 0; press < 24000 / perPress; ++press) {
+            for (const DrawnWinner& won : Press(*state, hold(hand)))
+                ++counts[static_cast<size_t>(won.photo)];
+            std::fill_n(state->prizeWinners[0].get(), 4, -1);
+            state->LayoutBoard(Screen, Card);
+        }
+        std::vector<int> eligible;
+        for (int k = 0; k < 18; ++k)
+            if (k % 3 == 1)
+                EXPECT_EQ(counts[static_cast<size_t>(k)], 0) << k;
+            else
+                eligible.push_back(counts[static_cast<size_t>(k)]);
+        EXPECT_LT(ChiSquare(eligible), ChiSquareCritical(11)) << ::testing::PrintToString(counts);
+    }
+}
+
+TEST(PrizeScope, APrizeNobodyLeftMayWinIsPassedOverAndTheReplayDrawsTheSame)
+{
+    // The first prize, of two slots, is for group A, which has one person: once they have won, its
+    // second slot stays empty and the next press draws the open prize from everyone. The replay with
+    // each prize's groups names the same winners.
+    const CSha256::Digest seed = CSha256::Of("scope");
+    auto state = Event(6, 2, 1);
+    state->AddPrize("二等奖", 2);
+    for (int k = 0; k < 6; ++k)
+        state->photoGroups[k] = k == 4 ? "A" : "B";
+    state->prizeGroups[0] = { "A" };
+    state->drawRandom = CDrawRandom(seed);
+    state->LayoutBoard(Screen, Card);
+    CDrawReplay replay(6, false, seed);
+    const std::vector<char> onlyA = { 0, 0, 0, 0, 1, 0 };
+    std::vector<DrawnWinner> won = Press(*state);
+    ASSERT_EQ(won.size(), 1U);
+    EXPECT_EQ(won[0].photo, 4);
+    EXPECT_EQ(won[0].prize, 0);
+    EXPECT_EQ(replay.Draw(won[0].press, onlyA), 4);
+    EXPECT_EQ(state->currentPrize, 1);
+    EXPECT_EQ(state->stripTotal, 5 * state->StripCellHeight());
+    for (int slot = 0; slot < 2; ++slot) {
+        won = Press(*state);
+        ASSERT_EQ(won.size(), 1U);
+        EXPECT_EQ(won[0].prize, 1);
+        EXPECT_EQ(won[0].slot, slot);
+        EXPECT_EQ(replay.Draw(won[0].press), won[0].photo);
+    }
+    EXPECT_EQ(state->prizeWinners[0][1], -1);
+}

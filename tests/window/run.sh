@@ -3,7 +3,8 @@
 #   run.sh <build folder> [SUBJECT...]
 # The subjects, each a ctest test of its own: startup (start-up and its messages), draw, board (the
 # board and its view), record (the record, --resume and --verify), several (several a press, withdrawals),
-# sound, look (the default look at other sizes). No subject: all of them.
+# sound, look (the default look at other sizes), list (the organiser's list and its name cards). No
+# subject: all of them.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d /tmp/vantor-window-XXXXXX)
@@ -1017,6 +1018,59 @@ look_at_size() {
 }
 look_at_size 3840 2160
 look_at_size 1366 768
+fi
+
+# -- The organiser's list: 20 people, 5 with photos, two named 张伟 in different groups, the rest
+# as name cards; a prize of 20 drawn 5 a press with a remote's Page Down alone; everyone drawn once,
+# by ID, the namesakes told apart in the record.
+if subject list; then
+dir=$(stage_event list)
+make_photos "$dir" 5 800x600 'rgb(0,200,0)'
+{
+  echo "工号,姓名,部门,照片"
+  for i in $(seq 0 19); do
+    case $i in
+      [0-4]) echo "E$i,有照片$i,研发部,p$i.jpg" ;;
+      5) echo "E5,张伟,销售部," ;;
+      6) echo "E6,张伟,市场部," ;;
+      *) echo "E$i,员工$i,研发部," ;;
+    esac
+  done
+} > "$dir/名单.csv"
+printf '奖项=Many:20;\n每次抽取=Many:5;\n' > "$dir/setting.txt"
+start "$dir"
+loaded
+list_lines() { cat "$dir"/results/*.csv 2>/dev/null | grep -c '^"[^"]*","Many",[0-9]*,' || true; }
+next_press() {
+  xdotool key Next
+  sleep 0.5
+  xdotool key Next
+  sleep 2.5
+  [ -n "${2:-}" ] && shot "$2"
+  xdotool key Next
+  for _ in $(seq 240); do
+    [ "$(list_lines)" = "$1" ] && break
+    sleep 0.25
+  done
+  sleep 1.5
+  [ -n "${3:-}" ] && shot "$3"
+  xdotool key Next
+  sleep 1.5
+}
+next_press 5 list-strip list-reveal
+next_press 10
+next_press 15
+next_press 20
+shot list-board
+record=$(ls "$dir"/results/*.csv 2>/dev/null | head -n 1)
+ids=$(grep '^"[^"]*","Many",[0-9]*,' "$record" | grep -o ',"E[0-9]*",' | sort -u | wc -l)
+if [ "$ids" = 20 ] && grep -q '"张伟（销售部）"' "$record" && grep -q '"张伟（市场部）"' "$record"; then
+  pass "the list: all 20 drawn once by ID with Page Down alone, the two 张伟 told apart"
+else
+  fail "the list: $ids IDs in $(cat "$record")"
+fi
+xdotool key Escape
+wait_exit 3
 fi
 
 if [ $failures -ne 0 ]; then
