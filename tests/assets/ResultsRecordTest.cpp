@@ -245,18 +245,25 @@ TEST(ParseResults, EachLineCostsOnlyItselfAndEveryEncodingASpreadsheetWrites)
     const std::string h = RecordHeader();
     const CString plain = "时间,奖项,名次,姓名,照片\r\n2026-12-31 19:30,特等奖,1,王小明,王小明.jpg\r\n"
                           "2026-12-31 19:31,一等奖,1,韩梅梅,韩梅梅.jpg\r\n";
-    // The same as UTF-16 LE with its mark: every character of `plain` lies in the basic plane.
-    std::string utf16 = "\xFF\xFE";
-    for (size_t i = 0; i < plain.size();) {
-        const auto byte
-            = [&](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(plain[k])); };
-        const bool wide = byte(i) >= 0xE0;
-        const unsigned cp
-            = wide ? ((byte(i) & 0x0F) << 12) | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F) : byte(i);
-        utf16 += static_cast<char>(cp & 0xFF);
-        utf16 += static_cast<char>(cp >> 8);
-        i += wide ? 3 : 1;
-    }
+    // As UTF-16 LE with its mark: every character of `plain` lies in the basic plane.
+    const auto utf16Of = [](const CString& text) {
+        std::string utf16 = "\xFF\xFE";
+        for (size_t i = 0; i < text.size();) {
+            const auto byte
+                = [&](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(text[k])); };
+            const bool wide = byte(i) >= 0xE0;
+            const unsigned cp = wide
+                ? ((byte(i) & 0x0F) << 12) | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F)
+                : byte(i);
+            utf16 += static_cast<char>(cp & 0xFF);
+            utf16 += static_cast<char>(cp >> 8);
+            i += wide ? 3 : 1;
+        }
+        return utf16;
+    };
+    const std::string utf16 = utf16Of(plain);
+    CString tabbed = plain;
+    std::replace(tabbed.begin(), tabbed.end(), ',', '\t');
     const struct {
         const char* what;
         std::string bytes;
@@ -281,6 +288,7 @@ TEST(ParseResults, EachLineCostsOnlyItselfAndEveryEncodingASpreadsheetWrites)
         { "unquoted, as a spreadsheet saves it", plain, { "王小明", "韩梅梅" }, {}, 0 },
         { "saved as GBK", Utf8ToGbk(plain), { "王小明", "韩梅梅" }, {}, 0 },
         { "saved as UTF-16", utf16, { "王小明", "韩梅梅" }, {}, 0 },
+        { "saved as Unicode text (UTF-16, tabs)", utf16Of(tabbed), { "王小明", "韩梅梅" }, {}, 0 },
         { "a name that holds a line end",
             h + a + FormatResultLine({ "t", "P", 2, "Ann\r\nLee", "Ann\r\nLee.jpg" }) + b,
             { "王小明", "Ann\r\nLee", "Smith, \"Jo\" Ann" }, {}, 0 },
