@@ -89,6 +89,7 @@ ResultLine CResultsKeeper::LineOf(const DrawnWinner& won, bool withdrawal) const
         won.prize >= 0 ? m_draw.prizeNames[won.prize] : CString(), won.slot + 1, m_draw.photoNames[won.photo],
         FileNameOf(path), withdrawal, PhotoIdentity(path) };
     line.id = m_draw.photoIds[won.photo];
+    line.group = m_draw.photoGroups[won.photo];
     // A withdrawal draws nothing: it stands where the draw stands.
     line.chain = withdrawal ? ResultLine::Chain { m_draw.stopPresses, m_draw.drawRandom.Taken(), {} }
                             : ResultLine::Chain { won.press, won.drawn, {} };

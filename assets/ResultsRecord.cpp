@@ -130,9 +130,8 @@ CString LocalTime(std::time_t t, const char* format)
 // names them after a spreadsheet moved the columns.
 struct Columns {
     // time, prize, slot, name, file, the photo's identity, which older records lack, the withdrawal's
-    // mark, the chain (press, drawn, hash), and the person's ID from the organiser's list, which the
-    // program writes before the chain
-    std::array<size_t, 11> at { 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 7 };
+    // mark, the chain (press, drawn, hash), and the person's ID and group from the organiser's list
+    std::array<size_t, 12> at { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };
 
     bool Holds(size_t field) const { return std::find(at.begin(), at.end(), field) != at.end(); }
     bool InChain(size_t field) const { return field == at[7] || field == at[8] || field == at[9]; }
@@ -140,8 +139,8 @@ struct Columns {
     size_t Width() const { return *std::max_element(at.begin(), at.begin() + 5) + 1; }
 };
 
-constexpr const char* HeaderNames[11]
-    = { "时间", "奖项", "名次", "姓名", "照片", "照片标识", "撤销", "轮次", "抽签序号", "校验", "工号" };
+constexpr const char* HeaderNames[12] = { "时间", "奖项", "名次", "姓名", "照片", "照片标识", "撤销", "轮次",
+    "抽签序号", "校验", "工号", "部门" };
 
 // The header's columns, when the line is the header: each of the first five names once. Without
 // the names after them (a record begun before they were kept, which this program may go on
@@ -287,6 +286,8 @@ std::optional<ResultLine> ToResult(const CsvRecord& r, const Columns& columns, C
     line.chain = std::move(chain);
     if (columns.at[10] < width)
         line.id = UnguardText(Trimmed(r.fields[columns.at[10]]));
+    if (columns.at[11] < width)
+        line.group = UnguardText(Trimmed(r.fields[columns.at[11]]));
     return line;
 }
 
@@ -352,13 +353,13 @@ std::string FormatResultLine(const ResultLine& line)
     if (const auto& opening = line.opening)
         return Quoted(line.time) + "," + Quoted(OpeningMark) + ",," + Quoted(opening->fingerprint) + ","
             + Quoted(opening->room.empty() ? CString("无") : opening->room) + "," + Quoted(opening->seed)
-            + "," + Quoted(GuardText(opening->version)) + "," + chain + "\r\n";
+            + "," + Quoted(GuardText(opening->version)) + chain + "\r\n";
     if (line.chain)
         return Quoted(line.time) + "," + Quoted(GuardText(line.prize)) + ","
             + (line.slot > 0 ? std::to_string(line.slot) : "") + "," + Quoted(GuardText(line.name)) + ","
             + Quoted(GuardText(EscapeFileName(line.file))) + "," + Quoted(line.photoId) + ","
-            + (line.withdrawn ? Quoted(WithdrawnMark) : "") + "," + Quoted(GuardText(line.id)) + chain
-            + "\r\n";
+            + (line.withdrawn ? Quoted(WithdrawnMark) : "") + chain + "," + Quoted(GuardText(line.id)) + ","
+            + Quoted(GuardText(line.group)) + "\r\n";
     return Quoted(line.time) + "," + Quoted(GuardText(line.prize)) + ","
         + (line.slot > 0 ? std::to_string(line.slot) : "") + "," + Quoted(GuardText(line.name)) + ","
         + Quoted(GuardText(EscapeFileName(line.file)))
@@ -376,10 +377,12 @@ CString LineHash(const CString& previous, const ResultLine& line)
     else {
         fields = { line.time, line.prize, std::to_string(line.slot), line.name, line.file, line.photoId,
             line.withdrawn ? "1" : "0" };
-        // The ID joined the line after records began to be chained: a line without one hashes as
-        // those did.
-        if (!line.id.empty())
+        // The ID and group joined the line after records began to be chained: a line without them
+        // hashes as those did.
+        if (!line.id.empty() || !line.group.empty()) {
             fields.push_back(line.id);
+            fields.push_back(line.group);
+        }
     }
     fields.push_back(std::to_string(press));
     fields.push_back(std::to_string(drawn));

@@ -44,8 +44,9 @@ struct ResultLine {
         friend bool operator==(const Chain&, const Chain&) = default;
     };
     std::optional<Chain> chain {};
-    // The person's ID on the organiser's list; empty without a list, and in older records.
+    // The person's ID and group on the organiser's list; empty without a list, and in older records.
     CString id {};
+    CString group {};
     friend bool operator==(const ResultLine&, const ResultLine&) = default;
 };
 
@@ -53,8 +54,8 @@ struct ResultLine {
 constexpr const char* OpeningMark = "抽奖开始";
 // The hash of `line` (its chain's hash aside) after a line whose hash was `previous` ("" before
 // the first): SHA-256 in hex of `previous`, a line feed, and the line's fields joined by tabs, as
-//   a result:  time, prize, slot, name, file, photo identity, 1 or 0 (withdrawn), the ID when
-//              there is one, press, drawn
+//   a result:  time, prize, slot, name, file, photo identity, 1 or 0 (withdrawn), the ID and the
+//              group when either is there, press, drawn
 //   an opening: "opening", time, fingerprint, number from the room, seed, version, press, drawn
 // each an EscapedField (assets/Fingerprint.h).
 CString LineHash(const CString& previous, const ResultLine& line);

@@ -69,6 +69,7 @@ TEST(EventList, EveryoneOnItTakesPartWithTheirPhotoOrTheirNameCardAndIsRecordedB
     const ParsedRecord record = ParseResults(std::string(bytes.begin(), bytes.end()));
     ASSERT_EQ(record.lines.size(), 2u); // the run's opening, then the winner
     EXPECT_EQ(record.lines[1].id, winnerId);
+    EXPECT_EQ(record.lines[1].group, "市场部");
 
     // The record checks against the event as it is: the prize drawn from its group alone.
     {

@@ -118,12 +118,16 @@ TEST(Verify, AnEveningAcrossACrashPassesAndEveryTamperingIsNamedAtItsLine)
         return line.substr(at + 2, line.find('"', at + 2) - at - 2);
     };
     std::string hashEdited = lines[6];
-    const size_t hash = hashEdited.rfind(",\"") + 2;
+    // The hash is the third quoted field from the end, before the ID and the group.
+    const size_t hash = hashEdited.rfind(",\"", hashEdited.rfind(",\"", hashEdited.rfind(",\"") - 1) - 1) + 2;
     hashEdited[hash] = hashEdited[hash] == '0' ? '1' : '0';
-    // The last line's press, numbers and hash cut off: a line as older records wrote it.
+    // The last line's press, numbers and hash cut off, and the ID and group after them: a line as
+    // older records wrote it.
     const std::string& last = lines[8];
-    const std::string unchained
-        = last.substr(0, last.rfind(',', last.rfind(',', last.rfind(',') - 1) - 1)) + "\r\n";
+    size_t chainStart = last.size();
+    for (int field = 0; field < 5; ++field)
+        chainStart = last.rfind(',', chainStart - 1);
+    const std::string unchained = last.substr(0, chainStart) + "\r\n";
     const struct {
         const char* what;
         std::string record; // the record's text

@@ -147,6 +147,7 @@ TEST(ResultsRecord, EachLineOfARunIsChainedToTheOneBeforeAndReadsBackWithItsChai
     card.file.clear();
     card.photoId.clear();
     card.id = "00124";
+    card.group = "市场部";
     card.chain = ResultLine::Chain { Evening.size() + 1, 2 * Evening.size() + 1, "" };
     lines.push_back(card);
     CString error;
@@ -166,7 +167,7 @@ TEST(ResultsRecord, EachLineOfARunIsChainedToTheOneBeforeAndReadsBackWithItsChai
 
     const std::string text = FileText(path);
     EXPECT_NE(text.find(",\"抽奖开始\",,\"" + fingerprint + "\",\"20261231\",\"" + seed
-                  + "\",\"vantor 1.0\",,0,0,\""),
+                  + "\",\"vantor 1.0\",0,0,\""),
         std::string::npos)
         << text;
     const ParsedRecord read = ParseResults(text);
@@ -187,6 +188,9 @@ TEST(ResultsRecord, EachLineOfARunIsChainedToTheOneBeforeAndReadsBackWithItsChai
     EXPECT_NE(LineHash(read.lines[0].chain->hash, read.lines[2]), read.lines[2].chain->hash);
     edited = read.lines[2];
     edited.id = "00124";
+    EXPECT_NE(LineHash(read.lines[1].chain->hash, edited), read.lines[2].chain->hash);
+    edited = read.lines[2];
+    edited.group = "销售部";
     EXPECT_NE(LineHash(read.lines[1].chain->hash, edited), read.lines[2].chain->hash);
     // A chain field that is not one the program writes makes the line damaged, not a result.
     const ParsedRecord damaged
@@ -575,7 +579,7 @@ TEST(Spreadsheet, SavesARecordWithAWithdrawalThatReadsBackWhole)
         ASSERT_TRUE(record.Append(line, error));
     const std::string saved = ThroughTheSpreadsheet(dir, "44,34,76,1");
     ASSERT_FALSE(saved.empty()) << FileText(dir.Path() + "log");
-    ASSERT_NE(saved.find("@1\",,,,,\n"), std::string::npos) << saved; // every row as wide as the header
+    ASSERT_NE(saved.find("@1\",,,,,,\n"), std::string::npos) << saved; // every row as wide as the header
     const ParsedRecord back = ParseResults(saved);
     EXPECT_TRUE(back.faults.empty()) << saved;
     EXPECT_EQ(back.lines, lines) << saved;
@@ -636,4 +640,33 @@ TEST(MatchRecord, FindsEachLinesPhotoAndPrize)
     EXPECT_EQ(win, match.wins.size());
     EXPECT_EQ(remark, match.remarks.size());
     EXPECT_EQ(match.skipped, 1);
+}
+
+TEST(ResultsRecord, ARecordBegunWithoutTheListsColumnsGoesOnWithThemAndReadsBackWhole)
+{
+    // A record whose header names ten columns, as records began before the list was read: the lines
+    // this run adds carry the ID and the group after the chain, where the header's next columns stand.
+    CTempDir dir;
+    const CString path = dir.Path() + "r.csv";
+    ResultLine first = Evening[0];
+    first.chain = ResultLine::Chain { 1, 1, LineHash("", first) };
+    const std::string older = "\xEF\xBB\xBF时间,奖项,名次,姓名,照片,照片标识,撤销,轮次,抽签序号,校验\r\n";
+    dir.Write("r.csv",
+        older + FormatResultLine(first).substr(0, FormatResultLine(first).rfind(",\"\",\"\"")) + "\r\n");
+    ResultLine second = Evening[1];
+    second.id = "00123";
+    second.group = "销售部";
+    second.chain = ResultLine::Chain { 2, 2, "" };
+    {
+        CResultsRecord record;
+        record.Continue(path, first.chain->hash);
+        CString error;
+        ASSERT_TRUE(record.Append(second, error)) << error;
+    }
+    const ParsedRecord read = ParseResults(FileText(path));
+    EXPECT_TRUE(read.faults.empty());
+    ASSERT_EQ(read.lines.size(), 2U);
+    EXPECT_EQ(read.lines[0], first);
+    second.chain->hash = LineHash(first.chain->hash, second);
+    EXPECT_EQ(read.lines[1], second);
 }
