@@ -278,8 +278,7 @@ Cast CastEvent(const CString& photoDir, size_t limit, CString& error)
     if (cast.entrants.size() > limit) {
         cast.remarks.push_back({ 0,
             Tr("the list names {0} people; the first {1} take part",
-                { std::to_string(cast.entrants.size()), std::to_string(limit) }),
-            true });
+                { std::to_string(cast.entrants.size()), std::to_string(limit) }) });
         cast.entrants.resize(limit);
     }
     return cast;
