@@ -287,7 +287,8 @@ bool CImage::IsClear(const CRect& source) const
 CImage ScaleImage(const CImage& src, int width, int height)
 {
     CImage out;
-    if (!out.Create(width, height, 24) || width == 0 || height == 0 || src.IsNull())
+    if (!out.Create(width, height, 24) || width == 0 || height == 0 || src.IsNull() || src.GetWidth() <= 0
+        || src.GetHeight() <= 0)
         return out;
     PaintAveraged(out.Surface(), width, height, src.Surface(), 0, 0, src.GetWidth(), src.GetHeight());
     return out;

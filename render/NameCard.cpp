@@ -11,7 +11,9 @@
 CNameCards::CNameCards(const CImage& placeholder)
     : m_shape(
         placeholder.IsNull() ? CSize { 4, 3 } : CSize { placeholder.GetWidth(), placeholder.GetHeight() })
-    , m_placeholder(ScaleImage(placeholder, placeholder.GetWidth(), placeholder.GetHeight()))
+    , m_placeholder(placeholder.IsNull()
+              ? CImage()
+              : ScaleImage(placeholder, placeholder.GetWidth(), placeholder.GetHeight()))
 {
 }
 
@@ -23,7 +25,8 @@ CImage CNameCards::Make(const CString& name, CSize size) const
     COLORREF panel = RGB(120, 16, 20);
     {
         const std::lock_guard lock(m_lock);
-        if (m_background.GetWidth() != size.cx || m_background.GetHeight() != size.cy)
+        if (!m_placeholder.IsNull()
+            && (m_background.GetWidth() != size.cx || m_background.GetHeight() != size.cy))
             m_background = ScaleImage(m_placeholder, size.cx, size.cy);
         if (!m_background.IsNull()) {
             for (int y = 0; y < size.cy; ++y)

@@ -1,6 +1,7 @@
-// The caches of what is drawn: decoded thumbnails and captions, each within its budget.
+// The caches of what is drawn (decoded thumbnails and captions, each within its budget), and name cards.
 #include "render/Pictures.h"
 
+#include "render/NameCard.h"
 #include "render/Scene.h"
 #include "tests/support/PaintFixtures.h"
 
@@ -55,4 +56,19 @@ TEST(CaptionCache, StaysWithinItsBudgetOverManyDraws)
     // captions would hold over a hundred megabytes.
     EXPECT_GT(largest, 0u);
     EXPECT_LE(largest, 18u * 640 * 480 + 64 * 1024);
+}
+
+TEST(NameCard, IsDrawnOnTheEmptySlotsPictureOrOnAPlainPanelWithoutOne)
+{
+    // A skin's empty slot in blue: the card keeps its edge and lays a panel of its colour over it.
+    const CNameCards skinned { SolidImage(200, 150, RGB(0, 0, 200)) };
+    const CImage onSkin = skinned.Make("王芳", { 160, 120 });
+    ASSERT_FALSE(onSkin.IsNull());
+    EXPECT_EQ(onSkin.GetPixel(2, 2), RGB(0, 0, 200));
+    // Without one (a picture that failed to load), a plain card, never a crash.
+    const CNameCards plain { CImage() };
+    const CImage card = plain.Make("王芳", { 160, 120 });
+    ASSERT_FALSE(card.IsNull());
+    EXPECT_EQ(card.GetWidth(), 160);
+    EXPECT_NE(card.GetPixel(20, 60), RGB(0, 0, 0));
 }
