@@ -9,6 +9,7 @@ void CVantorDlg::ComposeFrame()
     const CSize client = ClientSize();
     ResumeIfDue();
     SeedIfDue();
+    WatchList();
     const int s = draw.stage.load(std::memory_order_acquire);
     if (m_painter.PaintFrame(m_memDC, draw, s, client))
         m_host.Invalidate();

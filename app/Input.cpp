@@ -51,8 +51,13 @@ void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned flags)
     }
     if (key == VK_NEXT || key == VK_RIGHT || key == 'N')
         key = VK_SPACE;
+    // The list read again on the operator's word, a key no remote sends.
+    if (key == 'L') {
+        WatchList(true);
+        return;
+    }
     if (key == VK_SPACE && draw.stage.load(std::memory_order_acquire) == StageBoard && !draw.notice.empty()
-        && draw.notice == m_results.ResumeNotice())
+        && (draw.notice == m_results.ResumeNotice() || (m_listNoticeGoes && draw.notice == m_listNotice)))
         draw.notice.clear(); // seen: the room's draw begins
     if (key == VK_SPACE)
         draw.PressSpace(ClientSize(), m_skins.PlaceholderSize());

@@ -12,6 +12,22 @@
 
 #include <cstdio>
 
+CThumbnail MakeThumbnail(const CString& photo, const CString& name, int width, const CNameCards& cards,
+    bool cardIfBroken, bool& card, CString& why)
+{
+    const int cellHeight = width * 3 / 4;
+    const auto fit = [width, cellHeight](int w, int h) { return FitIntoCell(w, h, width, cellHeight); };
+    card = false;
+    CThumbnail thumb;
+    if (!photo.empty())
+        thumb = CThumbnail::Compress(LoadPhoto(photo, fit, DecodePath::Fast, &why));
+    if (thumb.IsNull() && (cardIfBroken || photo.empty())) {
+        thumb = CThumbnail::Compress(cards.Make(name, fit(cards.Shape().cx, cards.Shape().cy)));
+        card = true;
+    }
+    return thumb;
+}
+
 CPhotoLoader::CPhotoLoader(DrawState& draw, CString cacheDir)
     : m_draw(draw)
     , m_cacheDir(std::move(cacheDir))
@@ -32,6 +48,9 @@ CString CPhotoLoader::Scan()
     m_listError.clear();
     Cast cast = CastEvent(dir, MaxPhotos, m_listError);
     m_listed = !cast.list.empty();
+    m_list = cast.list;
+    if (m_listed)
+        m_entrants = cast.entrants;
     for (Entrant& entrant : cast.entrants)
         m_draw.AddFoundPhoto(std::move(entrant.photo), std::move(entrant.name), std::move(entrant.id),
             std::move(entrant.group));
@@ -85,8 +104,6 @@ void CPhotoLoader::LoadThumbnails()
     const int count = m_draw.photoCount;
     const int width = m_draw.stripWidth;
     const int cellHeight = m_draw.StripCellHeight();
-    // Thumbnails are made at the size their strip cell shows them.
-    const auto fit = [width, cellHeight](int w, int h) { return FitIntoCell(w, h, width, cellHeight); };
 
     // Photos unchanged since an earlier run come from the thumbnail cache, ready before any decoding.
     const CString dir = m_draw.photoPattern.substr(0, m_draw.photoPattern.rfind('/') + 1);
@@ -104,7 +121,6 @@ void CPhotoLoader::LoadThumbnails()
     // listed person whose photo does not decode.
     const CNameCards plain { CImage() };
     const CNameCards& cards = m_cards ? *m_cards : plain;
-    const CSize cardSize = fit(cards.Shape().cx, cards.Shape().cy);
     const std::vector<CString> names(m_draw.photoNames.begin(), m_draw.photoNames.begin() + count);
     std::vector<char> card(static_cast<size_t>(count), 0);
     int cached = 0;
@@ -130,12 +146,11 @@ void CPhotoLoader::LoadThumbnails()
                     continue;
             }
             // After a stop request the rest is only marked, so that nothing waits for it.
-            if (!m_stop && !m_draw.photoPaths[k].empty())
+            if (!m_stop) {
+                bool isCard = false;
                 decoded[k]
-                    = CThumbnail::Compress(LoadPhoto(m_draw.photoPaths[k], fit, DecodePath::Fast, &why[k]));
-            if (!m_stop && decoded[k].IsNull() && (m_listed || m_draw.photoPaths[k].empty())) {
-                decoded[k] = CThumbnail::Compress(cards.Make(names[k], cardSize));
-                card[static_cast<size_t>(k)] = 1;
+                    = MakeThumbnail(m_draw.photoPaths[k], names[k], width, cards, m_listed, isCard, why[k]);
+                card[static_cast<size_t>(k)] = isCard ? 1 : 0;
             }
             {
                 const std::lock_guard lock(finishedLock);

@@ -2,6 +2,7 @@
 // thumbnail for the draw while the window shows the progress.
 #pragma once
 
+#include "assets/Roster.h"
 #include "engine/DrawState.h"
 #include "render/NameCard.h"
 
@@ -10,6 +11,12 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+// A participant's thumbnail for a strip cell `width` wide: their photo, or their name card when they
+// have none, or when it does not decode and `cardIfBroken` (the list names them); null when a photo
+// does not decode otherwise. `card` says whether it is the card, `why` why the photo did not decode.
+CThumbnail MakeThumbnail(const CString& photo, const CString& name, int width, const CNameCards& cards,
+    bool cardIfBroken, bool& card, CString& why);
 
 class CPhotoLoader {
 public:
@@ -26,6 +33,10 @@ public:
     // stands in the way.
     CString Scan();
     const CString& ListError() const { return m_listError; }
+    // The organiser's list the scan read (empty without one) and who it made take part, each at the
+    // thumbnail of the same index once loaded.
+    const CString& List() const { return m_list; }
+    const std::vector<Entrant>& Entrants() const { return m_entrants; }
     // Where people without a photo get their card; without, plain cards.
     void UseNameCards(const CNameCards* cards) { m_cards = cards; }
     // The loading on a thread of its own, started once.
@@ -44,6 +55,8 @@ private:
     const CNameCards* m_cards = nullptr;
     bool m_listed = false; // the list decides who takes part: a photo that does not decode makes a card
     CString m_listError;
+    CString m_list;
+    std::vector<Entrant> m_entrants; // with a list
     std::thread m_thread;
     std::atomic<bool> m_stop { false };
     // The thread has left its work: what End waits for, for a while.

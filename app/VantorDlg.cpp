@@ -171,6 +171,8 @@ void CVantorDlg::ScanPhotos()
         return;
     }
     m_ran = true;
+    if (!m_loader.List().empty())
+        m_listWatch.Begin(m_loader.List(), dir, m_loader.Entrants(), draw.stripWidth, *m_nameCards);
     draw.FreeThumbnails();
     draw.loadIndex = 0;
     draw.stage = StageLoad;
@@ -224,8 +226,69 @@ void CVantorDlg::OpenRun(const CSha256::Digest& seed)
 {
     CString version = VersionText();
     version.erase(version.find_last_not_of('\n') + 1);
+    m_runSeed = seed;
     m_results.BeginRun({ CSha256::Hex(m_fingerprint), draw.roomNumberSet ? draw.roomNumber : CString(),
         CSha256::Hex(seed), version });
+}
+
+void CVantorDlg::WatchList(bool asked)
+{
+    const int s = draw.stage.load(std::memory_order_acquire);
+    if (!m_listWatch.Watching() || s == StageScan || s == StageLoad)
+        return;
+    m_listWatch.Poll(CListWatch::Clock::now(), asked);
+    // Between draws only: nobody's chance changes while a strip runs.
+    if (s == StageBoard && m_listWatch.Ready())
+        TakeListChange();
+}
+
+void CVantorDlg::TakeListChange()
+{
+    const bool fresh = !draw.AnyoneDrawn();
+    const CListWatch::Outcome outcome = m_listWatch.Take();
+    const CString file = outcome.list.substr(outcome.list.rfind('/') + 1);
+    if (!outcome.error.empty()) {
+        Tell(Tr("{0}: the draw goes on with the list as it was", { outcome.error }));
+        m_listNoticeGoes = false;
+        ShowListNotice(file + " 无法读取：沿用原来的名单");
+        return;
+    }
+    for (const RosterRemark& remark : outcome.remarks)
+        Tell(remark.line > 0
+                ? Tr("{0}, line {1}: {2}", { outcome.list, std::to_string(remark.line), remark.what })
+                : Tr("{0}: {1}", { outcome.list, remark.what }));
+    if (outcome.joined == 0 && outcome.left == 0 && outcome.renamed == 0 && outcome.leftOut == 0) {
+        Tell(Tr("{0} read again: nobody changed", { outcome.list }));
+        ShowListNotice({});
+        return;
+    }
+    LayoutBoard();
+    Tell(Tr("{0} changed: {1} take part now; {2} joined, {3} left, {4} changed their name, group or photo",
+        { outcome.list, std::to_string(outcome.takingPart), std::to_string(outcome.joined),
+            std::to_string(outcome.left), std::to_string(outcome.renamed) }));
+    if (outcome.leftOut > 0)
+        Tell(
+            Tr("{0} newcomers do not fit in the draw and take no part", { std::to_string(outcome.leftOut) }));
+    if (m_seeded) {
+        // The record says from which list the draws on go. Before the evening's first draw the list
+        // is the event's, as if the program had started with it: a seed from the room's number
+        // follows from its fingerprint.
+        m_fingerprint = Fingerprint(Participants(draw), draw);
+        Tell(Tr("the event's fingerprint: {0}", { CSha256::Hex(m_fingerprint) }));
+        if (fresh && draw.roomNumberSet && !draw.roomNumber.empty())
+            TakeRoomNumber(draw.roomNumber);
+        else
+            OpenRun(m_runSeed);
+    }
+    m_listNoticeGoes = true;
+    ShowListNotice(file + " 已更新：" + std::to_string(outcome.takingPart) + " 人参加");
+}
+
+void CVantorDlg::ShowListNotice(const CString& text)
+{
+    if (draw.notice.empty() || draw.notice == m_listNotice)
+        draw.notice = text;
+    m_listNotice = text;
 }
 
 void CVantorDlg::OnOK() { }

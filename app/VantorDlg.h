@@ -1,6 +1,7 @@
 // The main window object: the draw state with the window's resources, its start-up and handlers.
 #pragma once
 
+#include "app/ListWatch.h"
 #include "app/PhotoLoader.h"
 #include "app/ResultsKeeper.h"
 #include "app/RunOptions.h"
@@ -93,6 +94,11 @@ private:
     void TakeRoomNumber(const CString& number);
     // This run's opening line in the record, for a draw from `seed`.
     void OpenRun(const CSha256::Digest& seed);
+    // The organiser's list looked at, and a change read on the side taken when the board shows.
+    void WatchList(bool asked = false);
+    void TakeListChange();
+    // The notice line for the list: shown unless the record's trouble holds it; empty to take it down.
+    void ShowListNotice(const CString& text);
 
     // The mute and volume keys: true when the key was one of them.
     bool PressSoundKey(unsigned key);
@@ -104,6 +110,9 @@ private:
     bool m_seeded = false;
     CSha256::Digest m_entropySeed {};
     CSha256::Digest m_fingerprint {};
+    CSha256::Digest m_runSeed {}; // the seed this run's opening line states
+    CString m_listNotice; // the list's line at the board's foot, while it shows
+    bool m_listNoticeGoes = false; // it goes with the next draw's start (a change taken; not a fault)
     RunOptions m_options;
     std::time_t m_startTime;
     CResultsKeeper m_results { draw, m_options, m_startTime };
@@ -112,4 +121,5 @@ private:
     std::unique_ptr<CNameCards> m_nameCards;
     CPhotoLoader m_loader { draw, m_options.cacheDir };
     CWinnerPhotos m_winnerPhotos { draw };
+    CListWatch m_listWatch { draw };
 };

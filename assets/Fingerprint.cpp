@@ -39,7 +39,8 @@ std::vector<CString> Participants(const DrawState& draw)
     std::vector<CString> entries;
     entries.reserve(static_cast<size_t>(draw.thumbCount));
     for (int k = 0; k < draw.thumbCount; ++k)
-        entries.push_back(ParticipantEntry(draw.photoNames[k], draw.photoIds[k], draw.photoGroups[k]));
+        if (draw.photoStatus[k] != PhotoOffList)
+            entries.push_back(ParticipantEntry(draw.photoNames[k], draw.photoIds[k], draw.photoGroups[k]));
     return entries;
 }
 

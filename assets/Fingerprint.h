@@ -21,7 +21,8 @@ std::string EscapedField(std::string_view field);
 // A participant's entry in the canonical text: their name as shown; with the organiser's list, when
 // it gives them an ID or a group, the name, ID and group, each an EscapedField, joined by tabs.
 CString ParticipantEntry(const CString& name, const CString& id, const CString& group);
-// Everyone who takes part, in the draw's order: each thumbnail's entry.
+// Everyone who takes part, in the draw's order: each thumbnail's entry, but for those the organiser's
+// list has left out since.
 std::vector<CString> Participants(const DrawState& draw);
 
 // The canonical text the fingerprint is taken over, line by line, each ending in "\n":

@@ -208,8 +208,8 @@ Cast CastRoster(const Roster& roster, const std::vector<FoundPhoto>& photos)
             continue;
         }
         taking.push_back(&person);
-        cast.entrants.push_back(
-            { person.name, person.id, person.group, photo >= 0 ? photos[photo].path : CString() });
+        cast.entrants.push_back({ person.name, person.id, person.group,
+            photo >= 0 ? photos[photo].path : CString(), person.name });
         ++(photo >= 0 ? cast.withPhoto : cast.withoutPhoto);
     }
     for (size_t p = 0; p < photos.size(); ++p)
@@ -242,7 +242,7 @@ Cast CastPhotos(const std::vector<FoundPhoto>& photos)
 {
     Cast cast;
     for (const FoundPhoto& photo : photos)
-        cast.entrants.push_back({ photo.name, {}, {}, photo.path });
+        cast.entrants.push_back({ photo.name, {}, {}, photo.path, photo.name });
     cast.withPhoto = static_cast<int>(photos.size());
     return cast;
 }
@@ -282,4 +282,45 @@ Cast CastEvent(const CString& photoDir, size_t limit, CString& error)
         cast.entrants.resize(limit);
     }
     return cast;
+}
+
+std::vector<int> MatchEntrants(const std::vector<Entrant>& known, const std::vector<Entrant>& now)
+{
+    // Each key's people of `known`, in order; a match takes the first not yet taken.
+    std::map<CString, std::vector<size_t>> byId, byPhoto, byName;
+    const auto nameKey = [](const Entrant& e) { return e.listed + '\t' + e.group; };
+    for (size_t k = 0; k < known.size(); ++k) {
+        const Entrant& e = known[k];
+        if (!e.id.empty()) {
+            byId[e.id].push_back(k);
+            continue;
+        }
+        if (!e.photo.empty())
+            byPhoto[e.photo].push_back(k);
+        byName[nameKey(e)].push_back(k);
+    }
+    std::vector<char> taken(known.size(), 0);
+    const auto take = [&](std::map<CString, std::vector<size_t>>& index, const CString& key) {
+        const auto it = index.find(key);
+        if (it == index.end())
+            return -1;
+        for (size_t k : it->second)
+            if (!taken[k]) {
+                taken[k] = 1;
+                return static_cast<int>(k);
+            }
+        return -1;
+    };
+    std::vector<int> match(now.size(), -1);
+    for (size_t n = 0; n < now.size(); ++n)
+        if (!now[n].id.empty())
+            match[n] = take(byId, now[n].id);
+        else if (!now[n].photo.empty())
+            match[n] = take(byPhoto, now[n].photo);
+    // Without an ID, a name card, or someone whose photo was added, changed or taken away, is who
+    // has their name and group.
+    for (size_t n = 0; n < now.size(); ++n)
+        if (match[n] < 0 && now[n].id.empty())
+            match[n] = take(byName, nameKey(now[n]));
+    return match;
 }

@@ -55,6 +55,7 @@ struct Entrant {
     CString id; // empty when the list gives none, and for a photo without a list
     CString group;
     CString photo; // the photo's path, the bytes the file system gave; empty for a name card
+    CString listed {}; // the name as the list writes it (a photo's title without a list)
 };
 
 // Who takes part: each present person of the list, with the photo their row names, else the one
@@ -77,3 +78,8 @@ Cast CastPhotos(const std::vector<FoundPhoto>& photos);
 // by the list beside it when there is one, else every photo; `limit` at most, the rest told. With
 // two lists, or one that does not read, nobody: `error` says why.
 Cast CastEvent(const CString& photoDir, size_t limit, CString& error);
+
+// The list read again during the evening: for each of `now`, who of `known` they are, or -1 for
+// someone new. The same ID is the same person; without IDs, the same photo, else the same name and
+// group, which also finds someone whose photo was added or changed. Each of `known` is matched once.
+std::vector<int> MatchEntrants(const std::vector<Entrant>& known, const std::vector<Entrant>& now);

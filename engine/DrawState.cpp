@@ -46,6 +46,81 @@ void DrawState::AddFoundPhoto(CString path, CString name, CString id, CString gr
     photoGroups[k] = std::move(group);
 }
 
+bool DrawState::AnyoneDrawn() const
+{
+    if (stopPresses > 0)
+        return true;
+    for (int k = 0; k < thumbCount; ++k)
+        if (photoStatus[k] == PhotoWon || photoStatus[k] == PhotoWithdrawn)
+            return true;
+    for (int p = 0; p < prizeCount; ++p)
+        for (int s = 0; s < prizeSlots[p]; ++s)
+            if (prizeWinners[p][s] >= 0)
+                return true;
+    return false;
+}
+
+int DrawState::TakeList(std::vector<ListedPerson>& people)
+{
+    int leftOut = 0;
+    if (!AnyoneDrawn()) {
+        // Nobody's place in the draw is known to anyone yet: the list's order, as a fresh start.
+        std::vector<std::unique_ptr<CThumbnail>> kept(static_cast<size_t>(thumbCount));
+        for (int k = 0; k < thumbCount; ++k)
+            kept[static_cast<size_t>(k)] = std::move(thumbs[k]);
+        FreeThumbnails();
+        for (ListedPerson& person : people) {
+            std::unique_ptr<CThumbnail> picture;
+            if (person.picture)
+                picture = std::make_unique<CThumbnail>(std::move(*person.picture));
+            else if (person.thumb >= 0 && person.thumb < static_cast<int>(kept.size()))
+                picture = std::move(kept[static_cast<size_t>(person.thumb)]);
+            person.thumb = -1;
+            if (!picture || thumbCount == MaxPhotos) {
+                leftOut += picture ? 1 : 0;
+                continue;
+            }
+            AddThumbnail(std::move(*picture), person.path, person.name, person.id, person.group);
+            person.thumb = thumbCount - 1;
+        }
+        return leftOut;
+    }
+    std::vector<char> listed(static_cast<size_t>(thumbCount), 0);
+    std::vector<ListedPerson*> newcomers;
+    for (ListedPerson& person : people) {
+        const int k = person.thumb;
+        if (k < 0 || k >= thumbCount) {
+            newcomers.push_back(&person);
+            continue;
+        }
+        listed[static_cast<size_t>(k)] = 1;
+        if (person.picture) {
+            thumbs[k] = std::make_unique<CThumbnail>(std::move(*person.picture));
+            thumbPaths[k] = person.path;
+        }
+        photoNames[k] = person.name;
+        photoIds[k] = person.id;
+        photoGroups[k] = person.group;
+        if (photoStatus[k] == PhotoOffList)
+            photoStatus[k] = PhotoInPool;
+    }
+    for (int k = 0; k < thumbCount; ++k)
+        if (!listed[static_cast<size_t>(k)] && photoStatus[k] == PhotoInPool)
+            photoStatus[k] = PhotoOffList;
+    for (ListedPerson* person : newcomers) {
+        person->thumb = -1;
+        if (!person->picture)
+            continue;
+        if (thumbCount == MaxPhotos) {
+            ++leftOut;
+            continue;
+        }
+        AddThumbnail(std::move(*person->picture), person->path, person->name, person->id, person->group);
+        person->thumb = thumbCount - 1;
+    }
+    return leftOut;
+}
+
 bool DrawState::MayWin(int k, int prize) const
 {
     const std::vector<CString>& groups = prizeGroups[prize];

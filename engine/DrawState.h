@@ -39,6 +39,7 @@ enum PhotoStatus : int {
     PhotoInPool = 1,
     PhotoWon = 2, // out of the pool: it has won and repeated wins are not allowed
     PhotoWithdrawn = 3, // out of the pool for the evening: drawn, but not in the room
+    PhotoOffList = 4, // out of the pool while the organiser's list leaves them out (removed, or absent)
 };
 
 // The cursors handCursor names.
@@ -188,6 +189,18 @@ CRect RevealPhotoBox(const CRect& place);
 // of the room; at least 1.
 int ReelsThatFit(CSize client);
 
+// Someone on the organiser's list as it reads after a change between draws.
+struct ListedPerson {
+    int thumb = -1; // the thumbnail they have had; -1 for someone new
+    CString path; // their photo file; empty for a name card
+    CString name; // as shown
+    CString id;
+    CString group;
+    // Their picture, when they need one: someone new, another photo, a card that now tells them apart
+    // from a namesake.
+    std::optional<CThumbnail> picture;
+};
+
 // What a recorded line became on the board.
 enum class RestoreFate {
     InSlot, // in a slot of its prize: the one it won, or the first empty one when that is gone
@@ -296,6 +309,15 @@ struct DrawState {
     // The next person found by the scan: their photo file (empty for none), name, ID and group.
     void AddFoundPhoto(CString path, CString name, CString id = {}, CString group = {});
     void FreeThumbnails();
+    // The organiser's list changed between draws; `people` is who is on it now, in its order. Whoever
+    // it no longer holds leaves the pool, and comes back if it holds them again; a winner stays a
+    // winner, on the board and out of the pool. Newcomers join at the end. Before anyone has been
+    // drawn, everyone takes the list's order instead, as a start with this list would give it.
+    // Newcomers past MaxPhotos are left out: how many. Afterwards each person's `thumb` is their
+    // thumbnail, -1 for one left out.
+    int TakeList(std::vector<ListedPerson>& people);
+    // Whether anyone has been drawn this evening, an earlier run's winners included.
+    bool AnyoneDrawn() const;
     // Whether thumbnail k may win `prize`: it is open to everyone, or k's group is one of its own.
     bool MayWin(int k, int prize) const;
     // In the pool the next draw takes from: not out of it, and allowed the current prize.

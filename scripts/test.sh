@@ -50,14 +50,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cmake --build build-asan
 (cd build-asan && ctest --output-on-failure -j"$jobs")
 
-echo "== ThreadSanitizer: the loader and its stop"
+echo "== ThreadSanitizer: the loader and its stop, the list read again on the side"
 tsan="-fsanitize=thread"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS="$tsan" -DCMAKE_EXE_LINKER_FLAGS="$tsan"
 # The tests need the default skins, whose generator runs instrumented too, among the same libraries.
 TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" cmake --build build-tsan --target vantor_tests
 (cd tests/data && TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/../tsan.supp" \
-  ../../build-tsan/vantor_tests --gtest_filter='LoadThumbnails.*:TheStop.*:ComposeFrame.AWholeDraw*')
+  ../../build-tsan/vantor_tests --gtest_filter='LoadThumbnails.*:TheStop.*:ComposeFrame.AWholeDraw*:EventList.*:ListWatch.*')
 
 echo "== settings and photo fuzzers (60 s each)"
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_FUZZ=ON \

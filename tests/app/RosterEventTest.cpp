@@ -3,7 +3,9 @@
 #include "assets/ResultsRecord.h"
 #include "tests/support/Fixtures.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -20,6 +22,27 @@ void AddPhotos(const CTestEvent& event)
     event.AddPhoto("王芳.jpg", SolidJpeg(400, 300, RGB(0, 0, 150)));
     event.AddPhoto("broken.jpg", std::vector<uint8_t>(100, 0x42));
     event.AddPhoto("nobody.jpg", SolidJpeg(400, 300, RGB(150, 0, 0)));
+}
+
+// Frames until the notice line says `what`, the list being read on the side meanwhile; for a few
+// seconds at most.
+bool NoticeSays(CVantorDlg& dlg, const char* what)
+{
+    for (int i = 0; i < 1000; ++i) {
+        dlg.OnTimer(TimerFrame);
+        if (dlg.draw.notice.find(what) != CString::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+int InPool(const DrawState& draw)
+{
+    int n = 0;
+    for (int k = 0; k < draw.thumbCount; ++k)
+        n += draw.photoStatus[k] == PhotoInPool;
+    return n;
 }
 
 } // namespace
@@ -130,4 +153,118 @@ TEST(EventList, AListThatCannotBeUsedSaysWhyAndDrawsNobody)
         EXPECT_EQ(host.endResult, IDOK);
         EXPECT_FALSE(dlg.Ran());
     }
+}
+
+TEST(EventList, TheListChangedOnTheNightIsTakenBetweenDrawsAndEveryWinnerStays)
+{
+    CTestEvent event;
+    AddPhotos(event);
+    event.Dir().Write("名单.csv", List);
+    event.WriteSettings("奖项=一等奖:3;\n");
+    CLoadedDlg loaded(event, 1280, 720);
+    CVantorDlg& dlg = *loaded.dlg;
+    const DrawState& draw = dlg.draw;
+    ASSERT_EQ(draw.stage.load(), StageBoard);
+    DrawToTheStop(dlg);
+    const int winner = draw.selectedPhoto;
+    ASSERT_GE(winner, 0);
+    BackToTheBoard(dlg);
+
+    // The winner and one other leave the list, a third is marked absent, two newcomers join: one
+    // with a photo, one without.
+    const char* const rows[] = { "1,王芳,销售部,,", "2,张伟,销售部,,", "3,张伟,市场部,,",
+        "00007,赵六,市场部,,", "5,李娜,市场部,broken.jpg," };
+    std::vector<int> others;
+    for (int k = 0; k < 5; ++k)
+        if (k != winner)
+            others.push_back(k);
+    std::string list = "工号,姓名,部门,照片,到场\n";
+    for (int k = 0; k < 5; ++k)
+        if (k != winner && k != others[0])
+            list += std::string(rows[k]) + (k == others[1] ? "否" : "") + "\n";
+    list += "8,孙七,销售部,孙七.jpg,\n9,周八,市场部,,\n";
+    event.AddPhoto("孙七.jpg", SolidJpeg(400, 300, RGB(150, 150, 0)));
+    event.Dir().Write("名单.csv", list);
+    dlg.OnKeyDown('L', 1, 0);
+    ASSERT_TRUE(NoticeSays(dlg, "名单.csv 已更新：4 人参加")) << draw.notice;
+
+    EXPECT_EQ(draw.prizeWinners[0][0], winner);
+    EXPECT_EQ(draw.photoStatus[winner], PhotoWon);
+    EXPECT_EQ(draw.photoStatus[others[0]], PhotoOffList);
+    EXPECT_EQ(draw.photoStatus[others[1]], PhotoOffList);
+    ASSERT_EQ(draw.thumbCount, 7);
+    EXPECT_EQ(draw.photoNames[5], "孙七");
+    EXPECT_EQ(draw.thumbPaths[5].substr(draw.thumbPaths[5].rfind('/') + 1), "孙七.jpg");
+    EXPECT_EQ(draw.photoNames[6], "周八");
+    EXPECT_EQ(draw.photoStatus[6], PhotoInPool);
+    EXPECT_FALSE(draw.thumbs[6]->Decode().IsNull());
+    EXPECT_EQ(InPool(draw), 4);
+    EXPECT_EQ(draw.stripTotal, 4 * draw.StripCellHeight());
+
+    // The next draw is from the list as it reads now; the record says from when.
+    DrawToTheStop(dlg);
+    const int second = draw.selectedPhoto;
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(draw.photoStatus[second], PhotoWon);
+    EXPECT_NE(second, others[0]);
+    EXPECT_NE(second, others[1]);
+    BackToTheBoard(dlg);
+    EXPECT_EQ(draw.notice, ""); // the change's line went with the draw's start
+
+    // A list that no longer reads leaves the draw as it was, and says so; mended, the line goes.
+    event.Dir().Write("名单.csv", "工号,部门\n1,销售部\n");
+    dlg.OnKeyDown('L', 1, 0);
+    ASSERT_TRUE(NoticeSays(dlg, "名单.csv 无法读取")) << draw.notice;
+    EXPECT_EQ(InPool(draw), 3);
+    event.Dir().Write("名单.csv", list);
+    dlg.OnKeyDown('L', 1, 0);
+    for (int i = 0; i < 1000 && !draw.notice.empty(); ++i) {
+        dlg.OnTimer(TimerFrame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(draw.notice, "");
+    EXPECT_EQ(InPool(draw), 3);
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadFileBytes(NewestRecord(event.Dir().Path() + "results/"), bytes));
+    const ParsedRecord record = ParseResults(std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(record.lines.size(), 4u); // an opening, the winner, the new list's opening, the winner
+    EXPECT_TRUE(record.lines[2].opening);
+    EXPECT_NE(record.lines[2].opening->fingerprint, record.lines[0].opening->fingerprint);
+    EXPECT_EQ(record.lines[2].opening->seed, record.lines[0].opening->seed);
+    EXPECT_EQ(record.lines[3].id, draw.photoIds[second]);
+}
+
+TEST(EventList, AListChangedBeforeTheFirstDrawIsTheEventsAsIfTheEveningHadStartedWithIt)
+{
+    CTestEvent event;
+    AddPhotos(event);
+    event.Dir().Write("名单.csv", List);
+    event.WriteSettings("奖项=一等奖:2;\n");
+    RunOptions options;
+    options.roomNumber = "271828";
+    CLoadedDlg loaded(event, 1280, 720, options);
+    CVantorDlg& dlg = *loaded.dlg;
+    ASSERT_EQ(dlg.draw.stage.load(), StageBoard);
+    dlg.OnTimer(TimerFrame);
+
+    // A newcomer in the middle, and the list's order changed.
+    event.Dir().Write(
+        "名单.csv", "工号,姓名,部门\n00007,赵六,市场部\n6,钱七,销售部\n1,王芳,销售部\n5,李娜,市场部\n");
+    dlg.OnKeyDown('L', 1, 0);
+    ASSERT_TRUE(NoticeSays(dlg, "已更新：4 人参加")) << dlg.draw.notice;
+    std::vector<CString> names;
+    for (int k = 0; k < dlg.draw.thumbCount; ++k)
+        names.push_back(dlg.draw.photoNames[k]);
+    EXPECT_EQ(names, (std::vector<CString> { "赵六", "钱七", "王芳", "李娜" }));
+    DrawToTheStop(dlg);
+    BackToTheBoard(dlg);
+
+    // Checked against the event as it is now, the evening follows from the list it was drawn from.
+    RunOptions verify;
+    verify.eventDir = event.Dir().Path();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunVerify(verify, {}, stdout), 0);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("verified: 1 winners"), std::string::npos) << said;
 }

@@ -160,3 +160,26 @@ TEST(CastRoster, EachPersonFindsTheirPhotoOrTakesPartWithTheirName)
     EXPECT_EQ(cast.remarks[1].line, 9);
     EXPECT_TRUE(cast.remarks[1].error);
 }
+
+TEST(MatchEntrants, TheListReadAgainFindsEveryoneItHadAndNoOneTwice)
+{
+    // name as shown, ID, group, photo, name as listed
+    const std::vector<Entrant> known = {
+        { "王芳", "1", "销售部", "imgs/a.jpg", "王芳" },
+        { "张伟（销售部）", "", "销售部", "", "张伟" },
+        { "张伟（市场部）", "", "市场部", "", "张伟" },
+        { "赵六", "", "", "imgs/zhao.jpg", "赵六" },
+        { "李娜", "", "市场部", "", "李娜" },
+    };
+    const std::vector<Entrant> now = {
+        { "周八", "9", "市场部", "", "周八" }, // new, with an ID
+        { "王芳", "1", "市场部", "", "王芳" }, // her ID: another group and no photo are still her
+        { "张伟", "", "市场部", "", "张伟" }, // the other 张伟 gone: his name reads otherwise now
+        { "赵六", "", "", "imgs/zhao2.jpg", "赵六" }, // another photo, his name
+        { "李娜", "", "市场部", "imgs/li.jpg", "李娜" }, // a photo added
+        { "李娜", "", "市场部", "", "李娜" }, // a second row of her: someone new
+        { "王芳", "11", "销售部", "imgs/a.jpg", "王芳" }, // another ID is another person
+    };
+    EXPECT_EQ(MatchEntrants(known, now), (std::vector<int> { -1, 0, 2, 3, 4, -1, -1 }));
+    EXPECT_EQ(MatchEntrants({}, now), std::vector<int>(now.size(), -1));
+}
