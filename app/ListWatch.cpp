@@ -13,7 +13,8 @@ CListWatch::~CListWatch()
         m_reader.join();
 }
 
-void CListWatch::Begin(CString list, CString photoDir, std::vector<Entrant> entrants, int width, const CNameCards& cards)
+void CListWatch::Begin(
+    CString list, CString photoDir, std::vector<Entrant> entrants, int width, const CNameCards& cards)
 {
     m_list = std::move(list);
     m_photoDir = std::move(photoDir);
@@ -86,8 +87,9 @@ void CListWatch::Read()
         CString why;
         reading.pictures[n] = MakeThumbnail(now.photo, now.name, m_width, *m_cards, true, card, why);
         if (card && !now.photo.empty())
-            reading.cast.remarks.push_back(
-                { 0, Tr("{0} does not decode ({1}): {2} takes part with their name", { now.photo, why, now.name }) });
+            reading.cast.remarks.push_back({ 0,
+                Tr("{0} does not decode ({1}): {2} takes part with their name",
+                    { now.photo, why, now.name }) });
     }
     m_reading = std::move(reading);
 }

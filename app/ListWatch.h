@@ -27,7 +27,8 @@ public:
     // After the scan, with a list: the list at `list`, the photo folder `photoDir`, and who takes part
     // (`entrants`, each at the thumbnail of the same index). Thumbnails are made `width` wide, and
     // people without a photo get their card from `cards`, which outlives the watch.
-    void Begin(CString list, CString photoDir, std::vector<Entrant> entrants, int width, const CNameCards& cards);
+    void Begin(
+        CString list, CString photoDir, std::vector<Entrant> entrants, int width, const CNameCards& cards);
     bool Watching() const { return !m_photoDir.empty(); }
 
     // Looks at the list's file, at most once a second: a change that has stood for a second (a

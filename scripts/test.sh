@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds, and passes every test: the normal build
 # with warnings as errors (unit tests and the real window under Xvfb), then AddressSanitizer with UndefinedBehaviorSanitizer,
-# ThreadSanitizer on the loader, bounded runs of the settings and photo fuzzers, and the Windows
+# ThreadSanitizer on the loader, bounded runs of the settings, list and photo fuzzers, and the Windows
 # program cross-built, packed, and tested under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,13 +59,21 @@ TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" cmake --build build-tsan --targ
 (cd tests/data && TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/../tsan.supp" \
   ../../build-tsan/vantor_tests --gtest_filter='LoadThumbnails.*:TheStop.*:ComposeFrame.AWholeDraw*:EventList.*:ListWatch.*')
 
-echo "== settings and photo fuzzers (60 s each)"
+echo "== settings, list and record, and photo fuzzers (60 s each)"
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_FUZZ=ON \
   -DVANTOR_TESTS=OFF -DVANTOR_BENCHMARKS=OFF
-cmake --build build-fuzz --target vantor_settings_fuzz vantor_photo_fuzz
-mkdir -p build-fuzz/corpus build-fuzz/photo-corpus
+cmake --build build-fuzz --target vantor_settings_fuzz vantor_list_fuzz vantor_photo_fuzz
+mkdir -p build-fuzz/corpus build-fuzz/list-corpus build-fuzz/photo-corpus
 cp tests/data/settings/* build-fuzz/corpus/
 build-fuzz/vantor_settings_fuzz -max_total_time=60 -rss_limit_mb=2048 build-fuzz/corpus
+# Seeded with a list of every column, namesakes and an absent row, a text list, and a record; the
+# first byte chooses the reader.
+printf '\000工号,姓名,部门,照片,到场\r\n1,王芳,销售部,,\r\n2,张伟,销售部,,\r\n3,张伟,市场部,1.jpg,否\r\n' \
+  > build-fuzz/list-corpus/list.csv
+printf '\001王芳\n张伟\n' > build-fuzz/list-corpus/list.txt
+printf '\002时间,奖项,名次,姓名,照片,照片标识,撤销\r\n"2026-12-31 19:30:05","一等奖","1","王芳","王芳.jpg","",""\r\n' \
+  > build-fuzz/list-corpus/record.csv
+build-fuzz/vantor_list_fuzz -max_total_time=60 -rss_limit_mb=2048 build-fuzz/list-corpus
 # Seeded with every kind of file the decoder's tests make, and the demo's skins.
 (cd tests/data && VANTOR_PHOTO_SEEDS="$PWD/../../build-fuzz/photo-corpus" \
   ../../build/vantor_tests --gtest_filter='DecodePhoto.*' > /dev/null)

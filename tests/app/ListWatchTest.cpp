@@ -4,7 +4,6 @@
 #include "tests/support/Fixtures.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 namespace {
