@@ -183,3 +183,23 @@ TEST(MatchEntrants, TheListReadAgainFindsEveryoneItHadAndNoOneTwice)
     EXPECT_EQ(MatchEntrants(known, now), (std::vector<int> { -1, 0, 2, 3, 4, -1, -1 }));
     EXPECT_EQ(MatchEntrants({}, now), std::vector<int>(now.size(), -1));
 }
+
+TEST(ReadRoster, ReadsTheListsLibreOfficeSaves)
+{
+    // Saved by LibreOffice Calc from one sheet, the ID column formatted as text, as CSV with its
+    // filter options: UTF-8 (44,34,76,1), GBK (44,34,61,1), "Unicode text" (9,34,65535,1) and
+    // semicolons (59,34,76,1). Every text cell quoted, lines ended by LF.
+    const std::vector<std::tuple<CString, CString, CString, bool>> expected
+        = { { "王芳", "00123", "销售部", true }, { "张伟, Jr.", "00124", "市场部", false } };
+    for (const char* file : { "libreoffice-utf8.csv", "libreoffice-gbk.csv", "libreoffice-unicode-text.csv",
+             "libreoffice-semicolons.csv" }) {
+        SCOPED_TRACE(file);
+        CString error;
+        const std::optional<Roster> roster = ReadRoster(CString("lists/") + file, error);
+        ASSERT_TRUE(roster) << error;
+        EXPECT_EQ(Rows(*roster), expected);
+        ASSERT_EQ(roster->people.size(), 2u);
+        EXPECT_EQ(roster->people[1].photo, "zw.jpg");
+        EXPECT_TRUE(roster->remarks.empty());
+    }
+}
