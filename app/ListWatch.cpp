@@ -77,6 +77,7 @@ void CListWatch::Read()
     }
     reading.match = MatchEntrants(m_known, reading.cast.entrants);
     reading.pictures.resize(reading.cast.entrants.size());
+    reading.cards.resize(reading.cast.entrants.size());
     for (size_t n = 0; n < reading.cast.entrants.size() && !m_stop; ++n) {
         const Entrant& now = reading.cast.entrants[n];
         const int k = reading.match[n];
@@ -86,6 +87,7 @@ void CListWatch::Read()
         bool card = false;
         CString why;
         reading.pictures[n] = MakeThumbnail(now.photo, now.name, m_width, *m_cards, true, card, why);
+        reading.cards[n] = card ? 1 : 0;
         if (card && !now.photo.empty())
             reading.cast.remarks.push_back({ 0,
                 Tr("{0} does not decode ({1}): {2} takes part with their name",
@@ -116,8 +118,8 @@ CListWatch::Outcome CListWatch::Take()
     for (size_t n = 0; n < entrants.size(); ++n) {
         const Entrant& now = entrants[n];
         const int k = reading.match[n];
-        people[n] = { k >= 0 ? m_thumbOf[k] : -1, now.photo, now.name, now.id, now.group,
-            std::move(reading.pictures[n]) };
+        people[n] = { k >= 0 ? m_thumbOf[k] : -1, reading.cards[n] ? CString() : now.photo, now.name, now.id,
+            now.group, std::move(reading.pictures[n]) };
         if (k < 0 || !m_onList[k]) {
             ++outcome.joined;
         } else {

@@ -57,6 +57,7 @@ private:
         CString error;
         std::vector<int> match; // each entrant's place among m_known, or -1
         std::vector<std::optional<CThumbnail>> pictures; // for those who need one
+        std::vector<char> cards; // each picture a name card
     };
     void Read();
     CString Signature() const;

@@ -84,6 +84,14 @@ void CPhotoLoader::Start()
     });
 }
 
+bool CPhotoLoader::Done()
+{
+    if (!m_thread.joinable())
+        return true;
+    const std::lock_guard lock(m_endLock);
+    return m_ended;
+}
+
 bool CPhotoLoader::End(std::chrono::milliseconds wait)
 {
     m_stop = true;

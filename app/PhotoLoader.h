@@ -45,6 +45,9 @@ public:
     void LoadThumbnails();
     // Asks the loading to end after the photos in work.
     void Stop() { m_stop = true; }
+    // Whether the loader thread has left its work, the thumbnail cache written: until then it reads
+    // the thumbnails, and nothing may replace one. True when no thread was started.
+    bool Done();
     // Stops the thread and waits for it to leave its work, for `wait` at most: false when it has
     // not, and is still running.
     bool End(std::chrono::milliseconds wait);

@@ -237,8 +237,9 @@ void CVantorDlg::WatchList(bool asked)
     if (!m_listWatch.Watching() || s == StageScan || s == StageLoad)
         return;
     m_listWatch.Poll(CListWatch::Clock::now(), asked);
-    // Between draws only: nobody's chance changes while a strip runs.
-    if (s == StageBoard && m_listWatch.Ready())
+    // Between draws only: nobody's chance changes while a strip runs. The loader writes the
+    // thumbnail cache from the thumbnails after the board shows; a change replaces some.
+    if (s == StageBoard && m_listWatch.Ready() && m_loader.Done())
         TakeListChange();
 }
 

@@ -15,8 +15,8 @@ std::string MakeList(int rows)
     const char* const names[] = { "张伟", "王芳", "李娜", "刘洋", "陈静", "杨帆", "赵敏", "黄磊" };
     std::string list = "工号,姓名,部门,到场\r\n";
     for (int r = 0; r < rows; ++r)
-        list += std::to_string(100000 + r) + "," + names[r % 8] + std::to_string(r / 8) + ","
-            + groups[r % 5] + "," + (r % 50 == 0 ? "否" : "是") + "\r\n";
+        list += std::to_string(100000 + r) + "," + names[r % 8] + std::to_string(r / 8) + "," + groups[r % 5]
+            + "," + (r % 50 == 0 ? "否" : "是") + "\r\n";
     return list;
 }
 

@@ -65,22 +65,29 @@ int DrawState::TakeList(std::vector<ListedPerson>& people)
     int leftOut = 0;
     if (!AnyoneDrawn()) {
         // Nobody's place in the draw is known to anyone yet: the list's order, as a fresh start.
+        // A thumbnail kept keeps its file: none for a card, also when the photo did not decode.
         std::vector<std::unique_ptr<CThumbnail>> kept(static_cast<size_t>(thumbCount));
-        for (int k = 0; k < thumbCount; ++k)
+        std::vector<CString> keptPaths(static_cast<size_t>(thumbCount));
+        for (int k = 0; k < thumbCount; ++k) {
             kept[static_cast<size_t>(k)] = std::move(thumbs[k]);
+            keptPaths[static_cast<size_t>(k)] = thumbPaths[k];
+        }
         FreeThumbnails();
         for (ListedPerson& person : people) {
             std::unique_ptr<CThumbnail> picture;
-            if (person.picture)
+            CString path = person.path;
+            if (person.picture) {
                 picture = std::make_unique<CThumbnail>(std::move(*person.picture));
-            else if (person.thumb >= 0 && person.thumb < static_cast<int>(kept.size()))
+            } else if (person.thumb >= 0 && person.thumb < static_cast<int>(kept.size())) {
                 picture = std::move(kept[static_cast<size_t>(person.thumb)]);
+                path = keptPaths[static_cast<size_t>(person.thumb)];
+            }
             person.thumb = -1;
             if (!picture || thumbCount == MaxPhotos) {
                 leftOut += picture ? 1 : 0;
                 continue;
             }
-            AddThumbnail(std::move(*picture), person.path, person.name, person.id, person.group);
+            AddThumbnail(std::move(*picture), std::move(path), person.name, person.id, person.group);
             person.thumb = thumbCount - 1;
         }
         return leftOut;

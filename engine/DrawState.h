@@ -192,7 +192,7 @@ int ReelsThatFit(CSize client);
 // Someone on the organiser's list as it reads after a change between draws.
 struct ListedPerson {
     int thumb = -1; // the thumbnail they have had; -1 for someone new
-    CString path; // their photo file; empty for a name card
+    CString path; // their photo file; empty for a name card (with a picture: the picture's file)
     CString name; // as shown
     CString id;
     CString group;

@@ -257,6 +257,7 @@ TEST(EventList, AListChangedBeforeTheFirstDrawIsTheEventsAsIfTheEveningHadStarte
     for (int k = 0; k < dlg.draw.thumbCount; ++k)
         names.push_back(dlg.draw.photoNames[k]);
     EXPECT_EQ(names, (std::vector<CString> { "赵六", "钱七", "王芳", "李娜" }));
+    EXPECT_EQ(dlg.draw.thumbPaths[3], ""); // her photo does not decode: she is still her card
     DrawToTheStop(dlg);
     BackToTheBoard(dlg);
 
