@@ -1022,7 +1022,7 @@ fi
 
 # -- The organiser's list: 20 people, 5 with photos, two named 张伟 in different groups, the rest
 # as name cards; a prize of 20 drawn 5 a press with a remote's Page Down alone; everyone drawn once,
-# by ID, the namesakes told apart in the record.
+# by ID, the namesakes told apart in the record; a newcomer added to the list after the first press.
 if subject list; then
 dir=$(stage_event list)
 make_photos "$dir" 5 800x600 'rgb(0,200,0)'
@@ -1058,16 +1058,30 @@ next_press() {
   sleep 1.5
 }
 next_press 5 list-strip list-reveal
+# The list saved again on the board: a newcomer joins, and the draw takes it without a restart.
+echo "E20,新人,研发部," >> "$dir/名单.csv"
+for _ in $(seq 40); do
+  grep -q "名单.csv changed: 21 take part now; 1 joined" "$log" && break
+  sleep 0.25
+done
+shot list-changed
+if grep -q "名单.csv changed: 21 take part now; 1 joined" "$log"; then
+  pass "the list saved during the evening: taken on the board, one newcomer"
+else
+  fail "the list saved during the evening was not taken"
+fi
 next_press 10
 next_press 15
 next_press 20
 shot list-board
 record=$(ls "$dir"/results/*.csv 2>/dev/null | head -n 1)
 ids=$(grep '^"[^"]*","Many",[0-9]*,' "$record" | grep -o ',"E[0-9]*",' | sort -u | wc -l)
-if [ "$ids" = 20 ] && grep -q '"张伟（销售部）"' "$record" && grep -q '"张伟（市场部）"' "$record"; then
-  pass "the list: all 20 drawn once by ID with Page Down alone, the two 张伟 told apart"
+openings=$(grep -c '抽奖开始' "$record" || true)
+if [ "$ids" = 20 ] && [ "$openings" = 2 ] && grep -q '"张伟（销售部）"' "$record" \
+  && grep -q '"张伟（市场部）"' "$record"; then
+  pass "the list: 20 drawn once by ID with Page Down alone, the two 张伟 told apart, the change in the record"
 else
-  fail "the list: $ids IDs in $(cat "$record")"
+  fail "the list: $ids IDs and $openings openings in $(cat "$record")"
 fi
 xdotool key Escape
 wait_exit 3
