@@ -57,6 +57,11 @@ void CListWatch::Poll(Clock::time_point now, bool asked)
             return;
     }
     m_readSignature = Signature();
+    // Whose thumbnail is their card now: also those whose photo did not decode.
+    m_card.assign(m_known.size(), 0);
+    for (size_t k = 0; k < m_known.size(); ++k)
+        m_card[k] = m_thumbOf[k] >= 0 && m_thumbOf[k] < m_draw.thumbCount
+            && m_draw.thumbPaths[m_thumbOf[k]].empty();
     m_done = false;
     m_reader = std::thread([this] {
         const CThreadHandles handles;
@@ -82,7 +87,7 @@ void CListWatch::Read()
         const Entrant& now = reading.cast.entrants[n];
         const int k = reading.match[n];
         // Someone new, another photo, or a card whose name reads otherwise now.
-        if (k >= 0 && m_known[k].photo == now.photo && (!now.photo.empty() || m_known[k].name == now.name))
+        if (k >= 0 && m_known[k].photo == now.photo && (!m_card[k] || m_known[k].name == now.name))
             continue;
         bool card = false;
         CString why;

@@ -72,6 +72,7 @@ private:
     std::vector<Entrant> m_known;
     std::vector<int> m_thumbOf;
     std::vector<char> m_onList; // each of m_known on the list as last taken
+    std::vector<char> m_card; // each of m_known shown as their card as the reading began
     CString m_signature; // the list's files as last read
     CString m_seen; // as last looked at, and since when
     Clock::time_point m_seenSince {};

@@ -73,3 +73,35 @@ TEST(ListWatch, AChangeIsReadOnceItHasStoodForASecondAndWhoLeftComesBackAsThemse
     EXPECT_NE(outcome.error.find("no list"), CString::npos) << outcome.error;
     EXPECT_EQ(draw.photoStatus[2], PhotoInPool);
 }
+
+TEST(ListWatch, ACardIsDrawnAgainWhenTheNameItShowsChanges)
+{
+    // Ann's photo does not decode: she takes part as her card, which shows her name.
+    CTestEvent event;
+    event.AddPhoto("broken.jpg", std::vector<uint8_t>(100, 0x42));
+    event.Dir().Write("roster.csv", "id,name,group,photo\n1,Ann,Sales,broken.jpg\n2,Bob,Sales,\n");
+    const CString photoDir = event.Dir().Path() + "imgs/";
+    CString error;
+    const Cast cast = CastEvent(photoDir, MaxPhotos, error);
+    ASSERT_EQ(cast.entrants.size(), 2u);
+    DrawState draw;
+    for (const Entrant& e : cast.entrants)
+        draw.AddThumbnail(SolidImage(40, 30, RGB(9, 9, 9)), CString(), e.name, e.id, e.group);
+    draw.stopPresses = 1;
+    const uint64_t card = draw.thumbs[0]->Serial();
+    const CNameCards cards { CImage() };
+    CListWatch watch(draw);
+    watch.Begin(cast.list, photoDir, cast.entrants, 160, cards);
+
+    // Another Ann joins: the first is told apart by her group now, on a card drawn again.
+    event.Dir().Write(
+        "roster.csv", "id,name,group,photo\n1,Ann,Sales,broken.jpg\n2,Bob,Sales,\n3,Ann,Audit,\n");
+    watch.Poll(CListWatch::Clock::now(), true);
+    ASSERT_TRUE(WaitReady(watch));
+    const CListWatch::Outcome outcome = watch.Take();
+    ASSERT_TRUE(outcome.taken);
+    EXPECT_EQ(outcome.renamed, 1);
+    EXPECT_EQ(draw.photoNames[0], "Ann（Sales）");
+    EXPECT_NE(draw.thumbs[0]->Serial(), card);
+    EXPECT_EQ(draw.thumbPaths[0], "");
+}
