@@ -219,6 +219,8 @@ Keys during the draw:
                  Enter takes it as the draw's seed (see --room)
   M              mute or unmute the sound
   + -            the volume up or down, on the keypad too (kept for the event)
+  L              read the organiser's list again (a saved list is read again by itself); the
+                 change is taken on the board, between draws
   Alt+Space, F1  the menu with the About box
   Esc            end the program (the results record is already on the disk); some remotes
                  send it for "start show"
