@@ -186,9 +186,10 @@ Options:
 
 The event folder:
   imgs/          one photo per participant, *.jpg or *.jpeg; the file name is the name shown
-  名单.csv       the organiser's list, when there is one (or 名单.txt, roster.csv, roster.txt):
-                 a header row naming 姓名 (name), and any of 工号 (id), 部门 (group), 照片
-                 (photo), 到场 (present), then one row a person; it decides who takes part, and
+  名单.xlsx      the organiser's list, when there is one (or 名单.csv, 名单.txt, roster.xlsx,
+                 roster.csv, roster.txt), Excel's first sheet or CSV: a header row naming
+                 姓名 (name), and any of 工号 (id), 部门 (group), 照片 (photo), 到场 (present),
+                 then one row a person; it decides who takes part, and
                  whoever has no photo takes part with their name
   setting.txt    the prizes and the repeat switch (GBK, UTF-8 or UTF-16)
   skins/         buttons.png back.jpg frame.png textbk.png unkown.png pad.png; without it, the

@@ -2,6 +2,7 @@
 #include "assets/Roster.h"
 
 #include "assets/SpreadsheetText.h"
+#include "assets/Workbook.h"
 #include "os/Files.h"
 #include "os/Messages.h"
 #include "os/TextEncoding.h"
@@ -64,6 +65,42 @@ CString TitleOf(const CString& path)
 
 CString FileNameShown(const CString& path) { return FileNameToUtf8(path.substr(path.rfind('/') + 1)); }
 
+// Where each of our columns stands in a row, SIZE_MAX for a column the list does not have.
+using ColumnsAt = std::array<size_t, Columns>;
+ColumnsAt HeaderColumns(const std::vector<CString>& header)
+{
+    ColumnsAt at;
+    at.fill(SIZE_MAX);
+    for (size_t k = 0; k < header.size(); ++k)
+        if (const int c = ColumnNamed(header[k]); c < Columns && at[c] == SIZE_MAX)
+            at[c] = k;
+    return at;
+}
+
+// A row's cells in our columns, trimmed.
+using Cells = std::array<CString, Columns>;
+
+// The person a row makes, if any: none for a `blank` row; false once the list holds as many people
+// as it may.
+bool AddPerson(Roster& roster, int line, Cells cells, bool blank)
+{
+    if (blank)
+        return true;
+    if (cells[NameColumn].empty()) {
+        roster.remarks.push_back({ line, Tr("no name; the row does not take part") });
+        return true;
+    }
+    if (roster.people.size() == MostRosterRows) {
+        roster.remarks.push_back({ line,
+            Tr("the list has more than {0} rows; this one and those after it are not read",
+                { std::to_string(MostRosterRows) }) });
+        return false;
+    }
+    roster.people.push_back({ line, std::move(cells[NameColumn]), std::move(cells[IdColumn]),
+        std::move(cells[GroupColumn]), std::move(cells[PhotoColumn]), !MarkedAbsent(cells[PresentColumn]) });
+    return true;
+}
+
 } // namespace
 
 std::vector<CString> FindRosters(const CString& eventDir)
@@ -84,13 +121,8 @@ std::optional<Roster> ParseRoster(const std::string& bytes, bool plainText, CStr
         std::replace(text.begin(), text.end(), '\r', '\n');
     const char separator = Separator(text);
 
-    std::array<size_t, Columns> at;
-    at.fill(SIZE_MAX);
     const CsvRecord header = ReadCsvRecord(text, 0, LineEnd(text, 0), separator);
-    for (size_t k = 0; k < header.fields.size(); ++k)
-        if (const int c = ColumnNamed(header.fields[k]); c < Columns && at[c] == SIZE_MAX)
-            at[c] = k;
-
+    const ColumnsAt at = HeaderColumns(header.fields);
     Roster roster;
     if (at[NameColumn] == SIZE_MAX) {
         if (!plainText) {
@@ -105,15 +137,12 @@ std::optional<Roster> ParseRoster(const std::string& bytes, bool plainText, CStr
             while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
                 name.pop_back();
             name = Trimmed(name);
-            if (!name.empty())
-                roster.people.push_back({ line, std::move(name), {}, {}, {}, true });
+            if (!AddPerson(roster, line, { name }, name.empty()))
+                break;
         }
         return roster;
     }
 
-    const auto field = [&](const CsvRecord& r, int c) {
-        return at[c] < r.fields.size() ? Trimmed(r.fields[at[c]]) : CString();
-    };
     int line = 1 + header.innerLines + (header.ended ? 1 : 0);
     for (size_t pos = header.end; pos < text.size();) {
         CsvRecord r = ReadCsvRecord(text, pos, text.size(), separator);
@@ -130,15 +159,47 @@ std::optional<Roster> ParseRoster(const std::string& bytes, bool plainText, CStr
         }
         line += r.innerLines + (r.ended ? 1 : 0);
         pos = r.end;
-        if (IsBlank(r.fields))
-            continue;
-        RosterPerson person { first, field(r, NameColumn), field(r, IdColumn), field(r, GroupColumn),
-            field(r, PhotoColumn), !MarkedAbsent(field(r, PresentColumn)) };
-        if (person.name.empty()) {
-            roster.remarks.push_back({ first, Tr("no name; the row does not take part") });
-            continue;
-        }
-        roster.people.push_back(std::move(person));
+        Cells cells;
+        for (int c = 0; c < Columns; ++c)
+            if (at[c] < r.fields.size())
+                cells[c] = Trimmed(r.fields[at[c]]);
+        if (!AddPerson(roster, first, cells, IsBlank(r.fields)))
+            break;
+    }
+    return roster;
+}
+
+std::optional<Roster> ParseWorkbookRoster(const std::string& bytes, CString& error)
+{
+    Roster roster;
+    std::optional<ColumnsAt> at;
+    CString why;
+    const bool read = ReadFirstSheet(
+        bytes,
+        [&](SheetRow&& row) {
+            if (!at) {
+                std::vector<CString> header(static_cast<size_t>(row.cells.back().column) + 1);
+                for (SheetCell& cell : row.cells)
+                    header[static_cast<size_t>(cell.column)] = std::move(cell.text);
+                at = HeaderColumns(header);
+                return (*at)[NameColumn] != SIZE_MAX;
+            }
+            Cells cells;
+            for (int c = 0; c < Columns; ++c)
+                if ((*at)[c] != SIZE_MAX)
+                    cells[c] = Trimmed(CellText(row, static_cast<int>((*at)[c])));
+            const bool blank = std::all_of(row.cells.begin(), row.cells.end(),
+                [](const SheetCell& cell) { return Trimmed(cell.text).empty(); });
+            return AddPerson(roster, row.number, cells, blank);
+        },
+        why);
+    if (!read) {
+        error = why;
+        return std::nullopt;
+    }
+    if (!at || (*at)[NameColumn] == SIZE_MAX) {
+        error = Tr("its first row names no column 姓名 (or name)");
+        return std::nullopt;
     }
     return roster;
 }
@@ -150,6 +211,9 @@ std::optional<Roster> ReadRoster(const CString& path, CString& error)
         error = Tr("it cannot be read");
         return std::nullopt;
     }
+    // A workbook by what it holds, whatever its name says: a zip's first bytes.
+    if (bytes.compare(0, 4, "PK\x03\x04") == 0)
+        return ParseWorkbookRoster(bytes, error);
     const bool plainText = AsciiLower(path.substr(path.size() > 4 ? path.size() - 4 : 0)) == ".txt";
     return ParseRoster(bytes, plainText, error);
 }
@@ -256,17 +320,17 @@ Cast CastEvent(const CString& photoDir, size_t limit, CString& error)
         error = Tr("two lists of who takes part, {0} and {1}: keep one", { lists[0], lists[1] });
         return {};
     }
+    // Excel's older format, meant as the list: drawing from the photos instead would leave out
+    // whoever it adds and let in whoever it leaves out.
+    for (const char* name : { "名单.xls", "roster.xls" })
+        if (lists.empty() && IsFile(eventDir + name)) {
+            error = Tr("{0} is in Excel's older format (.xls), which is not read: save it from the "
+                       "spreadsheet as an Excel workbook (.xlsx) or as CSV",
+                { eventDir + name });
+            return {};
+        }
     if (lists.empty())
         return CastPhotos(ListPhotos(photoDir, limit));
-    if (lists[0].size() > 5 && lists[0].compare(lists[0].size() - 5, 5, ".xlsx") == 0) {
-        // Meant as the list: drawing from the photos instead would leave out whoever it adds and
-        // let in whoever it leaves out.
-        const CString name = lists[0].substr(0, lists[0].size() - 5);
-        error = Tr("{0} is an Excel file, which this version does not read: save it from the "
-                   "spreadsheet as CSV ({1}) and move the Excel file out of the event folder",
-            { lists[0], name.substr(name.rfind('/') + 1) + ".csv" });
-        return {};
-    }
     CString why;
     const std::optional<Roster> roster = ReadRoster(lists[0], why);
     if (!roster) {

@@ -1,4 +1,4 @@
-// The organiser's list of who takes part: a CSV or text file beside the photos, one row a person,
+// The organiser's list of who takes part: an Excel, CSV or text file beside the photos, one row a person,
 // with their ID, group and photo when the list has them. Without a list, the photos are the list.
 #pragma once
 
@@ -36,6 +36,8 @@ constexpr const char* RosterNames[]
     = { "名单.xlsx", "名单.csv", "名单.txt", "roster.xlsx", "roster.csv", "roster.txt" };
 // A list too large to be one: no event has that many people.
 constexpr size_t LargestRoster = 256ull * 1024 * 1024;
+// Rows past this many are not read: ten times the largest events there are.
+constexpr size_t MostRosterRows = 1'000'000;
 
 // The lists in the event folder `eventDir` (with its trailing "/"): none, one, or several, which is
 // an error the organiser has to settle.
@@ -46,7 +48,12 @@ std::vector<CString> FindRosters(const CString& eventDir);
 // 工号, 部门, 照片, 到场, or name, id, group, photo, present). A text file (`plainText`) whose first
 // row names no name column is one name a line. Nothing when the header names no name column.
 std::optional<Roster> ParseRoster(const std::string& bytes, bool plainText, CString& error);
-// The list at `path`, read as ParseRoster does; nothing, with the reason, when it cannot be read.
+// A list from an Excel workbook's bytes: its first sheet, the first row naming the columns as
+// above, each row's number the list's line. Nothing, with the reason, when the workbook is damaged
+// or names no name column.
+std::optional<Roster> ParseWorkbookRoster(const std::string& bytes, CString& error);
+// The list at `path`: a workbook when its bytes are one (whatever its name), else read as
+// ParseRoster does; nothing, with the reason, when it cannot be read.
 std::optional<Roster> ReadRoster(const CString& path, CString& error);
 
 // Someone who takes part, as the draw knows them.

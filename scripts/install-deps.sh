@@ -10,7 +10,7 @@ sudo=""
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev libfontconfig-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev
+  libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev libfontconfig-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libzip-dev libexpat1-dev
   fonts-arphic-uming gettext
 )
 if [ "${1:-}" = "--run" ]; then

@@ -66,13 +66,15 @@ cmake --build build-fuzz --target vantor_settings_fuzz vantor_list_fuzz vantor_p
 mkdir -p build-fuzz/corpus build-fuzz/list-corpus build-fuzz/photo-corpus
 cp tests/data/settings/* build-fuzz/corpus/
 build-fuzz/vantor_settings_fuzz -max_total_time=60 -rss_limit_mb=2048 build-fuzz/corpus
-# Seeded with a list of every column, namesakes and an absent row, a text list, and a record; the
-# first byte chooses the reader.
+# Seeded with a list of every column, namesakes and an absent row, a text list, a record, and a
+# workbook's shared strings and sheet; the first byte chooses the reader.
 printf '\000工号,姓名,部门,照片,到场\r\n1,王芳,销售部,,\r\n2,张伟,销售部,,\r\n3,张伟,市场部,1.jpg,否\r\n' \
   > build-fuzz/list-corpus/list.csv
 printf '\001王芳\n张伟\n' > build-fuzz/list-corpus/list.txt
 printf '\002时间,奖项,名次,姓名,照片,照片标识,撤销\r\n"2026-12-31 19:30:05","一等奖","1","王芳","王芳.jpg","",""\r\n' \
   > build-fuzz/list-corpus/record.csv
+printf '\003<sst><si><t>姓名</t></si><si><r><t>张</t></r><r><t>伟</t></r><rPh><t>x</t></rPh></si></sst>\000<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><t>工号</t></is></c></row><row r="3"><c r="A3" t="s"><v>1</v></c><c r="B3"><v>7</v></c></row><row><c t="str"><f>A1</f><v>王芳</v></c></row></sheetData></worksheet>' \
+  > build-fuzz/list-corpus/list.xlsx
 build-fuzz/vantor_list_fuzz -max_total_time=60 -rss_limit_mb=2048 build-fuzz/list-corpus
 # Seeded with every kind of file the decoder's tests make, and the demo's skins.
 (cd tests/data && VANTOR_PHOTO_SEEDS="$PWD/../../build-fuzz/photo-corpus" \

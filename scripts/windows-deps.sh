@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows program links (SDL2 and its mixer, cairo, Pango and what they stand on,
-# libjpeg-turbo, libpng, and GoogleTest for the tests) with mingw-w64, from the upstream sources of
-# Debian's own source packages, into a prefix kept outside the clone. The prefix is named after this
-# script's contents: it is built once, and again only when the script changes.
+# libjpeg-turbo, libpng, libzip and expat for the organiser's spreadsheets, and GoogleTest for the
+# tests) with mingw-w64, from the upstream sources of Debian's own source packages, into a prefix
+# kept outside the clone. The prefix is named after this script's contents: it is built once, and
+# again only when the script changes.
 #   windows-deps.sh    prints the prefix, building it first when needed
 # The prefix's parent is $VANTOR_WIN_CACHE, else ~/.cache/vantor-build. A build cut short goes on
 # from the last library it finished.
@@ -25,7 +26,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The sources: only the upstream tarballs are used. Some Debian patch files of security updates are
 # not served, and apt then exits non-zero although every tarball arrived; each is checked below.
-sources=(libjpeg-turbo libpng1.6 libsdl2 libsdl2-mixer pixman cairo libffi pcre2 glib2.0 fribidi harfbuzz pango1.0 googletest)
+sources=(libjpeg-turbo libpng1.6 libsdl2 libsdl2-mixer pixman cairo libffi pcre2 glib2.0 fribidi harfbuzz pango1.0 libzip expat googletest)
 (cd "$work" && apt-get source --download-only "${sources[@]}" > apt-source.log 2>&1) || true
 unpack() { # the tarball's name start -> the folder it unpacked into
   local tarball
@@ -173,6 +174,13 @@ build cairo autotools_build "$(unpack cairo)" src --enable-win32 --enable-win32-
   --disable-glesv2 --disable-gl --disable-egl --disable-glx --disable-wgl --disable-quartz --disable-tee --disable-xml
 build pango meson_build "$(unpack pango1.0)" -Dintrospection=disabled -Dfontconfig=disabled -Dfreetype=disabled \
   -Dcairo=enabled -Dlibthai=disabled -Dxft=disabled -Dsysprof=disabled -Dgtk_doc=false -Dinstall-tests=false
+# A spreadsheet is a zip of XML parts: libzip with only the deflate it needs, and expat.
+build libzip cmake_build "$(unpack libzip)" -DBUILD_SHARED_LIBS=ON -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF \
+  -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
+  -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF \
+  -DENABLE_WINDOWS_CRYPTO=OFF -DZLIB_INCLUDE_DIR=/usr/$host/include -DZLIB_LIBRARY=/usr/$host/lib/libz.dll.a
+build expat cmake_build "$(unpack expat)" -DEXPAT_SHARED_LIBS=ON -DEXPAT_BUILD_TOOLS=OFF \
+  -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF
 build googletest cmake_build "$(unpack googletest)" -DBUILD_GMOCK=OFF -DBUILD_SHARED_LIBS=OFF
 
 touch "$prefix/.complete"

@@ -134,8 +134,9 @@ TEST(EventList, AListThatCannotBeUsedSaysWhyAndDrawsNobody)
         { "two lists", { { "名单.csv", "姓名\n王芳\n" }, { "roster.txt", "王芳\n" } },
             "two lists of who takes part" },
         { "no name column", { { "名单.csv", "工号,部门\n1,销售部\n" } }, "names no column 姓名" },
-        { "an Excel file", { { "名单.xlsx", "PK\x03\x04" } },
-            "save it from the spreadsheet as CSV (名单.csv)" },
+        { "a damaged Excel file", { { "名单.xlsx", "PK\x03\x04" } }, "is not an Excel workbook" },
+        { "Excel's older format", { { "名单.xls", "\xD0\xCF\x11\xE0" } },
+            "save it from the spreadsheet as an Excel workbook" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -109,6 +109,16 @@ TEST(ParseRoster, ABrokenListHasAClearOutcome)
     const std::optional<Roster> wide = ParseRoster("姓名\n" + CString(10000, 'x') + "\n", false, error);
     ASSERT_TRUE(wide);
     EXPECT_EQ(wide->people.at(0).name.size(), 10000u);
+
+    // Past the most rows a list may have, the rest is not read, and the list says so.
+    CString many = "姓名\n";
+    for (size_t k = 0; k <= MostRosterRows; ++k)
+        many += "a\n";
+    const std::optional<Roster> full = ParseRoster(many, false, error);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->people.size(), MostRosterRows);
+    ASSERT_EQ(full->remarks.size(), 1u);
+    EXPECT_EQ(full->remarks[0].line, static_cast<int>(MostRosterRows) + 2);
 }
 
 TEST(CastRoster, EachPersonFindsTheirPhotoOrTakesPartWithTheirName)
@@ -188,11 +198,12 @@ TEST(ReadRoster, ReadsTheListsLibreOfficeSaves)
 {
     // Saved by LibreOffice Calc from one sheet, the ID column formatted as text, as CSV with its
     // filter options: UTF-8 (44,34,76,1), GBK (44,34,61,1), "Unicode text" (9,34,65535,1) and
-    // semicolons (59,34,76,1). Every text cell quoted, lines ended by LF.
+    // semicolons (59,34,76,1). Every text cell quoted, lines ended by LF. And as Excel 2007-365
+    // from libreoffice.fods, a second sheet after it, the second name a formula.
     const std::vector<std::tuple<CString, CString, CString, bool>> expected
         = { { "王芳", "00123", "销售部", true }, { "张伟, Jr.", "00124", "市场部", false } };
     for (const char* file : { "libreoffice-utf8.csv", "libreoffice-gbk.csv", "libreoffice-unicode-text.csv",
-             "libreoffice-semicolons.csv" }) {
+             "libreoffice-semicolons.csv", "libreoffice.xlsx" }) {
         SCOPED_TRACE(file);
         CString error;
         const std::optional<Roster> roster = ReadRoster(CString("lists/") + file, error);

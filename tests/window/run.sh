@@ -1020,13 +1020,22 @@ look_at_size 3840 2160
 look_at_size 1366 768
 fi
 
-# -- The organiser's list: 20 people, 5 with photos, two named 张伟 in different groups, the rest
-# as name cards; a prize of 20 drawn 5 a press with a remote's Page Down alone; everyone drawn once,
-# by ID, the namesakes told apart in the record; a newcomer added to the list after the first press.
+# -- The organiser's list as Excel saves it: 20 people, 5 with photos, two named 张伟 in different
+# groups, the rest as name cards; a prize of 20 drawn 5 a press with a remote's Page Down alone;
+# everyone drawn once, by ID, the namesakes told apart in the record; a newcomer added to the list
+# after the first press, the workbook saved again in its place.
 if subject list; then
 dir=$(stage_event list)
 make_photos "$dir" 5 800x600 'rgb(0,200,0)'
-{
+# The rows given, saved by LibreOffice as 名单.xlsx beside imgs/, replacing the last save at once.
+save_list() {
+  mkdir -p "$work/list-source"
+  cat > "$work/list-source/名单.csv"
+  (cd "$work/list-source" && soffice -env:UserInstallation="file://$work/lo" --headless \
+    --infilter=CSV:44,34,76,1 --convert-to xlsx 名单.csv > /dev/null 2>&1) || fail "LibreOffice saved no workbook"
+  mv "$work/list-source/名单.xlsx" "$dir/名单.xlsx"
+}
+list_rows() {
   echo "工号,姓名,部门,照片"
   for i in $(seq 0 19); do
     case $i in
@@ -1036,7 +1045,8 @@ make_photos "$dir" 5 800x600 'rgb(0,200,0)'
       *) echo "E$i,员工$i,研发部," ;;
     esac
   done
-} > "$dir/名单.csv"
+}
+list_rows | save_list
 printf '奖项=Many:20;\n每次抽取=Many:5;\n' > "$dir/setting.txt"
 start "$dir"
 loaded
@@ -1059,13 +1069,16 @@ next_press() {
 }
 next_press 5 list-strip list-reveal
 # The list saved again on the board: a newcomer joins, and the draw takes it without a restart.
-echo "E20,新人,研发部," >> "$dir/名单.csv"
+{
+  list_rows
+  echo "E20,新人,研发部,"
+} | save_list
 for _ in $(seq 40); do
-  grep -q "名单.csv changed: 21 take part now; 1 joined" "$log" && break
+  grep -q "名单.xlsx changed: 21 take part now; 1 joined" "$log" && break
   sleep 0.25
 done
 shot list-changed
-if grep -q "名单.csv changed: 21 take part now; 1 joined" "$log"; then
+if grep -q "名单.xlsx changed: 21 take part now; 1 joined" "$log"; then
   pass "the list saved during the evening: taken on the board, one newcomer"
 else
   fail "the list saved during the evening was not taken"
