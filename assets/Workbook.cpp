@@ -4,13 +4,12 @@
 
 #include "os/Messages.h"
 
-#include <expat.h>
-#include <zip.h>
-
 #include <algorithm>
 #include <cstring>
+#include <expat.h>
 #include <map>
 #include <memory>
+#include <zip.h>
 
 namespace {
 
@@ -51,7 +50,10 @@ struct ParserFreer {
 };
 using Archive = std::unique_ptr<zip_t, ZipDeleter>;
 
-bool HasPart(zip_t* archive, const CString& name) { return zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE) >= 0; }
+bool HasPart(zip_t* archive, const CString& name)
+{
+    return zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE) >= 0;
+}
 
 // Streams the part `name` through `reader`.
 bool ReadPart(zip_t* archive, const CString& name, PartReader& reader, CString& error)
@@ -61,7 +63,8 @@ bool ReadPart(zip_t* archive, const CString& name, PartReader& reader, CString& 
         error = Tr("its part {0} is missing", { name });
         return false;
     }
-    const std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
+    const std::unique_ptr<zip_file_t, ZipFileCloser> file(
+        zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0));
     if (!file) {
         error = Tr("its part {0} cannot be opened: {1}", { name, zip_strerror(archive) });
         return false;
@@ -84,11 +87,12 @@ bool ReadPart(zip_t* archive, const CString& name, PartReader& reader, CString& 
     });
     // No workbook's part declares a document type; one that does could define entities that
     // expand a small file into a great deal of text.
-    XML_SetStartDoctypeDeclHandler(parser.get(), [](void* user, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-        Context* inPart = static_cast<Context*>(user);
-        inPart->doctype = true;
-        XML_StopParser(inPart->parser, XML_FALSE);
-    });
+    XML_SetStartDoctypeDeclHandler(
+        parser.get(), [](void* user, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+            Context* inPart = static_cast<Context*>(user);
+            inPart->doctype = true;
+            XML_StopParser(inPart->parser, XML_FALSE);
+        });
 
     char buffer[64 * 1024];
     size_t total = 0;
@@ -335,7 +339,8 @@ public:
             m_inCell = false;
             CString text = CellValue();
             // Each column once, left to right, as workbooks store them.
-            if (!text.empty() && m_column < Columns && (m_row.cells.empty() || m_column > m_row.cells.back().column))
+            if (!text.empty() && m_column < Columns
+                && (m_row.cells.empty() || m_column > m_row.cells.back().column))
                 m_row.cells.push_back({ m_column, std::move(text) });
         } else if (std::strcmp(local, "v") == 0) {
             m_inValue = false;
@@ -359,8 +364,9 @@ private:
     {
         if (m_type == "s") {
             const int index = NumberIn(m_value.c_str(), -1);
-            return index >= 0 && static_cast<size_t>(index) < m_shared.size() ? m_shared[static_cast<size_t>(index)]
-                                                                               : CString();
+            return index >= 0 && static_cast<size_t>(index) < m_shared.size()
+                ? m_shared[static_cast<size_t>(index)]
+                : CString();
         }
         if (m_type == "inlineStr")
             return m_inline;
@@ -408,7 +414,8 @@ bool ReadFirstSheet(const std::string& bytes, const std::function<bool(SheetRow&
         workbook = FirstOfKind(package, "officeDocument");
     SheetList sheets;
     Relationships parts(FolderOf(workbook));
-    if (!ReadPart(archive.get(), workbook, sheets, error) || !ReadRelationships(archive.get(), workbook, parts, error))
+    if (!ReadPart(archive.get(), workbook, sheets, error)
+        || !ReadRelationships(archive.get(), workbook, parts, error))
         return false;
     const auto sheet = parts.targets.find(sheets.firstSheet);
     if (sheets.firstSheet.empty() || sheet == parts.targets.end()) {

@@ -2,7 +2,6 @@
 #include "assets/Workbook.h"
 
 #include "assets/Roster.h"
-
 #include "tests/support/Zip.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +41,8 @@ std::string Sheet(const std::string& rows)
 ZipParts Workbook(const std::string& firstSheet)
 {
     return { { "_rels/.rels", Rels }, { "xl/workbook.xml", Book }, { "xl/_rels/workbook.xml.rels", BookRels },
-        { "xl/sharedStrings.xml", Strings }, { "xl/worksheets/sheet1.xml", Sheet(R"(<row r="1"><c r="A1"><v>9</v></c></row>)") },
+        { "xl/sharedStrings.xml", Strings },
+        { "xl/worksheets/sheet1.xml", Sheet(R"(<row r="1"><c r="A1"><v>9</v></c></row>)") },
         { "xl/worksheets/sheet2.xml", firstSheet } };
 }
 
@@ -79,19 +79,21 @@ TEST(ReadFirstSheet, GivesEachKindOfCellAsItsText)
         { "shared strings, runs joined, phonetic guides left out",
             R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c></row>)",
             { { 0, "姓名" }, { 1, "张伟 " }, { 2, "山田" } } },
-        { "an inline string", R"(<row r="1"><c r="B1" t="inlineStr"><is><t>王芳</t></is></c></row>)", { { 1, "王芳" } } },
+        { "an inline string", R"(<row r="1"><c r="B1" t="inlineStr"><is><t>王芳</t></is></c></row>)",
+            { { 1, "王芳" } } },
         { "numbers as stored", R"(<row r="1"><c r="A1"><v>123</v></c><c r="B1" t="n"><v>1.5</v></c></row>)",
             { { 0, "123" }, { 1, "1.5" } } },
         { "a formula's last value, never evaluated",
             R"(<row r="1"><c r="A1" t="str"><f>A2&amp;"x"</f><v>李娜</v></c><c r="B1"><f>1+1</f></c></row>)",
             { { 0, "李娜" } } },
-        { "truth values and errors", R"(<row r="1"><c r="A1" t="b"><v>0</v></c><c r="B1" t="e"><v>#N/A</v></c></row>)",
+        { "truth values and errors",
+            R"(<row r="1"><c r="A1" t="b"><v>0</v></c><c r="B1" t="e"><v>#N/A</v></c></row>)",
             { { 0, "0" }, { 1, "#N/A" } } },
         { "cells without references follow each other",
             R"(<row><c r="C1"><v>1</v></c><c><v>2</v></c><c t="inlineStr"><is><t>3</t></is></c></row>)",
             { { 2, "1" }, { 3, "2" }, { 4, "3" } } },
-        { "a shared string out of range is empty", R"(<row r="1"><c r="A1" t="s"><v>99</v></c><c r="B1" t="s"><v>-1</v></c></row>)",
-            {} },
+        { "a shared string out of range is empty",
+            R"(<row r="1"><c r="A1" t="s"><v>99</v></c><c r="B1" t="s"><v>-1</v></c></row>)", {} },
         { "a column past Excel's last, or back over one, is left out",
             R"(<row r="1"><c r="B1"><v>1</v></c><c r="A1"><v>2</v></c><c r="XFE1"><v>3</v></c><c r="ZZZZZZZZZZ1"><v>4</v></c></row>)",
             { { 1, "1" } } },
@@ -107,7 +109,8 @@ TEST(ReadFirstSheet, NumbersRowsAsTheSpreadsheetDoesAndStopsWhenAsked)
 {
     // Prefixed elements, as some writers give them; row 2 empty and left out; row 4 numbered by
     // the one before it.
-    const std::string sheet = R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>
+    const std::string sheet
+        = R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>
 <x:row r="1"><x:c r="A1" t="s"><x:v>0</x:v></x:c></x:row><x:row r="2"/>
 <x:row r="3"><x:c r="A3"><x:v>3</x:v></x:c></x:row><x:row><x:c r="A4"><x:v>4</x:v></x:c></x:row>
 <x:row r="5"><x:c r="A5"><x:v>5</x:v></x:c></x:row></x:sheetData></x:worksheet>)";
@@ -118,17 +121,23 @@ TEST(ReadFirstSheet, NumbersRowsAsTheSpreadsheetDoesAndStopsWhenAsked)
 
     int taken = 0;
     CString error;
-    EXPECT_TRUE(ReadFirstSheet(Zip(Workbook(sheet)), [&](SheetRow&&) { return ++taken < 2; }, error));
+    EXPECT_TRUE(ReadFirstSheet(
+        Zip(Workbook(sheet)), [&](SheetRow&&) { return ++taken < 2; }, error));
     EXPECT_EQ(taken, 2);
 }
 
 TEST(ReadFirstSheet, FindsTheWorkbookWhereThePackageSaysItIs)
 {
     // Not where Excel keeps it, without shared strings, the sheet named from the package's root.
-    const ZipParts parts = { { "_rels/.rels", R"(<Relationships><Relationship Id="a" Type="x/officeDocument" Target="/book/main.xml"/></Relationships>)" },
-        { "book/main.xml", R"(<workbook xmlns:r="r"><sheets><sheet sheetId="1" r:id="s"/></sheets></workbook>)" },
-        { "book/_rels/main.xml.rels", R"(<Relationships><Relationship Id="s" Type="x/worksheet" Target="../data/one.xml"/></Relationships>)" },
-        { "data/one.xml", Sheet(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>姓名</t></is></c></row>)") } };
+    const ZipParts parts = {
+        { "_rels/.rels",
+            R"(<Relationships><Relationship Id="a" Type="x/officeDocument" Target="/book/main.xml"/></Relationships>)" },
+        { "book/main.xml",
+            R"(<workbook xmlns:r="r"><sheets><sheet sheetId="1" r:id="s"/></sheets></workbook>)" },
+        { "book/_rels/main.xml.rels",
+            R"(<Relationships><Relationship Id="s" Type="x/worksheet" Target="../data/one.xml"/></Relationships>)" },
+        { "data/one.xml", Sheet(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>姓名</t></is></c></row>)") }
+    };
     EXPECT_EQ(ReadCells(Zip(parts)), (Cells { { { 0, "姓名" } } }));
 }
 
@@ -139,14 +148,17 @@ TEST(ReadFirstSheet, RefusesWhatIsNotAWholeWorkbookWithItsReason)
     noSheet.pop_back();
     ZipParts brokenXml = Workbook(Sheet("<row r=\"1\"><c><v>1</v></row>"));
     // Entities that would expand a few bytes into a great deal of text.
-    ZipParts entities = Workbook("<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
-                              "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&b;"
-                              "</t></is></c></row></sheetData></worksheet>");
+    ZipParts entities = Workbook(
+        "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+        "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&b;"
+        "</t></is></c></row></sheetData></worksheet>");
     ZipParts noWorkbook = { { "_rels/.rels", Rels } };
     // A byte of the sheet's compressed data changed.
-    std::string damaged = Zip(Workbook(Sheet(std::string(2000, ' ') + R"(<row r="1"><c r="A1"><v>1</v></c></row>)")));
+    std::string damaged
+        = Zip(Workbook(Sheet(std::string(2000, ' ') + R"(<row r="1"><c r="A1"><v>1</v></c></row>)")));
     const size_t name = damaged.find("xl/worksheets/sheet2.xml");
-    const size_t extra = static_cast<unsigned char>(damaged[name - 2]) | static_cast<unsigned char>(damaged[name - 1]) << 8;
+    const size_t extra
+        = static_cast<unsigned char>(damaged[name - 2]) | static_cast<unsigned char>(damaged[name - 1]) << 8;
     damaged[name + 24 + extra + 6] ^= 0x55;
     const struct {
         const char* what;
@@ -166,7 +178,8 @@ TEST(ReadFirstSheet, RefusesWhatIsNotAWholeWorkbookWithItsReason)
         SCOPED_TRACE(c.what);
         CString error;
         int taken = 0;
-        EXPECT_FALSE(ReadFirstSheet(c.bytes, [&](SheetRow&&) { return ++taken > 0; }, error));
+        EXPECT_FALSE(ReadFirstSheet(
+            c.bytes, [&](SheetRow&&) { return ++taken > 0; }, error));
         EXPECT_NE(error.find(c.said), CString::npos) << error;
         EXPECT_EQ(taken, 0);
     }
@@ -174,7 +187,8 @@ TEST(ReadFirstSheet, RefusesWhatIsNotAWholeWorkbookWithItsReason)
 
 TEST(ParseWorkbookRoster, ReadsTheFirstRowAsTheHeaderAndNumbersPeopleByTheirRows)
 {
-    const std::string list = Sheet(R"(<row r="2"><c r="B2" t="s"><v>0</v></c><c r="C2" t="inlineStr"><is><t>工号</t></is></c></row>
+    const std::string list = Sheet(
+        R"(<row r="2"><c r="B2" t="s"><v>0</v></c><c r="C2" t="inlineStr"><is><t>工号</t></is></c></row>
 <row r="4"><c r="B4" t="s"><v>1</v></c><c r="C4"><v>7</v></c></row>
 <row r="5"><c r="A5" t="inlineStr"><is><t>备注</t></is></c></row>
 <row r="6"><c r="B6" t="inlineStr"><is><t> 王芳 </t></is></c><c r="C6" t="inlineStr"><is><t>00123</t></is></c></row>)");

@@ -17,7 +17,8 @@ inline std::string Zip(const ZipParts& parts)
     zip_source_keep(memory);
     zip_t* archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
     for (const auto& [name, text] : parts)
-        zip_file_add(archive, name, zip_source_buffer(archive, text.data(), text.size(), 0), ZIP_FL_ENC_UTF_8);
+        zip_file_add(
+            archive, name, zip_source_buffer(archive, text.data(), text.size(), 0), ZIP_FL_ENC_UTF_8);
     zip_close(archive);
     std::string bytes;
     zip_source_open(memory);
