@@ -7,7 +7,9 @@
 #include "os/Messages.h"
 #include "os/Process.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #ifndef VANTOR_VERSION
@@ -48,6 +50,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             if (i + 1 >= argc || !IsRoomNumber(argv[i + 1]))
                 return fail(Tr("--room takes the number a guest called out: six digits or more"));
             line.options.roomNumber = argv[++i];
+        } else if (arg == "--screen") {
+            const CString n = i + 1 < argc ? argv[i + 1] : "";
+            if (n.empty() || n.size() > 2
+                || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })
+                || std::atoi(n.c_str()) < 1)
+                return fail(
+                    Tr("--screen takes the display's number, 1 for the first (vantor --check lists them)"));
+            line.options.screen = std::atoi(argv[++i]);
         } else if (arg.size() > 1 && arg[0] == '-') {
             return fail(Tr("unknown option {0} (vantor --help lists the options)", { arg }));
         } else if (line.eventArgument.empty()) {
@@ -175,6 +185,8 @@ Options:
                      (or of RECORD) back on the board and go on with the next empty slot
   --room NUMBER      the number a guest called out (six digits or more): the draw follows from it
                      and the event's fingerprint alone, so that anyone can check it afterwards
+  --screen N         put the draw on display N (1 is the primary; --check lists them), and keep
+                     that choice for the event; by default the one kept, else the primary
   --verify [RECORD]  check that the event's records (or RECORD) follow from the event as it is now:
                      every line unedited, every winner the one the draw's rule gives; exit 0 when
                      they do, 1 naming the first line that does not

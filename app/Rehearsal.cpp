@@ -525,6 +525,19 @@ int RunRehearsal(
             ? Tr("Screen: {0} x {1}", { std::to_string(screen.size.cx), std::to_string(screen.size.cy) })
             : Tr("Screen: {0} x {1} (assumed: no display here)",
                 { std::to_string(screen.size.cx), std::to_string(screen.size.cy) }));
+    for (size_t d = 0; d < screen.displays.size(); ++d) {
+        const DisplayInfo& display = screen.displays[d];
+        const CString line = Tr("  display {0}: {1} x {2} at {3},{4} ({5})",
+            { std::to_string(d + 1), std::to_string(display.bounds.Width()),
+                std::to_string(display.bounds.Height()), std::to_string(display.bounds.left),
+                std::to_string(display.bounds.top), display.name });
+        report.Line(line
+            + (static_cast<int>(d) == screen.chosen ? Tr(": the draw goes here (--screen N chooses another)")
+                                                    : CString()));
+    }
+    if (screen.measured && screen.asked > static_cast<int>(screen.displays.size()))
+        report.warnings.push_back(Tr("there is no display {0}: the draw goes on the primary display",
+            { std::to_string(screen.asked) }));
     if (!report.warnings.empty()) {
         report.Line(Tr("Warnings:"));
         for (const CString& warning : report.warnings)

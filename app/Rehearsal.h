@@ -3,6 +3,7 @@
 
 #include "app/RunOptions.h"
 #include "app/SoundHost.h"
+#include "app/WindowHost.h"
 #include "assets/PhotoCatalogue.h"
 #include "assets/Roster.h"
 #include "assets/Verification.h"
@@ -14,10 +15,14 @@
 // Decodes a sound file as the draw would.
 using SoundChecker = std::function<SoundVerdict(const CString& path, SoundRole role)>;
 
-// The screen the rehearsal judges the captions for: the primary display's, or an assumed one.
+// The screen the rehearsal judges the captions for: the display the draw would go on, or an
+// assumed one when there is no desktop.
 struct RehearsalScreen {
     CSize size { 1920, 1080 };
     bool measured = false;
+    std::vector<DisplayInfo> displays {}; // the desktop's, the primary first
+    int chosen {}; // of displays
+    int asked {}; // the display asked for or kept, counted from 1; 0 for none
 };
 
 // Which of `photos` decode as the loader decodes them for cells of `cell`, one worker per core; why

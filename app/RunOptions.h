@@ -12,4 +12,5 @@ struct RunOptions {
     CString cacheDir; // the thumbnail cache with its trailing "/"; empty for none
     CString soundsDir; // the default sounds' folder with its trailing "/"; empty for none
     std::string roomNumber; // the number a guest called out, which the draw's seed comes from; empty for none
+    int screen = 0; // the display asked for, counted from 1; 0 for the one kept for the event
 };

@@ -4,6 +4,7 @@
 #include "app/VantorDlg.h"
 #include "app/Verify.h"
 #include "assets/EventFolder.h"
+#include "assets/KeptChoices.h"
 #include "assets/Sounds.h"
 #include "assets/ThumbnailStore.h"
 #include "os/ExeDir.h"
@@ -58,8 +59,12 @@ public:
             return RunVerify(m_line.options, m_line.verifyRecord, stdout);
         if (m_line.action == CommandLine::Check) {
             RehearsalScreen screen;
-            if (CSize size; PrimaryScreenSize(size)) {
-                screen.size = size;
+            screen.displays = ListDisplays();
+            screen.asked = ScreenAsked();
+            screen.chosen = DisplayFor(screen.asked, screen.displays.size());
+            if (!screen.displays.empty()) {
+                const CRect& bounds = screen.displays[static_cast<size_t>(screen.chosen)].bounds;
+                screen.size = { bounds.Width(), bounds.Height() };
                 screen.measured = true;
             }
             const CSoundCheck checkSound;
@@ -78,6 +83,11 @@ public:
             Tell(Tr("no display to show the draw on ({0})", { host.Failure() }));
             return 1;
         }
+        if (m_line.options.screen > 0 && !WriteScreenChoice(m_line.options.eventDir, m_line.options.screen))
+            Tell(Tr("the choice of display cannot be kept in {0}", { m_line.options.eventDir }));
+        if (const int asked = ScreenAsked(); asked > 0 && !host.UseDisplay(asked - 1))
+            Tell(Tr(
+                "there is no display {0}: the draw goes on the primary display", { std::to_string(asked) }));
         CSdlSound sound; // after the host: the mixer closes before SDL does
         auto dlg = std::make_unique<CVantorDlg>(host, m_line.options);
         dlg->SetSoundHost(sound);
@@ -88,6 +98,12 @@ public:
     }
 
 private:
+    // The display asked for on the command line, else the one kept for the event; 0 for neither.
+    int ScreenAsked() const
+    {
+        return m_line.options.screen > 0 ? m_line.options.screen : ReadScreenChoice(m_line.options.eventDir);
+    }
+
     int Exit(int status) const
     {
         Tell(m_line.error);

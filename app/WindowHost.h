@@ -39,10 +39,23 @@ constexpr int IDCANCEL = 2;
 // The system-menu command of the About entry.
 constexpr unsigned IDM_ABOUTBOX = 0x0010;
 
+// A display the desktop has, in physical pixels.
+struct DisplayInfo {
+    CString name;
+    CRect bounds;
+};
+// The display the draw goes on, counted from 0: `asked` (counted from 1 as people count them; 0 for
+// none) when there are that many, else the primary, the first.
+inline int DisplayFor(int asked, size_t displays)
+{
+    return asked >= 1 && static_cast<size_t>(asked) <= displays ? asked - 1 : 0;
+}
+
 class CWindowHost {
 public:
     virtual ~CWindowHost() = default;
-    // The primary screen in physical pixels.
+    // The screen the draw goes on in physical pixels: the primary display's unless another was
+    // chosen.
     virtual CSize GetScreenSize() const = 0;
     virtual void SetIcon(const CImage& icon) = 0;
     virtual void MoveWindow(int x, int y, int width, int height) = 0;

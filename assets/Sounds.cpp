@@ -2,6 +2,7 @@
 #include "assets/Sounds.h"
 
 #include "assets/EventFolder.h"
+#include "assets/KeptChoices.h"
 #include "os/Messages.h"
 
 #include <algorithm>
@@ -138,42 +139,19 @@ CString ChooseSoundsDir(const CString& exeDir, const CString& installedSoundsDir
 SoundSetting ReadSoundSetting(const CString& eventDir)
 {
     SoundSetting setting;
-    std::string bytes;
-    if (!ReadRegularFile(SettingPath(eventDir), 4096, bytes))
-        return setting;
-    for (size_t pos = 0; pos < bytes.size();) {
-        size_t end = bytes.find('\n', pos);
-        end = end == std::string::npos ? bytes.size() : end;
-        CString text = bytes.substr(pos, end - pos);
-        pos = end + 1;
-        while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
-            text.pop_back();
-        const size_t eq = text.find('=');
-        if (eq == CString::npos)
-            continue;
-        const CString key = text.substr(0, eq), value = text.substr(eq + 1);
-        if (key == "音量" && !value.empty() && value.size() <= 3
-            && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            setting.volume = std::min(100, std::atoi(value.c_str()));
-        else if (key == "静音")
-            setting.muted = value == "是";
-    }
+    const std::map<CString, CString> choices = ReadKeptChoices(SettingPath(eventDir));
+    if (const auto volume = choices.find("音量"); volume != choices.end() && !volume->second.empty()
+        && volume->second.size() <= 3
+        && std::all_of(
+            volume->second.begin(), volume->second.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        setting.volume = std::min(100, std::atoi(volume->second.c_str()));
+    if (const auto muted = choices.find("静音"); muted != choices.end())
+        setting.muted = muted->second == "是";
     return setting;
 }
 
 bool WriteSoundSetting(const CString& eventDir, const SoundSetting& setting)
 {
-    // Written beside it and renamed over it; the file beside it made afresh, never through a link
-    // left in its place, and never left behind.
-    const CString path = SettingPath(eventDir), part = path + ".part";
-    const CString text
-        = "音量=" + std::to_string(setting.volume) + "\n静音=" + (setting.muted ? "是" : "否") + "\n";
-    RemoveFile(part);
-    COsFile file;
-    const bool written = file.CreateNew(part) == COsFile::Opened::Yes && file.Append(text) && file.Sync();
-    file.Close();
-    if (written && RenameOver(part, path))
-        return true;
-    RemoveFile(part);
-    return false;
+    return WriteKeptChoices(SettingPath(eventDir),
+        { { "音量", std::to_string(setting.volume) }, { "静音", setting.muted ? "是" : "否" } });
 }

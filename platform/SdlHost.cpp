@@ -3,6 +3,8 @@
 
 #include "app/VantorDlg.h"
 #include "gfx/Text.h"
+#include "os/Messages.h"
+#include "os/Process.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -103,16 +105,22 @@ bool InitDesktopVideo(CString* why)
 
 } // namespace
 
-bool PrimaryScreenSize(CSize& size)
+std::vector<DisplayInfo> ListDisplays()
 {
+    std::vector<DisplayInfo> displays;
     if (!InitDesktopVideo(nullptr))
-        return false;
-    SDL_DisplayMode mode;
-    const bool known = SDL_GetDesktopDisplayMode(0, &mode) == 0;
-    if (known)
-        size = { mode.w, mode.h };
+        return displays;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayBounds(d, &bounds) != 0 || SDL_GetDesktopDisplayMode(d, &mode) != 0)
+            continue;
+        const char* name = SDL_GetDisplayName(d);
+        displays.push_back(
+            { name ? name : "", { bounds.x, bounds.y, bounds.x + mode.w, bounds.y + mode.h } });
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return known;
+    return displays;
 }
 
 CSdlHost::CSdlHost()
@@ -166,10 +174,41 @@ int CSdlHost::DoModal(CVantorDlg& dlg)
     return m_result;
 }
 
+bool CSdlHost::UseDisplay(int index)
+{
+    const bool there = index >= 0 && index < SDL_GetNumVideoDisplays();
+    m_display = there ? index : 0;
+    const char* name = SDL_GetDisplayName(m_display);
+    m_displayName = name ? name : "";
+    return there;
+}
+
+void CSdlHost::FollowDisplay()
+{
+    // Displays are numbered afresh when one comes or goes: the draw's is found by its name.
+    int found = -1;
+    for (int d = 0; d < SDL_GetNumVideoDisplays() && found < 0; ++d)
+        if (const char* name = SDL_GetDisplayName(d); name && m_displayName == name)
+            found = d;
+    if (found < 0) {
+        // Its cable pulled: the draw goes on the primary display, as it stands.
+        Tell(Tr("the display the draw was on ({0}) is gone: the draw goes on the primary display",
+            { m_displayName }));
+        UseDisplay(0);
+    } else {
+        m_display = found;
+    }
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(m_display, &bounds) == 0)
+        SDL_SetWindowPosition(m_window, bounds.x + m_placed.x, bounds.y + m_placed.y);
+    m_presentAll = true;
+    Invalidate();
+}
+
 CSize CSdlHost::GetScreenSize() const
 {
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+    if (SDL_GetDesktopDisplayMode(m_display, &mode) != 0)
         return m_client;
     return { mode.w, mode.h };
 }
@@ -202,7 +241,10 @@ void CSdlHost::MoveWindow(int x, int y, int width, int height)
 {
     m_client = { width, height };
     m_presentAll = true;
-    SDL_SetWindowPosition(m_window, x, y);
+    m_placed = { x, y };
+    SDL_Rect bounds { 0, 0, 0, 0 };
+    SDL_GetDisplayBounds(m_display, &bounds);
+    SDL_SetWindowPosition(m_window, bounds.x + x, bounds.y + y);
     SDL_SetWindowSize(m_window, width, height);
     Invalidate();
 }
@@ -362,6 +404,10 @@ void CSdlHost::Dispatch(const SDL_Event& e)
             CloseBox();
         if (m_dlg)
             m_dlg->OnCancel();
+        return;
+    }
+    if (e.type == SDL_DISPLAYEVENT) {
+        FollowDisplay();
         return;
     }
     if (e.type == SDL_WINDOWEVENT) {

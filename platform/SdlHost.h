@@ -7,11 +7,12 @@
 
 #include <SDL.h>
 #include <map>
+#include <vector>
 
 class CVantorDlg;
 
-// The primary display's size, asked of the desktop without opening a window; false without one.
-bool PrimaryScreenSize(CSize& size);
+// The desktop's displays, the primary first, asked without opening a window; none without a desktop.
+std::vector<DisplayInfo> ListDisplays();
 
 class CSdlHost : public CWindowHost {
 public:
@@ -21,6 +22,9 @@ public:
     bool IsReady() const { return m_window != nullptr; }
     // Why there is no window: no desktop to show it on.
     CString Failure() const { return m_failure.empty() ? CString(SDL_GetError()) : m_failure; }
+    // The draw goes on the display `index` (counted from 0, as ListDisplays lists them) when the
+    // desktop has it, else on the primary; false then.
+    bool UseDisplay(int index);
     // Runs the window object until its dialog ends; returns the dialog's result.
     int DoModal(CVantorDlg& dlg);
 
@@ -55,6 +59,13 @@ private:
     void Repaint();
     void BlitOverlay(SDL_Surface* target, const CCanvas& overlay, int x, int y);
     void CloseBox();
+
+    // The display the draw goes on, by its name, which stays when displays come and go, and
+    // where the window object last placed the window on it.
+    void FollowDisplay();
+    int m_display = 0;
+    CString m_displayName;
+    CPoint m_placed;
 
     SDL_Window* m_window = nullptr;
     SDL_Cursor* m_arrow = nullptr;

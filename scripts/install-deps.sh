@@ -38,6 +38,7 @@ else
   packages+=(
     libgtest-dev libbenchmark-dev
     xvfb xdotool imagemagick
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     clang libclang-rt-14-dev clang-format-14
     dpkg-dev
     libreoffice-calc-nogui unzip

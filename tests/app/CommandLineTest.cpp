@@ -1,6 +1,7 @@
 // The command line and where an event's files are found.
 #include "app/CommandLine.h"
 
+#include "app/WindowHost.h"
 #include "assets/EventFolder.h"
 #include "assets/ResultsRecord.h"
 #include "tests/support/Fixtures.h"
@@ -75,6 +76,31 @@ TEST(CommandLine, TheNumberFromTheRoomIsSixDigitsOrMore)
         EXPECT_EQ(line.action, c.room.empty() ? CommandLine::Error : CommandLine::Run) << c.args.back();
         EXPECT_EQ(line.options.roomNumber, c.room) << c.args.back();
     }
+}
+
+TEST(CommandLine, TheScreenIsADisplaysNumberCountedFromOne)
+{
+    const struct {
+        std::vector<const char*> args;
+        int screen; // 0: the line is refused
+    } cases[] = {
+        { { "--screen", "2" }, 2 },
+        { { "--screen", "1", "/events/party" }, 1 },
+        { { "--screen", "0" }, 0 },
+        { { "--screen", "x" }, 0 },
+        { { "--screen", "-1" }, 0 },
+        { { "--screen", "999" }, 0 },
+        { { "--screen" }, 0 },
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.action, c.screen == 0 ? CommandLine::Error : CommandLine::Run) << c.args.back();
+        EXPECT_EQ(line.options.screen, c.screen) << c.args.back();
+    }
+    // A display asked for that is not there is the primary.
+    EXPECT_EQ(DisplayFor(2, 2), 1);
+    EXPECT_EQ(DisplayFor(3, 2), 0);
+    EXPECT_EQ(DisplayFor(0, 2), 0);
 }
 
 TEST(EventFolder, ArgumentThenTheProgramsFolderThenTheCurrentDirectory)

@@ -1,7 +1,8 @@
-// The event's sounds on disk: which files play, the volume kept for the event, and what stands in
-// a file's place.
+// The event's sounds on disk: which files play, the volume and the display kept for the event, and
+// what stands in a file's place.
 #include "assets/Sounds.h"
 
+#include "assets/KeptChoices.h"
 #include "assets/ResultsRecord.h"
 #include "assets/Settings.h"
 #include "tests/support/Fixtures.h"
@@ -108,6 +109,31 @@ TEST(SoundSetting, ReadBackAsWrittenAndDefaultsForAnythingElse)
     EXPECT_EQ(ReadSoundSetting(event.Path()), (SoundSetting { 40, false }));
     EXPECT_FALSE(PathExists(event.Path() + "sound.txt.part"));
     EXPECT_FALSE(WriteSoundSetting(event.Path() + "missing/", { 40, false }));
+}
+
+TEST(ScreenChoice, KeptForTheEventAndNoneForAnythingElse)
+{
+    const struct {
+        const char* file; // nullptr: none
+        int read;
+    } cases[] = {
+        { nullptr, 0 },
+        { "屏幕=2\n", 2 },
+        { "屏幕=2\r\n", 2 },
+        { "屏幕=two\n", 0 },
+        { "屏幕=-1\n", 0 },
+        { "屏幕=99999999999\n", 0 },
+    };
+    for (const auto& c : cases) {
+        const CTempDir event;
+        if (c.file)
+            event.Write("screen.txt", c.file);
+        EXPECT_EQ(ReadScreenChoice(event.Path()), c.read) << (c.file ? c.file : "none");
+    }
+    const CTempDir event;
+    ASSERT_TRUE(WriteScreenChoice(event.Path(), 2));
+    EXPECT_EQ(ReadScreenChoice(event.Path()), 2);
+    EXPECT_FALSE(PathExists(event.Path() + "screen.txt.part"));
 }
 
 #ifndef _WIN32

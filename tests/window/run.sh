@@ -3,8 +3,8 @@
 #   run.sh <build folder> [SUBJECT...]
 # The subjects, each a ctest test of its own: startup (start-up and its messages), draw, board (the
 # board and its view), record (the record, --resume and --verify), several (several a press, withdrawals),
-# sound, look (the default look at other sizes), list (the organiser's list and its name cards). No
-# subject: all of them.
+# sound, look (the default look at other sizes), list (the organiser's list and its name cards),
+# screens (two displays, on an X server of their own). No subject: all of them.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d /tmp/vantor-window-XXXXXX)
@@ -1098,6 +1098,107 @@ else
 fi
 xdotool key Escape
 wait_exit 3
+fi
+
+# -- Two displays, as a laptop with a projector: an X server of its own with the dummy driver's
+# heads, 1280x720 and 1024x768 beside it. The draw on the display asked for, --check listing
+# both, and the choice kept for the next start.
+if subject screens; then
+cat > "$work/xorg.conf" << 'EOF'
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 64000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 2304 768
+    Modes "1280x720"
+  EndSubSection
+EndSection
+EOF
+xorg=$(command -v Xorg || echo /usr/lib/xorg/Xorg)
+"$xorg" -displayfd 1 -config "$work/xorg.conf" -noreset -nolisten tcp -logfile "$work/xorg.log" \
+  > "$work/xorg.display" 2> /dev/null &
+xorg_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/xorg.display" ] && break
+  sleep 0.1
+done
+xvfb_display=$DISPLAY
+export DISPLAY=":$(head -n 1 "$work/xorg.display")"
+# The second head counts as connected once its mode is set and the server has polled its outputs
+# again, as a full query of them makes it.
+projector_on() {
+  xrandr --addmode DUMMY1 1024x768 2> /dev/null || true
+  xrandr --output DUMMY1 --mode 1024x768 --right-of DUMMY0 && xrandr > /dev/null
+}
+if [ ! -s "$work/xorg.display" ] || ! projector_on; then
+  fail "no X server with two displays: $(tail -n 3 "$work/xorg.log" 2> /dev/null)"
+else
+  dir=$(stage_event screens)
+  make_photos "$dir" 8 800x600 'rgb(0,200,0)'
+  printf '奖项=Grand:1;Second:2;\n' > "$dir/setting.txt"
+  checked=$( (cd "$dir" && ./vantor --check --screen 2) 2>&1 || true)
+  if grep -q "display 1: 1280 x 720 at 0,0 (DUMMY0)$" <<< "$checked" \
+    && grep -q "display 2: 1024 x 768 at 1280,0 (DUMMY1): the draw goes here" <<< "$checked" \
+    && grep -q "^Screen: 1024 x 768" <<< "$checked"; then
+    pass "--check lists both displays and the one the draw would use"
+  else
+    fail "--check on two displays: $(grep -i "display\|screen" <<< "$checked")"
+  fi
+  geometry() { xdotool search --onlyvisible --name '^Vantor$' getwindowgeometry 2> /dev/null | tr -d '\n'; }
+  start "$dir" --screen 2
+  loaded
+  if [[ "$(geometry)" == *"Position: 1280,0"*"Geometry: 1024x768"* ]] && grep -q "屏幕=2" "$dir/screen.txt"; then
+    pass "--screen 2: the draw covers the second display, and the choice is kept"
+  else
+    fail "--screen 2: the window is $(geometry); screen.txt: $(cat "$dir/screen.txt" 2> /dev/null)"
+  fi
+  # A whole draw on the projector.
+  xdotool key space
+  sleep 0.5
+  xdotool key space
+  sleep 2.5
+  xdotool key space
+  for _ in $(seq 60); do
+    grep -qs '"Grand",1,' "$dir"/results/*.csv && break
+    sleep 0.25
+  done
+  sleep 1
+  shot screens-reveal
+  if grep -qs '"Grand",1,' "$dir"/results/*.csv && ! near screens-reveal 1280 384 "0 0 0" \
+    && near screens-reveal 640 360 "0 0 0"; then
+    pass "a draw on the second display: its winner recorded, the first display left alone"
+  else
+    fail "a draw on the second display: $(tail -n 2 "$log")"
+  fi
+  xdotool key Escape
+  wait_exit 3
+  # The next start, without --screen, goes where the operator chose.
+  projector_on
+  start "$dir" --resume
+  loaded
+  if [[ "$(geometry)" == *"Position: 1280,0"* ]]; then
+    pass "the kept choice: the next start is on the second display again"
+  else
+    fail "the kept choice: the window is $(geometry)"
+  fi
+  xdotool key Escape
+  wait_exit 3
+fi
+kill "$xorg_pid" 2> /dev/null || true
+export DISPLAY=$xvfb_display
 fi
 
 if [ $failures -ne 0 ]; then
