@@ -21,6 +21,7 @@ elif [ "${1:-}" = "--windows" ]; then
     cmake ninja-build pkg-config meson nasm dpkg-dev
     g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev binutils-mingw-w64-x86-64
     wine wine64 nsis python3 unzip xvfb xdotool imagemagick fonts-arphic-uming gettext
+    libzip4 libexpat1 # their copyright files ship with the Windows program's DLLs
   )
   # apt-get source needs the archive's source entries: the same archive and suites as the binaries.
   if ! grep -rqs "^Types: deb-src\|^deb-src " /etc/apt/sources.list /etc/apt/sources.list.d/; then

@@ -174,12 +174,13 @@ build cairo autotools_build "$(unpack cairo)" src --enable-win32 --enable-win32-
   --disable-glesv2 --disable-gl --disable-egl --disable-glx --disable-wgl --disable-quartz --disable-tee --disable-xml
 build pango meson_build "$(unpack pango1.0)" -Dintrospection=disabled -Dfontconfig=disabled -Dfreetype=disabled \
   -Dcairo=enabled -Dlibthai=disabled -Dxft=disabled -Dsysprof=disabled -Dgtk_doc=false -Dinstall-tests=false
-# A spreadsheet is a zip of XML parts: libzip with only the deflate it needs, and expat.
+# A spreadsheet is a zip of XML parts: libzip with only the deflate it needs, and expat (its source
+# in a folder of the tarball's own).
 build libzip cmake_build "$(unpack libzip)" -DBUILD_SHARED_LIBS=ON -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF \
   -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
   -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF \
   -DENABLE_WINDOWS_CRYPTO=OFF -DZLIB_INCLUDE_DIR=/usr/$host/include -DZLIB_LIBRARY=/usr/$host/lib/libz.dll.a
-build expat cmake_build "$(unpack expat)" -DEXPAT_SHARED_LIBS=ON -DEXPAT_BUILD_TOOLS=OFF \
+build expat cmake_build "$(unpack expat)/expat" -DEXPAT_SHARED_LIBS=ON -DEXPAT_BUILD_TOOLS=OFF \
   -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF
 build googletest cmake_build "$(unpack googletest)" -DBUILD_GMOCK=OFF -DBUILD_SHARED_LIBS=OFF
 

@@ -82,6 +82,8 @@ licence_package() { # a DLL built in the libraries' prefix -> the Debian package
     libpng*) echo libpng16-16 ;;
     libturbojpeg*) echo libturbojpeg0 ;;
     libjpeg*) echo libjpeg62-turbo ;;
+    libzip*) echo libzip4 ;;
+    libexpat*) echo libexpat1 ;;
     *) return 1 ;;
   esac
 }
