@@ -20,7 +20,7 @@ struct Outcome {
     std::string text;
 };
 
-Outcome Rehearse(const CTestEvent& event, CSize screen = { 1920, 1080 }, const CString& soundsDir = "",
+Outcome RehearseOn(const CTestEvent& event, const RehearsalScreen& screen, const CString& soundsDir = "",
     const SoundChecker& checkSound = {})
 {
     RunOptions options;
@@ -30,11 +30,17 @@ Outcome Rehearse(const CTestEvent& event, CSize screen = { 1920, 1080 }, const C
     const CTempDir dir;
     const CString report = dir.Path() + "report.txt";
     std::FILE* out = std::fopen(report.c_str(), "wb");
-    const int status = RunRehearsal(options, { screen, true }, out, checkSound);
+    const int status = RunRehearsal(options, screen, out, checkSound);
     std::fclose(out);
     std::vector<uint8_t> text;
     ReadFileBytes(report, text);
     return { status, std::string(text.begin(), text.end()) };
+}
+
+Outcome Rehearse(const CTestEvent& event, CSize screen = { 1920, 1080 }, const CString& soundsDir = "",
+    const SoundChecker& checkSound = {})
+{
+    return RehearseOn(event, { screen, true }, soundsDir, checkSound);
 }
 
 } // namespace
@@ -273,4 +279,32 @@ TEST(Rehearsal, NamesWhatIsAmissWithTheOrganisersList)
     outcome = Rehearse(event);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.text.find("two lists of who takes part"), std::string::npos) << outcome.text;
+}
+
+TEST(Rehearsal, ListsTheDisplaysAndSaysWhichTheDrawUses)
+{
+    CTestEvent event;
+    event.WriteSettings("奖项=A:1;\n");
+    event.AddPhoto("a.jpg", SolidJpeg(40, 30, RGB(200, 0, 0)));
+    const std::vector<DisplayInfo> displays
+        = { { "eDP-1", { 0, 0, 1366, 768 } }, { "HDMI-1", { 1366, 0, 1366 + 1920, 1080 } } };
+    const struct {
+        int asked;
+        const char* chosen; // the line marked
+        bool warned;
+    } cases[] = {
+        { 0, "display 1: 1366 x 768 at 0,0 (eDP-1): the draw goes here", false },
+        { 2, "display 2: 1920 x 1080 at 1366,0 (HDMI-1): the draw goes here", false },
+        { 3, "display 1: 1366 x 768 at 0,0 (eDP-1): the draw goes here", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const int chosen = DisplayFor(c.asked, displays.size());
+        const CRect& bounds = displays[static_cast<size_t>(chosen)].bounds;
+        const Outcome outcome
+            = RehearseOn(event, { { bounds.Width(), bounds.Height() }, true, displays, chosen, c.asked });
+        EXPECT_NE(outcome.text.find(c.chosen), std::string::npos) << outcome.text;
+        EXPECT_EQ(outcome.text.find("goes here"), outcome.text.rfind("goes here")); // one display marked
+        EXPECT_EQ(outcome.text.find("there is no display 3") != std::string::npos, c.warned);
+    }
 }
