@@ -4,6 +4,9 @@
 #   shot NAME               a screenshot of the whole screen ($DISPLAY)
 #   await NAME X Y "R G B" [SECONDS]   takes screenshots until that pixel is near the colour; false
 #                           when the seconds (5 unless given) run out
+#   await_points NAME SECONDS X Y "R G B" [X Y "R G B"...]   takes screenshots until every pixel is
+#                           near its colour in one of them; false, saying what the last one showed,
+#                           when the seconds run out
 #   wait_exit SECONDS       waits for the program to end: status is its exit status, or "running"
 
 shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
@@ -28,6 +31,25 @@ await() {
     shot "$name"
     near "$name" "$x" "$y" "$colour" && return 0
     sleep 0.25
+  done
+  return 1
+}
+
+await_points() {
+  local name=$1 seconds=$2
+  shift 2
+  local points=("$@") i all
+  for _ in $(seq $((seconds * 4))); do
+    shot "$name"
+    all=1
+    for ((i = 0; i < ${#points[@]}; i += 3)); do
+      near "$name" "${points[i]}" "${points[i + 1]}" "${points[i + 2]}" || { all=0; break; }
+    done
+    [ $all = 1 ] && return 0
+    sleep 0.25
+  done
+  for ((i = 0; i < ${#points[@]}; i += 3)); do
+    echo "  $name: (${points[i]}, ${points[i + 1]}) is $(pixel "$name" "${points[i]}" "${points[i + 1]}"), not ${points[i + 2]}"
   done
   return 1
 }
