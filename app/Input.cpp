@@ -19,6 +19,7 @@ void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned flags)
     }
     if (PressSoundKey(key))
         return; // a Delete asked for stays asked
+    m_armedPhoto = -1; // so does the operator's view
     // Before the evening's first draw the board takes the number a guest calls out: digits, Delete
     // for the last one, Enter once it has six.
     if ((key >= '0' && key <= '9') || (key == VK_DELETE && (flags & KF_REPEAT) == 0)) {
@@ -34,12 +35,8 @@ void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned flags)
         return;
     if (key == VK_DELETE) {
         if (const std::optional<DrawnWinner> withdrawn
-            = draw.PressDelete(ClientSize(), m_skins.PlaceholderSize())) {
-            m_results.Withdraw(*withdrawn);
-            // This run is in the record now, with its seed: no number from the room replaces it.
-            draw.roomNumberSet = true;
-            draw.roomNumber.clear();
-        }
+            = draw.PressDelete(ClientSize(), m_skins.PlaceholderSize()))
+            RecordWithdrawal(*withdrawn);
         return;
     }
     draw.CancelWithdraw(); // any other key: the winner stays
@@ -104,6 +101,37 @@ void CVantorDlg::OnLButtonUp(unsigned flags, CPoint point)
         OnMouseMove(flags, point); // the button shows its hover look at once
     else if (draw.stage.load(std::memory_order_acquire) == StageBoard)
         draw.ToggleBoardZoom(point, client, Enlarger(client));
+}
+
+void CVantorDlg::RecordWithdrawal(const DrawnWinner& withdrawn)
+{
+    m_results.Withdraw(withdrawn);
+    // This run is in the record now, with its seed: no number from the room replaces it.
+    draw.roomNumberSet = true;
+    draw.roomNumber.clear();
+}
+
+void CVantorDlg::OnOperatorClick(CPoint point)
+{
+    ResumeIfDue();
+    // The page as the operator sees it: the first click on a winner's button asks, the second on
+    // the same button withdraws; a click anywhere else takes the question back.
+    const std::vector<CRect> buttons
+        = OperatorWithdrawButtons(m_host.OperatorViewSize(), m_operatorPage.winners.size());
+    int armed = -1;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const OperatorWinner& row = m_operatorPage.winners[i];
+        if (!buttons[i].PtInRect(point) || !row.withdrawable)
+            continue;
+        if (m_armedPhoto != row.won.photo)
+            armed = row.won.photo;
+        else if (const std::optional<DrawnWinner> withdrawn
+            = draw.WithdrawWinner(row.won.prize, row.won.slot, ClientSize(), m_skins.PlaceholderSize()))
+            RecordWithdrawal(*withdrawn);
+        break;
+    }
+    m_armedPhoto = armed;
+    ShowOperatorView();
 }
 
 void CVantorDlg::OnSetCursor() { m_host.SetCursor(draw.handCursor != 0 ? IDC_HAND : IDC_ARROW); }

@@ -181,8 +181,14 @@ void CVantorDlg::ScanPhotos()
 
 void CVantorDlg::ResumeIfDue()
 {
-    if (m_results.ResumeDue())
-        m_results.Resume(ClientSize(), m_skins.PlaceholderSize());
+    if (!m_results.ResumeDue())
+        return;
+    m_results.Resume(ClientSize(), m_skins.PlaceholderSize());
+    // The operator's view lists the earlier run's winners as the board holds them.
+    for (int i = 0; i < draw.prizeCount; ++i)
+        for (int j = 0; j < draw.prizeSlots[i]; ++j)
+            if (draw.prizeWinners[i][j] >= 0)
+                m_wins.push_back({ draw.prizeWinners[i][j], i, j });
 }
 
 void CVantorDlg::SeedIfDue()

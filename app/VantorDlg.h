@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/ListWatch.h"
+#include "app/OperatorView.h"
 #include "app/PhotoLoader.h"
 #include "app/ResultsKeeper.h"
 #include "app/RunOptions.h"
@@ -46,6 +47,10 @@ public:
     void OnLButtonDown(unsigned flags, CPoint point);
     void OnLButtonUp(unsigned flags, CPoint point);
     void OnSetCursor();
+    // The operator's view: a click (the button released) at `point` of its window, and its window
+    // to be painted again as it stands.
+    void OnOperatorClick(CPoint point);
+    void OnOperatorPaint();
     void OnOK();
     void OnCancel();
 
@@ -100,6 +105,11 @@ private:
     // The notice line for the list: shown unless the record's trouble holds it; empty to take it down.
     void ShowListNotice(const CString& text);
 
+    // A winner withdrawn, from the board or the operator's view, into the record.
+    void RecordWithdrawal(const DrawnWinner& withdrawn);
+    // The operator's view read from the draw, and drawn and shown when it changed.
+    void ShowOperatorView();
+
     // The mute and volume keys: true when the key was one of them.
     bool PressSoundKey(unsigned key);
 
@@ -122,4 +132,9 @@ private:
     CPhotoLoader m_loader { draw, m_options.cacheDir };
     CWinnerPhotos m_winnerPhotos { draw };
     CListWatch m_listWatch { draw };
+    // The evening's winners in the order drawn (an earlier run's first), for the operator's view.
+    std::vector<DrawnWinner> m_wins;
+    int m_armedPhoto = -1; // the winner the operator's view asks to confirm withdrawing
+    CCanvas m_operatorDC;
+    OperatorPage m_operatorPage;
 };

@@ -70,4 +70,8 @@ public:
     // Modal About box over the window; the window's timers keep running behind it.
     virtual void ShowAboutBox() = 0;
     virtual void EndDialog(int result) = 0;
+    // The operator's view, a window of its own on a display the draw does not use: its size, empty
+    // while there is none (one display, or the operator closed it).
+    virtual CSize OperatorViewSize() const { return {}; }
+    virtual void PresentOperatorView(const CCanvas&) { }
 };

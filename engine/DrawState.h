@@ -401,6 +401,9 @@ struct DrawState {
     // other key cancels. What was withdrawn, or nothing.
     std::optional<DrawnWinner> PressDelete(CSize client, CSize placeholder);
     void CancelWithdraw() { withdrawArmed = false; }
+    // The winner of a slot withdrawn at once, as the second Delete does (the operator's view asks
+    // first): only on the board. What was withdrawn, or nothing when the slot has no winner.
+    std::optional<DrawnWinner> WithdrawWinner(int prize, int slot, CSize client, CSize placeholder);
     // Whether a number from the room may still be typed: on the board, before the evening's first
     // draw, while none is set.
     bool RoomNumberOpen() const;

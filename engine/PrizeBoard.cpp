@@ -202,13 +202,24 @@ std::optional<DrawnWinner> DrawState::PressDelete(CSize client, CSize placeholde
         withdrawArmed = open;
         return std::nullopt;
     }
+    withdrawArmed = false;
+    return WithdrawWinner(zoomPrize, zoomSlot, client, placeholder);
+}
+
+std::optional<DrawnWinner> DrawState::WithdrawWinner(int prize, int slot, CSize client, CSize placeholder)
+{
+    if (stage.load(std::memory_order_acquire) != StageBoard || prize < 0 || prize >= prizeCount || slot < 0
+        || slot >= prizeSlots[prize] || prizeWinners[prize][slot] < 0)
+        return std::nullopt;
     // Not in the room: the slot is empty again, and the person out of the pool for the evening,
     // whether or not a winner may win again.
     withdrawArmed = false;
-    const DrawnWinner withdrawn { prizeWinners[zoomPrize][zoomSlot], zoomPrize, zoomSlot };
-    prizeWinners[zoomPrize][zoomSlot] = -1;
+    const DrawnWinner withdrawn { prizeWinners[prize][slot], prize, slot };
+    prizeWinners[prize][slot] = -1;
     photoStatus[withdrawn.photo] = PhotoWithdrawn;
     std::erase_if(winnerViews, [&](const WinnerView& view) { return view.won.photo == withdrawn.photo; });
+    // The board is laid out again and its slots may move: an open view closes, and the one strip's
+    // winner on its way to their slot is in it at once.
     boardZoomActive = 0;
     zoomImage.reset();
     zoomPrize = zoomSlot = -1;

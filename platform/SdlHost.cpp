@@ -150,6 +150,8 @@ CSdlHost::~CSdlHost()
 {
     if (m_boxWindow)
         SDL_DestroyWindow(m_boxWindow);
+    if (m_operator)
+        SDL_DestroyWindow(m_operator);
     if (m_hand)
         SDL_FreeCursor(m_hand);
     if (m_arrow)
@@ -165,6 +167,7 @@ int CSdlHost::DoModal(CVantorDlg& dlg)
     dlg.OnInitDialog();
     if (!m_ended) {
         SDL_ShowWindow(m_window);
+        PlaceOperatorView();
         SDL_RaiseWindow(m_window);
         Repaint(); // the first paint shows the background before any timer runs
         while (!m_ended)
@@ -201,8 +204,84 @@ void CSdlHost::FollowDisplay()
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(m_display, &bounds) == 0)
         SDL_SetWindowPosition(m_window, bounds.x + m_placed.x, bounds.y + m_placed.y);
+    PlaceOperatorView();
     m_presentAll = true;
     Invalidate();
+}
+
+void CSdlHost::PlaceOperatorView()
+{
+    int other = -1;
+    for (int d = 0; d < SDL_GetNumVideoDisplays() && other < 0; ++d)
+        if (d != m_display)
+            other = d;
+    if (other < 0 || m_operatorClosed) {
+        if (m_operator)
+            SDL_DestroyWindow(m_operator);
+        m_operator = nullptr;
+        return;
+    }
+    if (m_operator && SDL_GetWindowDisplayIndex(m_operator) == other)
+        return; // where it is, at the size the operator left it
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(other, &bounds) != 0)
+        return;
+    // An ordinary window, three quarters of its display, which the operator may move and size.
+    const int width = bounds.w * 3 / 4, height = bounds.h * 3 / 4;
+    const int x = bounds.x + (bounds.w - width) / 2, y = bounds.y + (bounds.h - height) / 2;
+    if (m_operator) {
+        SDL_SetWindowSize(m_operator, width, height);
+        SDL_SetWindowPosition(m_operator, x, y);
+        return;
+    }
+    m_operator = SDL_CreateWindow("Vantor - 操作", x, y, width, height, SDL_WINDOW_RESIZABLE);
+    if (!m_operator)
+        return;
+    SDL_ShowWindow(m_operator);
+    // The keyboard stays with the draw's window; keys the view gets reach the draw all the same.
+    SDL_RaiseWindow(m_window);
+}
+
+bool CSdlHost::IsOperatorEvent(const SDL_Event& e) const
+{
+    if (!m_operator)
+        return false;
+    const Uint32 id = SDL_GetWindowID(m_operator);
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        return e.window.windowID == id;
+    case SDL_MOUSEMOTION:
+        return e.motion.windowID == id;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return e.button.windowID == id;
+    case SDL_MOUSEWHEEL:
+        return e.wheel.windowID == id;
+    default:
+        return false; // keys act on the draw whichever window has them
+    }
+}
+
+CSize CSdlHost::OperatorViewSize() const
+{
+    int width = 0, height = 0;
+    if (m_operator)
+        SDL_GetWindowSize(m_operator, &width, &height);
+    return { width, height };
+}
+
+void CSdlHost::PresentOperatorView(const CCanvas& page)
+{
+    SDL_Surface* target = m_operator ? SDL_GetWindowSurface(m_operator) : nullptr;
+    if (!target)
+        return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(page.Data()), page.Width(),
+        page.Height(), 32, page.Stride(), SDL_PIXELFORMAT_RGB888);
+    if (!source)
+        return;
+    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(m_operator);
 }
 
 CSize CSdlHost::GetScreenSize() const
@@ -408,6 +487,19 @@ void CSdlHost::Dispatch(const SDL_Event& e)
     }
     if (e.type == SDL_DISPLAYEVENT) {
         FollowDisplay();
+        return;
+    }
+    if (IsOperatorEvent(e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            // Closed by the operator: the draw goes on without it.
+            m_operatorClosed = true;
+            PlaceOperatorView();
+        } else if (e.type == SDL_WINDOWEVENT && m_dlg) {
+            m_dlg->OnOperatorPaint();
+        } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && m_dlg
+            && m_mode != Mode::MessageBox) {
+            m_dlg->OnOperatorClick({ e.button.x, e.button.y });
+        }
         return;
     }
     if (e.type == SDL_WINDOWEVENT) {

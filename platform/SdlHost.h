@@ -40,6 +40,8 @@ public:
     void MessageBox(const CString& text, const CString& caption) override;
     void ShowAboutBox() override;
     void EndDialog(int result) override;
+    CSize OperatorViewSize() const override;
+    void PresentOperatorView(const CCanvas& page) override;
 
 private:
     CString m_failure;
@@ -64,6 +66,12 @@ private:
     // where the window object last placed the window on it.
     void FollowDisplay();
     int m_display = 0;
+    // The operator's view: open on the first display the draw does not use, when there is one;
+    // closed when the displays become one, or by the operator.
+    void PlaceOperatorView();
+    bool IsOperatorEvent(const SDL_Event& e) const;
+    SDL_Window* m_operator = nullptr;
+    bool m_operatorClosed = false;
     CString m_displayName;
     CPoint m_placed;
 

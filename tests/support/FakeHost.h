@@ -32,6 +32,12 @@ public:
     }
     void ShowAboutBox() override { ++aboutBoxes; }
     void EndDialog(int result) override { endResult = result; }
+    CSize OperatorViewSize() const override { return operatorView; }
+    void PresentOperatorView(const CCanvas& page) override
+    {
+        ++operatorPresents;
+        operatorPage = &page;
+    }
 
     CSize screen;
     CRect client;
@@ -43,4 +49,7 @@ public:
     std::vector<int> cursors;
     std::vector<std::pair<CString, CString>> boxes;
     int endResult = 0; // 0 while the dialog runs
+    CSize operatorView; // empty: one display
+    int operatorPresents = 0;
+    const CCanvas* operatorPage = nullptr; // the page last presented
 };

@@ -1177,14 +1177,50 @@ else
   done
   sleep 1
   shot screens-reveal
-  if grep -qs '"Grand",1,' "$dir"/results/*.csv && ! near screens-reveal 1280 384 "0 0 0" \
-    && near screens-reveal 640 360 "0 0 0"; then
-    pass "a draw on the second display: its winner recorded, the first display left alone"
+  if grep -qs '"Grand",1,' "$dir"/results/*.csv && ! near screens-reveal 1280 384 "0 0 0"; then
+    pass "a draw on the second display: its winner recorded"
   else
     fail "a draw on the second display: $(tail -n 2 "$log")"
   fi
+  # The operator's view on the first display, a window of three quarters of it (960 x 540 at
+  # 160,90), its page on a grid of 33-pixel lines: after the winner is placed, their row with its
+  # withdraw button (165 x 26, 16 from the right) in the place of the newest, looked at beside
+  # its label.
+  xdotool key Next
+  operator_button="$((160 + 960 - 16 - 165 + 8)) $((90 + 8 * 33 + 16))"
+  if await_points operator 10 170 100 "66 0 6" $operator_button "255 226 150"; then
+    pass "the operator's view on the other display: the winner listed with a withdraw button"
+  else
+    fail "no operator's view with the winner"
+  fi
+  # Two clicks withdraw; the keyboard still drives the draw afterwards.
+  xdotool mousemove $operator_button click 1
+  if await_points operator-asked 5 $operator_button "200 30 30"; then pass "the first click asks"; else fail "the first click did not ask"; fi
+  xdotool click 1
+  for _ in $(seq 40); do
+    [ "$(grep -c '"Grand",1,' "$dir"/results/*.csv)" = 2 ] && break
+    sleep 0.25
+  done
+  if [ "$(grep -c '"Grand",1,' "$dir"/results/*.csv)" = 2 ]; then
+    pass "the second click withdraws the winner into the record"
+  else
+    fail "no withdrawal from the operator's view: $(cat "$dir"/results/*.csv)"
+  fi
+  xdotool key Next
+  green=""
+  for _ in $(seq 20); do
+    shot operator-keys
+    green=$(plate_box operator-keys 1024x768+1280+0 'rgb(0,200,0)')
+    [ -n "$green" ] && break
+    sleep 0.25
+  done
   xdotool key Escape
   wait_exit 3
+  if [ -n "$green" ] && [ "$status" = 0 ]; then
+    pass "after the clicks the keys still drive the draw: Page Down shows the strip, Esc ends"
+  else
+    fail "the keys after the operator's clicks: strip at '$green', status $status"
+  fi
   # The next start, without --screen, goes where the operator chose.
   projector_on
   start "$dir" --resume
