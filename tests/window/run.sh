@@ -83,12 +83,28 @@ subject() {
   return 1
 }
 
+# After the start press: waits as long as speeding up takes (2.5 s), and on until the button shows
+# its stop face, which it does at full speed alone: on a slow machine the ticks come late, and a stop
+# pressed while the strip still speeds up is not taken. Screenshots are named $1-*.
+await_full_speed() {
+  sleep 0.3
+  shot "$1-speeding"
+  local start
+  start=$(button_pixels "$1-speeding")
+  sleep 2.2
+  for _ in $(seq 60); do
+    shot "$1-full"
+    [ "$(button_pixels "$1-full")" != "$start" ] && return 0
+    sleep 0.25
+  done
+}
+
 # A draw on a board of green photos: start, stop, and the reveal awaited; the screenshot is named $1.
 draw_one() {
   xdotool key space
   sleep 0.5
   xdotool key space
-  sleep 2.5
+  await_full_speed "$1"
   xdotool key space
   await_all "$1" "0 200 0" 20 700 540 960 300
 }
@@ -392,7 +408,7 @@ press_many() {
   xdotool key space
   sleep 0.5
   xdotool key space
-  sleep 2.5
+  await_full_speed "$1"
   xdotool key space
   await_lines "$1" || return 1
   sleep 1.5
@@ -638,7 +654,7 @@ loaded
 xdotool key Next
 sleep 0.5
 xdotool key Next
-sleep 2.5
+await_full_speed remote
 xdotool key Next
 if await_all remote "0 200 0" 20 700 540 960 300; then
   pass "a remote: Page Down starts, stops and reveals"
@@ -1127,7 +1143,9 @@ Section "Screen"
   EndSubSection
 EndSection
 EOF
-xorg=$(command -v Xorg || echo /usr/lib/xorg/Xorg)
+# The server itself: the Xorg on the path may be the legacy wrapper, which refuses a user not on a console.
+xorg=/usr/lib/xorg/Xorg
+[ -x "$xorg" ] || xorg=$(command -v Xorg)
 "$xorg" -displayfd 1 -config "$work/xorg.conf" -noreset -nolisten tcp -logfile "$work/xorg.log" \
   > "$work/xorg.display" 2> /dev/null &
 xorg_pid=$!
