@@ -42,7 +42,8 @@ void Text(CCanvas& dc, int size, const CString& text, int x, int y, int right, C
 }
 
 // Text centred vertically in a line from `top`.
-void LineText(CCanvas& dc, CSize page, int top, int size, const CString& text, int x, int right, COLORREF colour)
+void LineText(
+    CCanvas& dc, CSize page, int top, int size, const CString& text, int x, int right, COLORREF colour)
 {
     const int height = CTextLayout(PageFont(size), text.empty() ? CString(" ") : text).Height();
     Text(dc, size, text, x, top + (Line(page) - height) / 2, right, colour);
@@ -155,9 +156,9 @@ OperatorPage ReadOperatorPage(const DrawState& draw, const std::vector<DrawnWinn
     }
     page.recordSaved = pendingLines == 0;
     page.record = recordName.empty() ? CString("记录：没有记录文件")
-        : page.recordSaved         ? "记录：已保存到 " + recordName
-                                   : "记录：" + std::to_string(pendingLines) + " 行尚未写入 " + recordName
-            + "，正在重试";
+        : page.recordSaved
+        ? "记录：已保存到 " + recordName
+        : "记录：" + std::to_string(pendingLines) + " 行尚未写入 " + recordName + "，正在重试";
     page.volume = draw.sound.volume;
     page.muted = draw.sound.muted;
     return page;
@@ -186,17 +187,19 @@ void DrawOperatorPage(CCanvas& dc, const OperatorPage& page)
     if (page.prize.empty()) {
         LineText(dc, size, line / 2, large, "奖项已全部抽完", margin, right, Palette::PaleGold);
     } else {
-        const CString slots = "剩 " + std::to_string(page.slotsLeft) + " / " + std::to_string(page.slots) + " 个名额";
+        const CString slots
+            = "剩 " + std::to_string(page.slotsLeft) + " / " + std::to_string(page.slots) + " 个名额";
         const int slotsWidth = CTextLayout(PageFont(text), slots).Width();
-        LineText(dc, size, line / 2, large, "正在抽取“" + page.prize + "”", margin, right - slotsWidth - margin,
-            Palette::PaleGold);
+        LineText(dc, size, line / 2, large, "正在抽取“" + page.prize + "”", margin,
+            right - slotsWidth - margin, Palette::PaleGold);
         LineText(dc, size, line / 2, text, slots, right - slotsWidth, right, Palette::Cream);
     }
     // The pool, and those the prize's groups allow.
     LineText(dc, size, 2 * line, text, "奖池：" + Count(page.pool), margin, right, Palette::Cream);
     if (page.eligible >= 0)
-        LineText(dc, size, 3 * line, text, "可中此奖：" + Count(page.eligible) + "（抽奖范围：" + page.groups + "）",
-            margin, right, Palette::Cream);
+        LineText(dc, size, 3 * line, text,
+            "可中此奖：" + Count(page.eligible) + "（抽奖范围：" + page.groups + "）", margin, right,
+            Palette::Cream);
 
     // The next key, on a panel of its own.
     const CRect next { margin, 4 * line + line / 4, right, 6 * line + line / 4 };
@@ -209,24 +212,28 @@ void DrawOperatorPage(CCanvas& dc, const OperatorPage& page)
 
     // The last winners, each with its withdraw button.
     LineText(dc, size, (FirstWinnerLine - 1) * line, text,
-        page.winners.empty() ? "暂无中奖者" : "最近中奖（点“撤销”再点“确认撤销”即撤销，其他键或点别处取消）", margin,
-        right, Palette::PaleGold);
+        page.winners.empty() ? "暂无中奖者" : "最近中奖（点“撤销”再点“确认撤销”即撤销，其他键或点别处取消）",
+        margin, right, Palette::PaleGold);
     const std::vector<CRect> buttons = OperatorWithdrawButtons(size, page.winners.size());
     for (size_t i = 0; i < page.winners.size(); ++i) {
         const OperatorWinner& row = page.winners[i];
         const int top = (FirstWinnerLine + static_cast<int>(i)) * line;
         if (i % 2 == 0)
             dc.FillSolidRect(margin, top, size.cx - 2 * margin, line, Palette::DeepRed);
-        LineText(dc, size, top, text, row.prize + "　" + row.name, margin + margin / 2, buttons[i].left - margin,
-            Palette::Cream);
+        LineText(dc, size, top, text, row.prize + "　" + row.name, margin + margin / 2,
+            buttons[i].left - margin, Palette::Cream);
         const bool armed = page.armed == static_cast<int>(i);
-        const COLORREF face = !row.withdrawable ? Palette::DarkRed : armed ? RGB(200, 30, 30) : Palette::PaleGold;
+        const COLORREF face = !row.withdrawable ? Palette::DarkRed
+            : armed                             ? RGB(200, 30, 30)
+                                                : Palette::PaleGold;
         Panel(dc, buttons[i], row.withdrawable ? Palette::Gold : Palette::DeepRed, face);
         const CString label = armed ? "确认撤销" : "撤销";
         const CTextLayout layout(PageFont(text), label);
         Text(dc, text, label, buttons[i].left + (buttons[i].Width() - layout.Width()) / 2,
             buttons[i].top + (buttons[i].Height() - layout.Height()) / 2, buttons[i].right,
-            !row.withdrawable ? Palette::Gold : armed ? Palette::Cream : Palette::Ink);
+            !row.withdrawable ? Palette::Gold
+                : armed       ? Palette::Cream
+                              : Palette::Ink);
     }
 
     // The record and the volume at the foot.

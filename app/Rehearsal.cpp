@@ -531,9 +531,12 @@ int RunRehearsal(
             { std::to_string(d + 1), std::to_string(display.bounds.Width()),
                 std::to_string(display.bounds.Height()), std::to_string(display.bounds.left),
                 std::to_string(display.bounds.top), display.name });
+        const int shown = static_cast<int>(d);
         report.Line(line
-            + (static_cast<int>(d) == screen.chosen ? Tr(": the draw goes here (--screen N chooses another)")
-                                                    : CString()));
+            + (shown == screen.chosen ? Tr(": the draw goes here (--screen N chooses another)")
+                    : shown == OperatorDisplayFor(screen.chosen, screen.displays.size())
+                    ? Tr(": the operator's view goes here")
+                    : CString()));
     }
     if (screen.measured && screen.asked > static_cast<int>(screen.displays.size()))
         report.warnings.push_back(Tr("there is no display {0}: the draw goes on the primary display",

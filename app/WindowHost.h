@@ -51,6 +51,16 @@ inline int DisplayFor(int asked, size_t displays)
     return asked >= 1 && static_cast<size_t>(asked) <= displays ? asked - 1 : 0;
 }
 
+// The display of the operator's view when the draw is on `draw`: the first other one, or -1 when
+// there is no other.
+inline int OperatorDisplayFor(int draw, size_t displays)
+{
+    for (size_t d = 0; d < displays; ++d)
+        if (static_cast<int>(d) != draw)
+            return static_cast<int>(d);
+    return -1;
+}
+
 class CWindowHost {
 public:
     virtual ~CWindowHost() = default;

@@ -211,10 +211,8 @@ void CSdlHost::FollowDisplay()
 
 void CSdlHost::PlaceOperatorView()
 {
-    int other = -1;
-    for (int d = 0; d < SDL_GetNumVideoDisplays() && other < 0; ++d)
-        if (d != m_display)
-            other = d;
+    const int other
+        = OperatorDisplayFor(m_display, static_cast<size_t>(std::max(0, SDL_GetNumVideoDisplays())));
     if (other < 0 || m_operatorClosed) {
         if (m_operator)
             SDL_DestroyWindow(m_operator);

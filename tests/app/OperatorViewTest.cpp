@@ -1,6 +1,7 @@
 // The operator's view: the page read from the draw, and the window object showing it beside the
 // draw on a second display and withdrawing a winner from it with two clicks.
 #include "app/OperatorView.h"
+
 #include "assets/ResultsRecord.h"
 #include "gfx/Palette.h"
 #include "os/Files.h"

@@ -291,11 +291,15 @@ TEST(Rehearsal, ListsTheDisplaysAndSaysWhichTheDrawUses)
     const struct {
         int asked;
         const char* chosen; // the line marked
+        const char* operatorView; // and the other
         bool warned;
     } cases[] = {
-        { 0, "display 1: 1366 x 768 at 0,0 (eDP-1): the draw goes here", false },
-        { 2, "display 2: 1920 x 1080 at 1366,0 (HDMI-1): the draw goes here", false },
-        { 3, "display 1: 1366 x 768 at 0,0 (eDP-1): the draw goes here", true },
+        { 0, "display 1: 1366 x 768 at 0,0 (eDP-1): the draw goes here",
+            "display 2: 1920 x 1080 at 1366,0 (HDMI-1): the operator's view goes here", false },
+        { 2, "display 2: 1920 x 1080 at 1366,0 (HDMI-1): the draw goes here",
+            "display 1: 1366 x 768 at 0,0 (eDP-1): the operator's view goes here", false },
+        { 3, "display 1: 1366 x 768 at 0,0 (eDP-1): the draw goes here",
+            "display 2: 1920 x 1080 at 1366,0 (HDMI-1): the operator's view goes here", true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked);
@@ -304,7 +308,8 @@ TEST(Rehearsal, ListsTheDisplaysAndSaysWhichTheDrawUses)
         const Outcome outcome
             = RehearseOn(event, { { bounds.Width(), bounds.Height() }, true, displays, chosen, c.asked });
         EXPECT_NE(outcome.text.find(c.chosen), std::string::npos) << outcome.text;
-        EXPECT_EQ(outcome.text.find("goes here"), outcome.text.rfind("goes here")); // one display marked
+        EXPECT_NE(outcome.text.find(c.operatorView), std::string::npos) << outcome.text;
+        EXPECT_EQ(outcome.text.find("the draw goes here"), outcome.text.rfind("the draw goes here"));
         EXPECT_EQ(outcome.text.find("there is no display 3") != std::string::npos, c.warned);
     }
 }

@@ -1168,10 +1168,10 @@ else
   make_photos "$dir" 8 800x600 'rgb(0,200,0)'
   printf '奖项=Grand:1;Second:2;\n' > "$dir/setting.txt"
   checked=$( (cd "$dir" && ./vantor --check --screen 2) 2>&1 || true)
-  if grep -q "display 1: 1280 x 720 at 0,0 (DUMMY0)$" <<< "$checked" \
+  if grep -q "display 1: 1280 x 720 at 0,0 (DUMMY0): the operator's view goes here" <<< "$checked" \
     && grep -q "display 2: 1024 x 768 at 1280,0 (DUMMY1): the draw goes here" <<< "$checked" \
     && grep -q "^Screen: 1024 x 768" <<< "$checked"; then
-    pass "--check lists both displays and the one the draw would use"
+    pass "--check lists both displays, the one the draw would use and the operator's"
   else
     fail "--check on two displays: $(grep -i "display\|screen" <<< "$checked")"
   fi
