@@ -25,15 +25,6 @@ constexpr int MenuSeparatorHeight = 9;
 
 int Scaled(int size, double scale) { return static_cast<int>(std::lround(size * scale)); }
 
-const CFont& UiFont(int cellHeight)
-{
-    static std::map<int, CFont> fonts;
-    CFont& font = fonts[cellHeight];
-    if (font.IsNull())
-        font.CreateUiFont(cellHeight);
-    return font;
-}
-
 const CFont& BoxFont(const CBoxFace& face) { return UiFont(Scaled(TextHeight, face.scale)); }
 
 int Top(const CBoxFace& face) { return face.drawCaption ? Scaled(CaptionHeight, face.scale) : 0; }
@@ -49,6 +40,15 @@ void Panel(CCanvas& dc, CRect r, COLORREF face, double scale)
 }
 
 } // namespace
+
+const CFont& UiFont(int cellHeight)
+{
+    static std::map<int, CFont> fonts;
+    CFont& font = fonts[cellHeight];
+    if (font.IsNull())
+        font.CreateUiFont(cellHeight);
+    return font;
+}
 
 double BoxScale(CSize screen) { return std::max(1.0, screen.cy / 1080.0); }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gfx/Image.h"
+#include "gfx/Text.h"
 
 // A caption, an icon, a text and the default button "确定".
 struct CBoxFace {
@@ -12,6 +13,9 @@ struct CBoxFace {
     bool drawCaption = true; // false where the desktop draws the caption itself
     double scale = 1; // larger on screens with more pixels, so that the box reads the same
 };
+
+// The desktop's sans-serif face of the program's own boxes, at a cell height, made once.
+const CFont& UiFont(int cellHeight);
 
 // 1 up to a screen 1080 pixels high, growing with the screen's height above it.
 double BoxScale(CSize screen);

@@ -2,13 +2,13 @@
 // drawn in the palette of the program's own boxes.
 #include "app/OperatorView.h"
 
+#include "app/AboutDlg.h"
 #include "assets/Fingerprint.h"
 #include "gfx/Palette.h"
 #include "gfx/Text.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace {
 
@@ -19,15 +19,6 @@ constexpr int FirstWinnerLine = 8;
 int Line(CSize size) { return std::max(12, size.cy / PageLines); }
 int Margin(CSize size) { return std::max(8, Line(size) / 2); }
 
-const CFont& PageFont(int cellHeight)
-{
-    static std::map<int, CFont> fonts;
-    CFont& font = fonts[cellHeight];
-    if (font.IsNull())
-        font.CreateUiFont(cellHeight);
-    return font;
-}
-
 // Text from (x, y), cut at `right` so that a long name never runs under a button.
 void Text(CCanvas& dc, int size, const CString& text, int x, int y, int right, COLORREF colour)
 {
@@ -37,7 +28,7 @@ void Text(CCanvas& dc, int size, const CString& text, int x, int y, int right, C
     cairo_save(cr);
     cairo_rectangle(cr, x, y, right - x, size * 2);
     cairo_clip(cr);
-    DrawText(dc, PageFont(size), text, x, y, colour);
+    DrawText(dc, UiFont(size), text, x, y, colour);
     cairo_restore(cr);
 }
 
@@ -45,7 +36,7 @@ void Text(CCanvas& dc, int size, const CString& text, int x, int y, int right, C
 void LineText(
     CCanvas& dc, CSize page, int top, int size, const CString& text, int x, int right, COLORREF colour)
 {
-    const int height = CTextLayout(PageFont(size), text.empty() ? CString(" ") : text).Height();
+    const int height = CTextLayout(UiFont(size), text.empty() ? CString(" ") : text).Height();
     Text(dc, size, text, x, top + (Line(page) - height) / 2, right, colour);
 }
 
@@ -189,7 +180,7 @@ void DrawOperatorPage(CCanvas& dc, const OperatorPage& page)
     } else {
         const CString slots
             = "剩 " + std::to_string(page.slotsLeft) + " / " + std::to_string(page.slots) + " 个名额";
-        const int slotsWidth = CTextLayout(PageFont(text), slots).Width();
+        const int slotsWidth = CTextLayout(UiFont(text), slots).Width();
         LineText(dc, size, line / 2, large, "正在抽取“" + page.prize + "”", margin,
             right - slotsWidth - margin, Palette::PaleGold);
         LineText(dc, size, line / 2, text, slots, right - slotsWidth, right, Palette::Cream);
@@ -228,7 +219,7 @@ void DrawOperatorPage(CCanvas& dc, const OperatorPage& page)
                                                 : Palette::PaleGold;
         Panel(dc, buttons[i], row.withdrawable ? Palette::Gold : Palette::DeepRed, face);
         const CString label = armed ? "确认撤销" : "撤销";
-        const CTextLayout layout(PageFont(text), label);
+        const CTextLayout layout(UiFont(text), label);
         Text(dc, text, label, buttons[i].left + (buttons[i].Width() - layout.Width()) / 2,
             buttons[i].top + (buttons[i].Height() - layout.Height()) / 2, buttons[i].right,
             !row.withdrawable ? Palette::Gold
@@ -239,7 +230,7 @@ void DrawOperatorPage(CCanvas& dc, const OperatorPage& page)
     // The record and the volume at the foot.
     const int foot = size.cy - line - margin / 2;
     const CString volume = page.muted ? "音量：静音" : "音量：" + std::to_string(page.volume) + "%";
-    const int volumeWidth = CTextLayout(PageFont(text), volume).Width();
+    const int volumeWidth = CTextLayout(UiFont(text), volume).Width();
     LineText(dc, size, foot, text, page.record, margin, right - volumeWidth - margin,
         page.recordSaved ? Palette::Cream : Palette::PaleGold);
     LineText(dc, size, foot, text, volume, right - volumeWidth, right, Palette::Cream);

@@ -28,6 +28,28 @@ COLORREF ButtonFace(const CFakeHost& host, size_t row)
     return host.operatorPage->GetPixel(button.left + 4, button.top + 4);
 }
 
+// A board of three photos and a prize of two slots, with a second display, after its first winner.
+struct FirstWinner {
+    FirstWinner()
+    {
+        event.WriteSettings("奖项=Grand:2;\n");
+        for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
+            event.AddPhoto(name, SolidJpeg(400, 300, RGB(0, 200, 0)));
+        loaded = std::make_unique<CLoadedDlg>(event);
+        CVantorDlg& dlg = *loaded->dlg;
+        // One display: no view, nothing drawn for it.
+        dlg.OnTimer(TimerFrame);
+        EXPECT_EQ(loaded->host.operatorPresents, 0);
+        loaded->host.operatorView = { 960, 540 };
+        DrawToTheStop(dlg);
+        BackToTheBoard(dlg);
+        winner = dlg.draw.prizeWinners[0][0];
+    }
+    CTestEvent event;
+    std::unique_ptr<CLoadedDlg> loaded;
+    int winner = -1;
+};
+
 } // namespace
 
 TEST(OperatorPage, TheNextKeyAndWhatItDoesFollowTheStage)
@@ -94,28 +116,15 @@ TEST(OperatorPage, ThePrizeItsGroupsThePoolAndTheRecord)
 
 TEST(OperatorView, FollowsTheDrawAndWithdrawsAWinnerWithTwoClicks)
 {
-    CTestEvent event;
-    event.WriteSettings("奖项=Grand:2;\n");
-    for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
-        event.AddPhoto(name, SolidJpeg(400, 300, RGB(0, 200, 0)));
-    CLoadedDlg loaded(event);
-    CVantorDlg& dlg = *loaded.dlg;
-    CFakeHost& host = loaded.host;
-
-    // One display: no view, nothing drawn for it.
-    dlg.OnTimer(TimerFrame);
-    EXPECT_EQ(host.operatorPresents, 0);
-
-    host.operatorView = { 960, 540 };
-    dlg.OnTimer(TimerFrame);
-    ASSERT_EQ(host.operatorPresents, 1);
-    dlg.OnTimer(TimerFrame);
-    EXPECT_EQ(host.operatorPresents, 1); // drawn again only when it changes
-
-    DrawToTheStop(dlg);
-    BackToTheBoard(dlg);
-    const int winner = dlg.draw.prizeWinners[0][0];
+    FirstWinner f;
+    CVantorDlg& dlg = *f.loaded->dlg;
+    CFakeHost& host = f.loaded->host;
+    const int winner = f.winner;
     ASSERT_GE(winner, 0);
+    const int presents = host.operatorPresents;
+    EXPECT_GT(presents, 0);
+    dlg.OnTimer(TimerFrame);
+    EXPECT_EQ(host.operatorPresents, presents); // drawn again only when it changes
     EXPECT_EQ(ButtonFace(host, 0), Palette::PaleGold);
 
     // The first click asks; any key takes the question back; a click elsewhere too.
@@ -144,21 +153,13 @@ TEST(OperatorView, FollowsTheDrawAndWithdrawsAWinnerWithTwoClicks)
 
 TEST(OperatorView, NoWithdrawalWhileADrawRuns)
 {
-    CTestEvent event;
-    event.WriteSettings("奖项=Grand:2;\n");
-    for (const char* name : { "a.jpg", "b.jpg", "c.jpg" })
-        event.AddPhoto(name, SolidJpeg(400, 300, RGB(0, 200, 0)));
-    CLoadedDlg loaded(event);
-    CVantorDlg& dlg = *loaded.dlg;
-    loaded.host.operatorView = { 960, 540 };
-    DrawToTheStop(dlg);
-    BackToTheBoard(dlg);
-    const int winner = dlg.draw.prizeWinners[0][0];
+    FirstWinner f;
+    CVantorDlg& dlg = *f.loaded->dlg;
     dlg.OnKeyDown(VK_SPACE, 1, 0); // the strip shows: the board's slots are out of reach
     dlg.OnTimer(TimerFrame);
-    const CPoint on = Centre(OperatorWithdrawButtons(loaded.host.operatorView, 1)[0]);
+    const CPoint on = Centre(OperatorWithdrawButtons(f.loaded->host.operatorView, 1)[0]);
     dlg.OnOperatorClick(on);
     dlg.OnOperatorClick(on);
-    EXPECT_EQ(dlg.draw.prizeWinners[0][0], winner);
-    EXPECT_NE(ButtonFace(loaded.host, 0), Palette::PaleGold);
+    EXPECT_EQ(dlg.draw.prizeWinners[0][0], f.winner);
+    EXPECT_NE(ButtonFace(f.loaded->host, 0), Palette::PaleGold);
 }

@@ -129,17 +129,12 @@ button_pixels() { convert "$work/$1.png" -crop 320x128+1120+296 +repage -format 
 await_all() {
   local name=$1 colour=$2 seconds=$3
   shift 3
-  local points=("$@")
-  for _ in $(seq $((seconds * 4))); do
-    shot "$name"
-    local all=1
-    for ((i = 0; i < ${#points[@]}; i += 2)); do
-      near "$name" "${points[i]}" "${points[i + 1]}" "$colour" || { all=0; break; }
-    done
-    [ $all = 1 ] && return 0
-    sleep 0.25
+  local points=()
+  while [ $# -ge 2 ]; do
+    points+=("$1" "$2" "$colour")
+    shift 2
   done
-  return 1
+  await_points "$name" "$seconds" "${points[@]}"
 }
 
 
