@@ -3,6 +3,9 @@
 // asked to resume.
 #include "app/ResultsKeeper.h"
 
+#include "assets/KeptChoices.h"
+#include "assets/Verification.h"
+#include "os/Files.h"
 #include "os/Messages.h"
 #include "os/Process.h"
 #include "os/TextEncoding.h"
@@ -96,8 +99,9 @@ ResultLine CResultsKeeper::LineOf(const DrawnWinner& won, bool withdrawal) const
     return line;
 }
 
-void CResultsKeeper::BeginRun(const ResultLine::Opening& opening)
+void CResultsKeeper::BeginRun(const ResultLine::Opening& opening, const std::string& drawnFrom)
 {
+    m_drawnFrom = drawnFrom;
     ResultLine line;
     line.time = FormatTime(std::time(nullptr));
     line.opening = opening;
@@ -109,9 +113,31 @@ bool CResultsKeeper::Append(const ResultLine& line, CString& error)
 {
     // The run's opening goes in with its first result, so that a run that draws nobody adds
     // nothing to the record. A line the disk refuses is kept, in order, and goes in later.
-    if (m_opening)
+    if (m_opening) {
+        const CString& path = m_record.Path();
+        m_keptPending.emplace_back(
+            path.substr(0, path.find_last_of("/\\") + 1) + KeptListName(m_opening->opening->fingerprint),
+            m_drawnFrom);
         m_record.Append(*std::exchange(m_opening, std::nullopt), error);
+        KeepLists(); // their folder is there once the record's first line is
+    }
     return m_record.Append(line, error);
+}
+
+void CResultsKeeper::KeepLists()
+{
+    std::erase_if(m_keptPending, [this](const std::pair<CString, std::string>& kept) {
+        std::string there;
+        if ((ReadRegularFile(kept.first, LargestRecord, there) && there == kept.second)
+            || WriteWholeFile(kept.first, kept.second))
+            return true;
+        if (!m_keepFailed) {
+            m_keepFailed = true;
+            Tell(Tr("{0} cannot be written ({1}): --verify cannot check this run once the list changes",
+                { kept.first, LastErrorText() }));
+        }
+        return false;
+    });
 }
 
 void CResultsKeeper::Record(const DrawnWinner& won)
@@ -133,11 +159,14 @@ void CResultsKeeper::Withdraw(const DrawnWinner& withdrawn)
 
 void CResultsKeeper::Retry()
 {
-    if (m_record.Pending() == 0 || ++m_recordRetryTicks < FlushRetryTicks)
+    if ((m_record.Pending() == 0 && m_keptPending.empty()) || ++m_recordRetryTicks < FlushRetryTicks)
         return;
     m_recordRetryTicks = 0;
-    CString error;
-    ShowRecordState(m_record.Flush(error), error);
+    if (m_record.Pending() > 0) {
+        CString error;
+        ShowRecordState(m_record.Flush(error), error);
+    }
+    KeepLists(); // after the record's lines, which make its folder
 }
 
 void CResultsKeeper::Close()

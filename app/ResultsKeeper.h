@@ -46,7 +46,9 @@ public:
     const std::optional<Evening>& EveningSoFar() const { return m_eveningSoFar; }
     // This run's opening line, written before its first result: what its draw follows from, and
     // where the draw stands now.
-    void BeginRun(const ResultLine::Opening& opening);
+    // `drawnFrom` is the text its fingerprint is taken over, kept beside the record with the line
+    // so that the run can be checked after the organiser's list has changed.
+    void BeginRun(const ResultLine::Opening& opening, const std::string& drawnFrom);
 
 private:
     void ShowRecordState(bool written, const CString& error);
@@ -66,4 +68,9 @@ private:
     CString m_resumeSource; // when its lines go into a new record: the file they came from
     std::optional<Evening> m_eveningSoFar;
     std::optional<ResultLine> m_opening; // this run's opening line, until its first result
+    std::string m_drawnFrom; // and the text of its fingerprint
+    // Each run's fingerprint text kept beside the record (its path and text), until the disk takes it.
+    void KeepLists();
+    std::vector<std::pair<CString, std::string>> m_keptPending;
+    bool m_keepFailed = false; // said once on standard error
 };

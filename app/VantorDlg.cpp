@@ -197,8 +197,7 @@ void CVantorDlg::SeedIfDue()
     if (m_seeded || s == StageScan || s == StageLoad)
         return;
     m_seeded = true;
-    m_fingerprint = Fingerprint(Participants(draw), draw);
-    Tell(Tr("the event's fingerprint: {0}", { CSha256::Hex(m_fingerprint) }));
+    TakeFingerprint();
     if (const auto& evening = m_results.EveningSoFar()) {
         // The evening is one sequence: a resumed run goes on with the record's seed where it stood.
         draw.drawRandom = CDrawRandom(evening->seed);
@@ -218,6 +217,13 @@ void CVantorDlg::SeedIfDue()
     }
 }
 
+void CVantorDlg::TakeFingerprint()
+{
+    m_fingerprintText = FingerprintText(Participants(draw), draw);
+    m_fingerprint = CSha256::Of(m_fingerprintText);
+    Tell(Tr("the event's fingerprint: {0}", { CSha256::Hex(m_fingerprint) }));
+}
+
 void CVantorDlg::TakeRoomNumber(const CString& number)
 {
     const CSha256::Digest seed = DrawSeed(m_fingerprint, number);
@@ -234,7 +240,8 @@ void CVantorDlg::OpenRun(const CSha256::Digest& seed)
     version.erase(version.find_last_not_of('\n') + 1);
     m_runSeed = seed;
     m_results.BeginRun({ CSha256::Hex(m_fingerprint), draw.roomNumberSet ? draw.roomNumber : CString(),
-        CSha256::Hex(seed), version });
+                           CSha256::Hex(seed), version },
+        m_fingerprintText);
 }
 
 void CVantorDlg::WatchList(bool asked)
@@ -280,8 +287,7 @@ void CVantorDlg::TakeListChange()
         // The record says from which list the draws on go. Before the evening's first draw the list
         // is the event's, as if the program had started with it: a seed from the room's number
         // follows from its fingerprint.
-        m_fingerprint = Fingerprint(Participants(draw), draw);
-        Tell(Tr("the event's fingerprint: {0}", { CSha256::Hex(m_fingerprint) }));
+        TakeFingerprint();
         if (fresh && draw.roomNumberSet && !draw.roomNumber.empty())
             TakeRoomNumber(draw.roomNumber);
         else

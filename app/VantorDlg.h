@@ -95,6 +95,8 @@ private:
     // The draw's seed once everyone is loaded: from the event's fingerprint and the number from the
     // room when there is one; the system's entropy drawn at start-up stays otherwise.
     void SeedIfDue();
+    // The event's fingerprint over who takes part now and the prizes.
+    void TakeFingerprint();
     // The draw's seed from the fingerprint and `number`, for the whole room to check.
     void TakeRoomNumber(const CString& number);
     // This run's opening line in the record, for a draw from `seed`.
@@ -120,6 +122,7 @@ private:
     bool m_seeded = false;
     CSha256::Digest m_entropySeed {};
     CSha256::Digest m_fingerprint {};
+    std::string m_fingerprintText; // what it is taken over
     CSha256::Digest m_runSeed {}; // the seed this run's opening line states
     CString m_listNotice; // the list's line at the board's foot, while it shows
     bool m_listNoticeGoes = false; // it goes with the next draw's start (a change taken; not a fault)

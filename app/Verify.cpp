@@ -51,7 +51,15 @@ int RunVerify(const RunOptions& options, const CString& record, std::FILE* out)
             status = 1;
             continue;
         }
-        const Verification verified = VerifyRecord(ParseResults(bytes), participants, *prizes);
+        // The lists kept beside the record for runs whose list has changed since.
+        const CString folder = path.substr(0, path.find_last_of("/\\") + 1);
+        const FindKeptList kept = [&folder](const CString& fingerprint) -> std::optional<std::string> {
+            std::string text;
+            if (!ReadRegularFile(folder + KeptListName(fingerprint), LargestRecord, text))
+                return std::nullopt;
+            return text;
+        };
+        const Verification verified = VerifyRecord(ParseResults(bytes), participants, *prizes, kept);
         if (verified.Verified()) {
             WriteText(out,
                 verified.room.empty()
@@ -65,6 +73,12 @@ int RunVerify(const RunOptions& options, const CString& record, std::FILE* out)
                          "{4}\n",
                         { path, std::to_string(verified.winners), std::to_string(verified.runs),
                             verified.fingerprint, verified.room }));
+            if (verified.keptRuns > 0)
+                WriteText(out,
+                    Tr("{0}: {1} of its runs were checked against the list kept beside it: the event's "
+                       "folder "
+                       "has changed since (its fingerprint now: {2})\n",
+                        { path, std::to_string(verified.keptRuns), verified.fingerprintNow }));
             continue;
         }
         status = 1;

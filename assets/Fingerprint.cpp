@@ -27,6 +27,20 @@ std::string EscapedField(std::string_view field)
     return out;
 }
 
+std::string UnescapedField(std::string_view field)
+{
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\' || i + 1 == field.size()) {
+            out += field[i];
+            continue;
+        }
+        const char c = field[++i];
+        out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+    }
+    return out;
+}
+
 CString ParticipantEntry(const CString& name, const CString& id, const CString& group)
 {
     if (id.empty() && group.empty())

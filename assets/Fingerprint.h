@@ -17,6 +17,8 @@ constexpr int DrawRuleVersion = 1;
 // A field of a canonical text: a backslash, tab, carriage return or line feed in it written as a
 // backslash followed by "\", "t", "r" or "n", so that fields and lines stay apart.
 std::string EscapedField(std::string_view field);
+// And back: a backslash before anything else stands for itself.
+std::string UnescapedField(std::string_view field);
 
 // A participant's entry in the canonical text: their name as shown; with the organiser's list, when
 // it gives them an ID or a group, the name, ID and group, each an EscapedField, joined by tabs.

@@ -27,12 +27,17 @@ std::map<CString, CString> ReadKeptChoices(const CString& path)
 
 bool WriteKeptChoices(const CString& path, const std::vector<std::pair<CString, CString>>& lines)
 {
-    // Written beside it and renamed over it; the file beside it made afresh, never through a link
-    // left in its place, and never left behind.
-    const CString part = path + ".part";
     CString text;
     for (const auto& [key, value] : lines)
         text += key + "=" + value + "\n";
+    return WriteWholeFile(path, text);
+}
+
+bool WriteWholeFile(const CString& path, const std::string& text)
+{
+    // Written beside it and renamed over it; the file beside it made afresh, never through a link
+    // left in its place, and never left behind.
+    const CString part = path + ".part";
     RemoveFile(part);
     COsFile file;
     const bool written = file.CreateNew(part) == COsFile::Opened::Yes && file.Append(text) && file.Sync();

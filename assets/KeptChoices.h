@@ -12,6 +12,8 @@
 std::map<CString, CString> ReadKeptChoices(const CString& path);
 // Written whole through a file beside it, so that a cut-off write leaves the last choices.
 bool WriteKeptChoices(const CString& path, const std::vector<std::pair<CString, CString>>& lines);
+// Any small file written so: whole, or not at all.
+bool WriteWholeFile(const CString& path, const std::string& text);
 
 // The display the operator chose for this event, counted from 1; 0 when none was chosen.
 int ReadScreenChoice(const CString& eventDir);

@@ -21,6 +21,14 @@ public:
     // The numbers the generator has given; a resumed run goes on after `drawn` of them.
     uint64_t Drawn() const { return m_random.Taken(); }
     void SkipTo(uint64_t drawn) { m_random.SkipTo(drawn); }
+    // The participants changed between presses (the organiser's list): who is in the pool now, each
+    // of the new participants in their order.
+    const std::vector<char>& InPool() const { return m_inPool; }
+    void Recast(std::vector<char> inPool)
+    {
+        m_inPool = std::move(inPool);
+        m_takenThisPress.clear();
+    }
 
 private:
     std::vector<char> m_inPool;

@@ -3,6 +3,7 @@
 #include "os/TextEncoding.h"
 #include "tests/support/Fixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -117,6 +118,10 @@ TEST(ResultsRecord, ThatCannotBeWrittenIsToldOnTheBoardAndTheDrawGoesOn)
     EXPECT_EQ(record.lines[0].name, dlg.draw.photoNames[dlg.draw.prizeWinners[0][0]]);
     EXPECT_EQ(record.lines[1].name, dlg.draw.photoNames[dlg.draw.prizeWinners[1][0]]);
     EXPECT_LE(ColourBounds(dlg.m_memDC, { 0, 350, 640, 400 }, Pad).Width(), 0);
+    // And beside them what the run drew from, for --verify.
+    const std::vector<std::string> names = FolderEntries(e.Results());
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+        [](const std::string& name) { return name.starts_with("fingerprint-"); }));
 }
 
 TEST(ResumeRecord, PutsTheWinnersBackAndContinuesTheRecord)

@@ -1,6 +1,7 @@
 // An event with the organiser's list: who takes part, their cards, the record by ID, the list's faults.
 #include "app/Verify.h"
 #include "assets/ResultsRecord.h"
+#include "assets/Verification.h"
 #include "tests/support/Fixtures.h"
 
 #include <chrono>
@@ -234,6 +235,33 @@ TEST(EventList, TheListChangedOnTheNightIsTakenBetweenDrawsAndEveryWinnerStays)
     EXPECT_NE(record.lines[2].opening->fingerprint, record.lines[0].opening->fingerprint);
     EXPECT_EQ(record.lines[2].opening->seed, record.lines[0].opening->seed);
     EXPECT_EQ(record.lines[3].id, draw.photoIds[second]);
+
+    // Both runs check out against the lists kept beside the record, the first long gone from the
+    // folder; a kept list changed afterwards does not.
+    RunOptions options;
+    options.eventDir = event.Dir().Path();
+    const CString report = event.Dir().Path() + "report.txt";
+    const auto verify = [&] {
+        std::FILE* out = std::fopen(report.c_str(), "wb");
+        const int status = RunVerify(options, {}, out);
+        std::fclose(out);
+        std::vector<uint8_t> text;
+        ReadFileBytes(report, text);
+        return std::make_pair(status, std::string(text.begin(), text.end()));
+    };
+    const auto [status, text] = verify();
+    EXPECT_EQ(status, 0) << text;
+    EXPECT_NE(text.find("verified: 2 winners in 2 runs"), std::string::npos) << text;
+    const CString first = "results/" + KeptListName(record.lines[0].opening->fingerprint);
+    std::vector<uint8_t> kept;
+    ASSERT_TRUE(ReadFileBytes(event.Dir().Path() + first, kept));
+    std::string changed(kept.begin(), kept.end());
+    ASSERT_NE(changed.find("赵六"), std::string::npos);
+    changed.replace(changed.find("赵六"), 6, "赵七");
+    event.Dir().Write(first, changed);
+    const auto [tampered, why] = verify();
+    EXPECT_EQ(tampered, 1);
+    EXPECT_NE(why.find("line 2: does not follow: this run's fingerprint was"), std::string::npos) << why;
 }
 
 TEST(EventList, AListChangedBeforeTheFirstDrawIsTheEventsAsIfTheEveningHadStartedWithIt)

@@ -3,6 +3,7 @@
 #include "app/Verify.h"
 
 #include "assets/ResultsRecord.h"
+#include "os/Files.h"
 #include "tests/support/Fixtures.h"
 
 #include <functional>
@@ -44,6 +45,18 @@ std::vector<std::string> Lines(const std::string& text)
         at = end == std::string::npos ? text.size() : end + 1;
     }
     return lines;
+}
+
+// The lists the program keeps beside the record set aside (a record copied without them), and back.
+void SetKeptListsAside(const CTestEvent& event, bool aside)
+{
+    const CString results = event.Dir().Path() + "results/";
+    for (const std::string& name : FolderEntries(results)) {
+        if (aside && name.starts_with("fingerprint-") && name.ends_with(".txt"))
+            RenameOver(results + name, results + name + ".aside");
+        if (!aside && name.ends_with(".txt.aside"))
+            RenameOver(results + name, results + name.substr(0, name.size() - 6));
+    }
 }
 
 std::string Replaced(std::string text, const std::string& what, const std::string& with)
@@ -156,6 +169,7 @@ TEST(Verify, AnEveningAcrossACrashPassesAndEveryTamperingIsNamedAtItsLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         event.Dir().Write(path.substr(event.Dir().Path().size()), c.record);
+        SetKeptListsAside(event, true);
         if (c.event)
             c.event();
         const Outcome outcome = Verify(event);
@@ -166,7 +180,17 @@ TEST(Verify, AnEveningAcrossACrashPassesAndEveryTamperingIsNamedAtItsLine)
         EXPECT_NE(outcome.text.find(c.said), std::string::npos) << outcome.text;
         if (c.undo)
             c.undo();
+        SetKeptListsAside(event, false);
     }
     event.Dir().Write(path.substr(event.Dir().Path().size()), genuine);
     EXPECT_EQ(Verify(event).status, 0);
+
+    // With the lists the program kept beside the record, an event changed since still verifies
+    // against them, and says so.
+    event.AddPhoto("Boss.jpg", SolidJpeg(40, 30, RGB(0, 150, 0)));
+    const Outcome changed = Verify(event);
+    EXPECT_EQ(changed.status, 0) << changed.text;
+    EXPECT_NE(
+        changed.text.find("2 of its runs were checked against the list kept beside it"), std::string::npos)
+        << changed.text;
 }

@@ -87,3 +87,47 @@ TEST(VerifyRecord, ARecordFromAnotherSystemVerifiesWithRepeatsAndAWithdrawal)
         EXPECT_NE(caught.what.find("but the draw gives"), CString::npos) << caught.what;
     }
 }
+
+TEST(KeptList, ReadsBackTheTextItsFingerprintIsTakenOverAndNothingElse)
+{
+    DrawState prizes;
+    prizes.AddPrize("一等\t奖", 2);
+    prizes.prizePerPress[0] = 2;
+    prizes.prizeGroups[0] = { "销售部", "市场\\部" };
+    prizes.AddPrize("Second", 3);
+    prizes.allowRepeat = true;
+    const std::vector<CString> entries = { "王小明", ParticipantEntry("张\t伟", "00\\7", "销售部\n"), "a\\b",
+        ParticipantEntry("李娜", "", "市场部") };
+    const std::string text = FingerprintText(entries, prizes);
+
+    const std::optional<KeptList> list = ParseKeptList(text);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->participants.size(), 4U);
+    const struct {
+        const char *name, *id, *group;
+    } people[] = { { "王小明", "", "" }, { "张\t伟", "00\\7", "销售部\n" }, { "a\\b", "", "" },
+        { "李娜", "", "市场部" } };
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(list->participants[k].name, people[k].name);
+        EXPECT_EQ(list->participants[k].id, people[k].id);
+        EXPECT_EQ(list->participants[k].group, people[k].group);
+        EXPECT_FALSE(list->participants[k].fileKnown);
+    }
+    ASSERT_EQ(list->prizes->prizeCount, 2);
+    EXPECT_EQ(list->prizes->prizeNames[0], "一等\t奖");
+    EXPECT_EQ(list->prizes->prizeSlots[0], 2);
+    EXPECT_EQ(list->prizes->prizePerPress[0], 2);
+    EXPECT_EQ(list->prizes->prizeGroups[0], (std::vector<CString> { "销售部", "市场\\部" }));
+    EXPECT_TRUE(list->prizes->prizeGroups[1].empty());
+    EXPECT_TRUE(list->prizes->allowRepeat);
+    // Read back, it is the same text: the same fingerprint.
+    std::vector<CString> again;
+    for (const VerifiedParticipant& p : list->participants)
+        again.push_back(ParticipantEntry(p.name, p.id, p.group));
+    EXPECT_EQ(FingerprintText(again, *list->prizes), text);
+
+    for (const std::string& broken : { text.substr(0, text.size() - 1), text + "x\n",
+             "vantor draw rule 999" + text.substr(text.find('\n')), text.substr(0, text.find("prizes")) })
+        EXPECT_FALSE(ParseKeptList(broken)) << broken;
+}
