@@ -44,10 +44,10 @@ void CVantorDlg::ShowOperatorView()
         return;
     const CString& path = m_results.File().Path();
     const size_t slash = path.find_last_of("/\\");
-    OperatorPage page = ReadOperatorPage(draw, m_wins, m_armedPhoto,
+    OperatorPage page = ReadOperatorPage(draw, m_wins, m_armed,
         slash == CString::npos ? path : path.substr(slash + 1), m_results.File().Pending());
     if (page.armed < 0 || !page.winners[static_cast<size_t>(page.armed)].withdrawable) {
-        m_armedPhoto = -1; // the winner asked about is in no slot the view may withdraw from now
+        m_armed.reset(); // the winner asked about is in no slot the view may withdraw from now
         page.armed = -1;
     }
     const bool resized = m_operatorDC.Width() != size.cx || m_operatorDC.Height() != size.cy;

@@ -19,7 +19,7 @@ void CVantorDlg::OnKeyDown(unsigned key, unsigned, unsigned flags)
     }
     if (PressSoundKey(key))
         return; // a Delete asked for stays asked
-    m_armedPhoto = -1; // so does the operator's view
+    m_armed.reset(); // so does the operator's view
     // Before the evening's first draw the board takes the number a guest calls out: digits, Delete
     // for the last one, Enter once it has six.
     if ((key >= '0' && key <= '9') || (key == VK_DELETE && (flags & KF_REPEAT) == 0)) {
@@ -118,19 +118,19 @@ void CVantorDlg::OnOperatorClick(CPoint point)
     // the same button withdraws; a click anywhere else takes the question back.
     const std::vector<CRect> buttons
         = OperatorWithdrawButtons(m_host.OperatorViewSize(), m_operatorPage.winners.size());
-    int armed = -1;
+    std::optional<DrawnWinner> armed;
     for (size_t i = 0; i < buttons.size(); ++i) {
         const OperatorWinner& row = m_operatorPage.winners[i];
         if (!buttons[i].PtInRect(point) || !row.withdrawable)
             continue;
-        if (m_armedPhoto != row.won.photo)
-            armed = row.won.photo;
+        if (m_armed != row.won)
+            armed = row.won;
         else if (const std::optional<DrawnWinner> withdrawn
             = draw.WithdrawWinner(row.won.prize, row.won.slot, ClientSize(), m_skins.PlaceholderSize()))
             RecordWithdrawal(*withdrawn);
         break;
     }
-    m_armedPhoto = armed;
+    m_armed = armed;
     ShowOperatorView();
 }
 

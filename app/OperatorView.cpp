@@ -105,8 +105,8 @@ void NextStep(const DrawState& draw, OperatorPage& page)
 
 } // namespace
 
-OperatorPage ReadOperatorPage(const DrawState& draw, const std::vector<DrawnWinner>& wins, int armedPhoto,
-    const CString& recordName, size_t pendingLines)
+OperatorPage ReadOperatorPage(const DrawState& draw, const std::vector<DrawnWinner>& wins,
+    const std::optional<DrawnWinner>& armed, const CString& recordName, size_t pendingLines)
 {
     OperatorPage page;
     const int prize = draw.currentPrize;
@@ -139,7 +139,7 @@ OperatorPage ReadOperatorPage(const DrawState& draw, const std::vector<DrawnWinn
         const int holder = hasSlot ? draw.prizeWinners[won.prize][won.slot] : -1;
         if (holder >= 0 && holder != won.photo)
             continue;
-        if (won.photo == armedPhoto)
+        if (armed && won == *armed)
             page.armed = static_cast<int>(page.winners.size());
         page.winners.push_back({ won, draw.photoNames[won.photo],
             won.prize >= 0 && won.prize < draw.prizeCount ? draw.prizeNames[won.prize] : CString("加抽"),

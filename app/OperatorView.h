@@ -40,10 +40,10 @@ struct OperatorPage {
 };
 
 // The page for the draw as it stands. `wins` are the evening's winners in the order drawn; those
-// withdrawn since are left out. `armedPhoto` is the winner whose withdrawal was asked once (-1 for
+// withdrawn since are left out. `armed` is the win whose withdrawal was asked once (none for
 // none); `pendingLines` the record's lines the disk has not taken yet.
-OperatorPage ReadOperatorPage(const DrawState& draw, const std::vector<DrawnWinner>& wins, int armedPhoto,
-    const CString& recordName, size_t pendingLines);
+OperatorPage ReadOperatorPage(const DrawState& draw, const std::vector<DrawnWinner>& wins,
+    const std::optional<DrawnWinner>& armed, const CString& recordName, size_t pendingLines);
 
 // Each winner row's withdraw button on a page of `size`.
 std::vector<CRect> OperatorWithdrawButtons(CSize size, size_t rows);

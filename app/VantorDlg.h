@@ -137,7 +137,9 @@ private:
     CListWatch m_listWatch { draw };
     // The evening's winners in the order drawn (an earlier run's first), for the operator's view.
     std::vector<DrawnWinner> m_wins;
-    int m_armedPhoto = -1; // the winner the operator's view asks to confirm withdrawing
+    // The win the operator's view asks to confirm withdrawing: the row, not the person, who may
+    // have won twice when repeated wins are allowed.
+    std::optional<DrawnWinner> m_armed;
     CCanvas m_operatorDC;
     OperatorPage m_operatorPage;
 };

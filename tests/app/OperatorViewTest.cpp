@@ -76,7 +76,7 @@ TEST(OperatorPage, TheNextKeyAndWhatItDoesFollowTheStage)
         draw->currentPrizeName = "一等奖";
         draw->stage = c.stage;
         draw->blanked = c.blanked;
-        const OperatorPage page = ReadOperatorPage(*draw, {}, -1, "r.csv", 0);
+        const OperatorPage page = ReadOperatorPage(*draw, {}, std::nullopt, "r.csv", 0);
         EXPECT_EQ(page.key, c.key);
         EXPECT_EQ(page.action, c.action);
     }
@@ -92,7 +92,7 @@ TEST(OperatorPage, ThePrizeItsGroupsThePoolAndTheRecord)
     draw->photoStatus[1] = PhotoWithdrawn;
     draw->prizeWinners[0][0] = 4;
     draw->photoStatus[4] = PhotoWon;
-    OperatorPage page = ReadOperatorPage(*draw, { { 4, 0, 0 } }, 4, "r.csv", 0);
+    OperatorPage page = ReadOperatorPage(*draw, { { 4, 0, 0 } }, DrawnWinner { 4, 0, 0 }, "r.csv", 0);
     EXPECT_EQ(page.prize, "员工奖");
     EXPECT_EQ(page.slots, 2);
     EXPECT_EQ(page.slotsLeft, 1);
@@ -108,10 +108,20 @@ TEST(OperatorPage, ThePrizeItsGroupsThePoolAndTheRecord)
     // Lines the disk refused, and the winner withdrawn since: no longer listed.
     draw->photoStatus[4] = PhotoWithdrawn;
     draw->prizeWinners[0][0] = -1;
-    page = ReadOperatorPage(*draw, { { 4, 0, 0 } }, -1, "r.csv", 2);
+    page = ReadOperatorPage(*draw, { { 4, 0, 0 } }, std::nullopt, "r.csv", 2);
     EXPECT_TRUE(page.winners.empty());
     EXPECT_FALSE(page.recordSaved);
     EXPECT_EQ(page.record, "记录：2 行尚未写入 r.csv，正在重试");
+}
+
+TEST(OperatorPage, OneWinnerOfTwoPrizesIsAskedAboutRowByRow)
+{
+    // Repeated wins allowed: one person in both prizes' first slots.
+    auto draw = LoadedEvent({ 1, 1 });
+    draw->prizeWinners[0][0] = draw->prizeWinners[1][0] = 2;
+    const std::vector<DrawnWinner> wins = { { 2, 0, 0, 1 }, { 2, 1, 0, 2 } };
+    EXPECT_EQ(ReadOperatorPage(*draw, wins, wins[0], "r.csv", 0).armed, 1); // newest first
+    EXPECT_EQ(ReadOperatorPage(*draw, wins, wins[1], "r.csv", 0).armed, 0);
 }
 
 TEST(OperatorView, FollowsTheDrawAndWithdrawsAWinnerWithTwoClicks)
