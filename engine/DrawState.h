@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 enum Stage : int {
@@ -127,6 +128,8 @@ int StripWidthFor(CSize screen);
 // Decodes a photo again, enlarged to fit the client area (FitEnlarged); an empty image when it no
 // longer decodes.
 using EnlargePhoto = std::function<CImage(int photo)>;
+// Decodes a photo again, fitted into a box (FitIntoCell); an empty image when it no longer decodes.
+using EnlargeInto = std::function<CImage(int photo, CSize box)>;
 
 // One winner of an earlier run, as its record names it.
 struct RecordedWin {
@@ -153,12 +156,13 @@ struct TickReport {
     bool revealBegan = false; // the reveal's first tick follows: the fanfare's moment
 };
 
-// One of the strips a press of several winners runs side by side, like the reels of a slot
-// machine. Its column is the pool less `taken`, in cells as wide as its window.
+// A strip of the draw: the one strip, or one of the strips a press of several winners runs side by
+// side, like the reels of a slot machine. Its column is the pool less `taken`, in cells as wide as
+// its window.
 struct Reel {
     CRect rect; // its window on the screen
     int offset = 0; // scroll position in its column, in rows
-    double speed = StartSpeed; // rows a tick while it slows on its own
+    double speed = StartSpeed; // rows a tick
     int total = 0; // its column's height
     int stopTicks = 0; // ticks standing still before it stops
     std::vector<int> taken; // the winners of the strips to its left in this press
@@ -170,7 +174,8 @@ struct Reel {
     int CellHeight() const { return rect.Width() * 3 / 4; }
 };
 
-// A winner of a press of several on the move: growing into the reveal, then flying to its slot.
+// A winner of a press of several on the move: growing into the reveal, then flying to its slot. (The
+// one strip's winner moves in the draw's own fields, which a won slot's enlarged view shares.)
 struct WinnerView {
     DrawnWinner won;
     CRect rect; // where it shows now
@@ -249,22 +254,26 @@ struct DrawState {
     int photoCount = 0; // files the scan found, 0 to MaxPhotos
     std::atomic<int> stage { StageScan }; // [loader stores StageBoard] a Stage
     int stripWidth = 0; // pixels: the one strip's cell width, which thumbnails are made for
+    // The one strip, which a press of one winner runs; its fields go by the names the draw has always
+    // given them, as views of it.
+    Reel oneStrip;
+    int& stripTotal = oneStrip.total; // [loader] pixels: the pool's column, one cell for each photo in it
+    int& stripOffset = oneStrip.offset; // [loader] pixels: the one strip's scroll position in its column
+    double& stripSpeed = oneStrip.speed; // pixels a tick
+    CRect& stripRect = oneStrip.rect; // the one strip's window
+    int& stopTicks = oneStrip.stopTicks; // ticks the one strip has stood still before its stop
+    uint64_t& stripDrawn = oneStrip.drawn; // the draw's numbers given once the one strip's place was drawn
     std::atomic<int> loadIndex { 0 }; // [loader] files the loader has finished with
     int buttonState = ButtonNormal; // a ButtonLook
     CRect buttonRect; // the start/stop button beside the one strip
-    CRect stripRect; // the one strip's window
     std::unique_ptr<CImage>
         zoomImage; // the winner's or a board slot's photo, enlarged; none when nothing is out
     int handCursor = 0; // IDC_HAND over the button, else 0
-    int stripTotal = 0; // [loader] pixels: the pool's column, one cell for each photo in it
-    int stripOffset = 0; // [loader] pixels: the one strip's scroll position in its column
-    double stripSpeed = StartSpeed; // pixels a tick
     // The draw's own numbers: which place of the pool each strip comes to stand on, drawn as the
     // stop is pressed. Nothing else takes from it (the fireworks have the thread's generator), so
     // that the winners follow from its seed and the evening's events alone.
     CDrawRandom drawRandom;
     uint64_t stopPresses = 0; // stop presses over the evening, an earlier run's included
-    uint64_t stripDrawn = 0; // the draw's numbers given once the one strip's place was drawn
     // The number from the room, as the operator types it on the board before the evening's first
     // draw, or as given; roomNumberSet once the draw's seed comes from it.
     CString roomNumber;
@@ -277,7 +286,6 @@ struct DrawState {
     int revealTicks = 0; // ticks of the reveal, up to RevealHintTicks
     int selectedPhoto = -1; // the photo under the marker, the winner, or the board photo out of its slot;
                             // PhotoBackInSlot once back
-    int stopTicks = 0; // ticks the one strip has stood still before its stop
     int boardZoomActive = 0; // 1 while a won slot's photo is enlarged (or on its way there)
     bool allowRepeat = false; // a winner stays in the pool
     // One window a run, so these live here rather than once per process.
@@ -286,10 +294,10 @@ struct DrawState {
     int markerStep = 1; // +1 or -1
     CString notice; // a line for the operator at the foot of the board (the results cannot be saved); empty
                     // for none
-    // A press of several winners: a strip each, and the ticks since the stop was pressed; empty
-    // while a press draws one, which runs the one strip above.
+    // A press of several winners: a strip each; empty while a press draws one, which runs the one
+    // strip above.
     std::vector<Reel> reels;
-    int reelTicks = 0; // ticks since the stop press of a press of several
+    int reelTicks = 0; // ticks since the stop press
     CRect reelButtonRect; // the start/stop button while several strips run
     std::vector<WinnerView>
         winnerViews; // the winners of a press of several, in the reveal and on their way to their slots
@@ -355,39 +363,53 @@ struct DrawState {
     }
     // The button as the stage shows it: with several strips running it moves out of their way.
     const CRect& ButtonRect() const { return reels.empty() ? buttonRect : reelButtonRect; }
-    // The strip at a position of its column chosen at random, each equally likely.
+    // The strips a draw runs: a press of several winners', else the one strip.
+    std::span<Reel> Strips()
+    {
+        return reels.empty() ? std::span<Reel>(&oneStrip, 1) : std::span<Reel>(reels);
+    }
+    std::span<const Reel> Strips() const
+    {
+        return reels.empty() ? std::span<const Reel>(&oneStrip, 1) : std::span<const Reel>(reels);
+    }
+    // The one strip set out for a draw: at rest, at a position of its column chosen at random, each
+    // equally likely.
     void StartStripAtRandom();
-    // selectedPhoto and animRect: the photo under the marker as the strip stands in stripRect.
+    // selectedPhoto and animRect: the photo under the first strip's marker as it stands.
     void SelectMarkedPhoto();
     void StepMarker();
+    // The motion, one step for every strip running: at rest, speeding up together, at full speed.
     void ReadyStep();
     void AccelerateStep();
     void FullSpeedStep();
-    // The stop pressed at full speed: the strips slow, the fireworks go up, and the one strip is put
-    // where it stands, slowing, on a place of the pool the draw's generator chose.
+    // The stop pressed at full speed: the strips slow, the fireworks go up, and the first strip is
+    // put where it stands, slowing, on a place of its column the draw's generator chose.
     void PressStop(CSize client);
-    // Slows the strip; on the 19th tick standing still, the stop, with the winner's enlarged photo.
-    void DecelerateStep(CSize client, const EnlargePhoto& enlarge);
-    // The stop's bookkeeping: the winner leaves the pool unless repeated wins are allowed, and the
-    // reveal begins with `enlarged`, or with nothing to show when there is no picture at all.
-    void MakeStop(CSize client, CImage enlarged);
+    // One tick of the strips' slowing. They begin to slow one after another, left to right, each at
+    // a place drawn as it begins, its column leaving out the winners of the strips to its left; on
+    // the 19th tick a strip stands still it stops, and once every strip has stopped the reveal
+    // begins. The strips that stopped this tick.
+    std::vector<DrawnWinner> DecelerateStep(
+        CSize client, const EnlargePhoto& enlarge, const EnlargeInto& enlargeInto = {});
+    bool StripsStopped() const;
+    // A strip begins to slow toward a place of its column, less `taken`, the draw's generator chooses.
+    void BeginSlowing(Reel& strip, const std::vector<int>& taken);
 
-    // A press of several winners: how many the next press draws, the strips set out for them, and
-    // their steps. The strips start and speed up together and stop one after another, left to
-    // right; each one's column leaves out the winners of the strips to its left.
+    // A press of several winners: how many the next press draws, and the strips set out for them.
     int WinnersNextPress(CSize client) const;
     void SetOutReels(CSize client, int n);
-    void StepReels(TickReport& report);
-    bool ReelsStopped() const;
-    // The reveal of every winner of the press, each enlarged by `enlarge` for its place.
-    void RevealWinners(CSize client, const std::function<CImage(int photo, CSize box)>& enlarge);
-    void PlaceWinners(CSize client, CSize placeholder);
+    // The reveal of every winner of the press, from their strips: the one strip's winner enlarged by
+    // `enlarge` to the whole screen, in selectedPhoto, animRect, revealRect and zoomImage; the
+    // winners of several strips each enlarged by `enlargeInto` for their place, in winnerViews. Each
+    // winner leaves the pool unless repeated wins are allowed.
+    void RevealWinners(CSize client, const EnlargePhoto& enlarge, const EnlargeInto& enlargeInto);
     // Whether a photo of a press of several is still on its way to its slot.
     bool InFlight(int photo) const;
 
     // The board: a winner into its slot, the enlarged view of a won slot, the photo in flight.
     // The slot the winner of this draw takes: the first empty one of the current prize, or -1.
     int WinnerSlot() const;
+    // The reveal's winners into their slots, and their photos on their way there.
     void PlaceWinner(CSize client, CSize placeholder);
     // The winners of an earlier run back on the board, in the order they were drawn: each in the
     // slot it won, out of the pool unless repeated wins are allowed. What each became, line by line.
@@ -427,10 +449,8 @@ struct DrawState {
 
     // One frame tick's steps for the current stage, in the frame's order, without painting; the
     // frame painted for this tick shows the state as it stood before them.
-    TickReport AdvanceFrame(CSize client, const EnlargePhoto& enlarge,
-        const std::function<CImage(int photo, CSize box)>& enlargeTo = {});
+    TickReport AdvanceFrame(CSize client, const EnlargePhoto& enlarge, const EnlargeInto& enlargeInto = {});
     // The stage's own steps; AdvanceFrame adds what follows from them: the reveal's start, the sound.
-    TickReport StepStage(CSize client, const EnlargePhoto& enlarge,
-        const std::function<CImage(int photo, CSize box)>& enlargeTo);
+    TickReport StepStage(CSize client, const EnlargePhoto& enlarge, const EnlargeInto& enlargeInto);
     void AdvanceSweep(int W);
 };

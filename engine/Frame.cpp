@@ -20,32 +20,19 @@ void DrawState::StepReveal()
         ++revealTicks;
 }
 
-TickReport DrawState::AdvanceFrame(
-    CSize client, const EnlargePhoto& enlarge, const std::function<CImage(int photo, CSize box)>& enlargeTo)
+TickReport DrawState::AdvanceFrame(CSize client, const EnlargePhoto& enlarge, const EnlargeInto& enlargeInto)
 {
     const int before = stage.load(std::memory_order_acquire);
-    TickReport report = StepStage(client, enlarge, enlargeTo);
+    TickReport report = StepStage(client, enlarge, enlargeInto);
     report.revealBegan = before != StageReveal && stage.load(std::memory_order_acquire) == StageReveal;
     sound.Step(SoundTargets(*this));
     return report;
 }
 
-TickReport DrawState::StepStage(
-    CSize client, const EnlargePhoto& enlarge, const std::function<CImage(int photo, CSize box)>& enlargeTo)
+TickReport DrawState::StepStage(CSize client, const EnlargePhoto& enlarge, const EnlargeInto& enlargeInto)
 {
     TickReport report;
-    const int s = stage.load(std::memory_order_acquire);
-    if (!reels.empty() && s >= StageReady && s <= StageDecelerate) {
-        if (s == StageReady)
-            ReadyStep();
-        StepMarker();
-        StepReels(report);
-        if (ReelsStopped())
-            RevealWinners(client, enlargeTo);
-        AdvanceSweep(client.cx);
-        return report;
-    }
-    switch (s) {
+    switch (stage.load(std::memory_order_acquire)) {
     case StageBoard:
         if (prizeCount < 1) {
             // Without prizes the strip comes back by itself, from a start of its own: the next
@@ -55,12 +42,12 @@ TickReport DrawState::StepStage(
         } else
             StepBoard();
         break;
+    // The strips' walk comes before each motion step: the winner is the photo this tick showed.
     case StageReady:
         ReadyStep();
         SelectMarkedPhoto();
         StepMarker();
         break;
-    // The strip's walk comes before each motion step: the winner is the photo this tick showed.
     case StageAccelerate:
         SelectMarkedPhoto();
         StepMarker();
@@ -74,12 +61,7 @@ TickReport DrawState::StepStage(
     case StageDecelerate:
         SelectMarkedPhoto();
         StepMarker();
-        DecelerateStep(client, enlarge);
-        if (stage == StageReveal && selectedPhoto >= 0) {
-            const int slot = WinnerSlot();
-            report.stopped.push_back(
-                { selectedPhoto, slot >= 0 ? currentPrize : -1, slot, stopPresses, stripDrawn });
-        }
+        report.stopped = DecelerateStep(client, enlarge, enlargeInto);
         break;
     case StageReveal:
         StepReveal();

@@ -1,5 +1,5 @@
-// The photo strip: what shows at a scroll position, the photo under the marker, the motion and
-// the stop.
+// The photo strip: what shows at a scroll position, the photo under the marker, its place on the
+// screen.
 #include "engine/DrawState.h"
 
 #include <algorithm>
@@ -113,14 +113,15 @@ StripWalk DrawState::WalkColumn(
 
 void DrawState::SelectMarkedPhoto()
 {
-    const StripWalk walk = WalkStrip(stripOffset, stripRect.Height());
+    const Reel& first = Strips().front();
+    const StripWalk walk = WalkReel(first);
     if (!walk.walked)
         return; // an empty pool keeps the last selection
     selectedPhoto = walk.marked;
     const CRect& r = walk.markedRect;
     animRect = walk.marked < 0 ? CRect {}
-                               : CRect { stripRect.left + r.left, stripRect.top + r.top,
-                                     stripRect.left + r.right, stripRect.top + r.bottom };
+                               : CRect { first.rect.left + r.left, first.rect.top + r.top,
+                                     first.rect.left + r.right, first.rect.top + r.bottom };
 }
 
 void DrawState::StepMarker()
@@ -131,21 +132,6 @@ void DrawState::StepMarker()
     if (markerPhase <= 0)
         markerStep = 1;
 }
-
-void DrawState::ReadyStep() { stripSpeed = StartSpeed; }
-
-void DrawState::AccelerateStep()
-{
-    stopTicks = 0;
-    if (stripTotal <= 0)
-        return;
-    stripOffset = MoveOn(stripOffset, stripSpeed, stripTotal);
-    stripSpeed = SpedUp(stripSpeed);
-    if (AtTopSpeed(stripSpeed))
-        stage = StageFullSpeed;
-}
-
-void DrawState::FullSpeedStep() { stripOffset = MoveOn(stripOffset, stripSpeed, stripTotal); }
 
 int StripWidthFor(CSize screen)
 {
@@ -170,38 +156,4 @@ void DrawState::LayoutButton(CSize client, CSize cell)
     buttonRect.top = ch / 3 - bh / 2;
     buttonRect.right = buttonRect.left + bw;
     buttonRect.bottom = buttonRect.top + bh;
-}
-
-void DrawState::DecelerateStep(CSize client, const EnlargePhoto& enlarge)
-{
-    if (stripTotal <= 0)
-        return;
-    if (SlowToStop(stripOffset, stripSpeed, stripTotal, stopTicks))
-        MakeStop(client, selectedPhoto >= 0 && enlarge ? enlarge(selectedPhoto) : CImage());
-}
-
-void DrawState::MakeStop(CSize client, CImage enlarged)
-{
-    stopTicks = 0;
-    revealTicks = 0;
-    stage = StageReveal;
-    zoomImage.reset();
-    if (selectedPhoto < 0)
-        return;
-    // The winner has won whether or not a picture of them can be shown: they leave the pool all
-    // the same, or the same person could win twice.
-    const int W = client.cx, H = client.cy;
-    const CThumbnail& thumb = *thumbs[selectedPhoto];
-    const CSize size = enlarged.IsNull()
-        ? FitEnlarged(W, H, std::max(thumb.GetWidth(), 1), std::max(thumb.GetHeight(), 1))
-        : CSize { enlarged.GetWidth(), enlarged.GetHeight() };
-    revealRect.left = W / 2 - size.cx / 2;
-    revealRect.top = H / 2 - size.cy / 2;
-    revealRect.right = revealRect.left + size.cx;
-    revealRect.bottom = revealRect.top + size.cy;
-    if (!enlarged.IsNull())
-        zoomImage = std::make_unique<CImage>(std::move(enlarged));
-    if (!allowRepeat)
-        photoStatus[selectedPhoto] = PhotoWon;
-    stripTotal = ComputeStripTotal();
 }

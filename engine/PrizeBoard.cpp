@@ -16,6 +16,13 @@ int StepEdge(int c, int t)
     return c;
 }
 
+// One step of a photo's flight across the board.
+CRect FlyStep(const CRect& rect, const CRect& target)
+{
+    return { StepEdge(rect.left, target.left), StepEdge(rect.top, target.top),
+        StepEdge(rect.right, target.right), StepEdge(rect.bottom, target.bottom) };
+}
+
 } // namespace
 
 namespace {
@@ -36,12 +43,24 @@ int DrawState::WinnerSlot() const { return FirstEmptySlot(*this, currentPrize); 
 
 void DrawState::PlaceWinner(CSize client, CSize placeholder)
 {
+    // The one strip's winner flies from the reveal in animRect to slotTargetRect; the winners of a
+    // press of several each in their own view.
     const int p = currentPrize, j = WinnerSlot();
-    if (j < 0)
-        return;
-    prizeWinners[p][j] = selectedPhoto;
+    if (winnerViews.empty() && j >= 0 && selectedPhoto >= 0)
+        prizeWinners[p][j] = selectedPhoto;
+    for (const WinnerView& view : winnerViews)
+        if (view.won.slot >= 0)
+            prizeWinners[view.won.prize][view.won.slot] = view.won.photo;
     LayoutBoard(client, placeholder);
-    slotTargetRect = prizeSlotRects[p][j];
+    if (winnerViews.empty()) {
+        if (j >= 0)
+            slotTargetRect = prizeSlotRects[p][j];
+        return;
+    }
+    std::erase_if(winnerViews, [](const WinnerView& view) { return view.won.slot < 0; });
+    for (WinnerView& view : winnerViews)
+        view.target = prizeSlotRects[view.won.prize][view.won.slot];
+    selectedPhoto = PhotoBackInSlot;
 }
 
 namespace {
@@ -178,9 +197,7 @@ void DrawState::ToggleBoardZoom(CPoint point, CSize client, const EnlargePhoto& 
 
 void DrawState::StepBoard()
 {
-    const CRect target = BoardTarget();
-    animRect = { StepEdge(animRect.left, target.left), StepEdge(animRect.top, target.top),
-        StepEdge(animRect.right, target.right), StepEdge(animRect.bottom, target.bottom) };
+    animRect = FlyStep(animRect, BoardTarget());
     // The arrival is judged against the slot, also while the view is open.
     if (animRect == slotTargetRect) {
         zoomImage.reset();
@@ -188,8 +205,7 @@ void DrawState::StepBoard()
     }
     // The winners of a press of several, each on its way to its own slot.
     for (WinnerView& view : winnerViews)
-        view.rect = { StepEdge(view.rect.left, view.target.left), StepEdge(view.rect.top, view.target.top),
-            StepEdge(view.rect.right, view.target.right), StepEdge(view.rect.bottom, view.target.bottom) };
+        view.rect = FlyStep(view.rect, view.target);
     std::erase_if(winnerViews, [](const WinnerView& view) { return view.rect == view.target; });
 }
 

@@ -1,6 +1,6 @@
-// A press of several winners: a strip each, side by side like the reels of a slot machine, started
-// together and stopped one after another; then every winner of the press revealed together and
-// flown to their slots.
+// The strips of a draw: the one strip, or a strip for each winner of a press of several, side by
+// side like the reels of a slot machine. They start and speed up together and stop one after
+// another; then every winner of the press is revealed and flown to their slot.
 #include "engine/DrawState.h"
 #include "engine/Random.h"
 
@@ -110,132 +110,172 @@ void DrawState::SetOutReels(CSize client, int n)
     }
 }
 
-void DrawState::StepReels(TickReport& report)
+void DrawState::ReadyStep()
 {
-    const int s = stage.load(std::memory_order_acquire);
-    if (s == StageAccelerate) {
-        stopTicks = 0;
-        for (Reel& reel : reels)
-            reel.offset = MoveOn(reel.offset, stripSpeed, reel.total);
-        stripSpeed = SpedUp(stripSpeed);
-        if (AtTopSpeed(stripSpeed))
-            stage = StageFullSpeed;
+    for (Reel& strip : Strips())
+        strip.speed = StartSpeed;
+}
+
+void DrawState::AccelerateStep()
+{
+    const std::span<Reel> strips = Strips();
+    for (Reel& strip : strips)
+        strip.stopTicks = 0;
+    if (strips.front().total <= 0)
         return;
+    for (Reel& strip : strips) {
+        strip.offset = MoveOn(strip.offset, strip.speed, strip.total);
+        strip.speed = SpedUp(strip.speed);
     }
-    if (s == StageFullSpeed) {
-        for (Reel& reel : reels)
-            reel.offset = MoveOn(reel.offset, stripSpeed, reel.total);
+    if (AtTopSpeed(strips.front().speed))
+        stage = StageFullSpeed;
+}
+
+void DrawState::FullSpeedStep()
+{
+    for (Reel& strip : Strips())
+        strip.offset = MoveOn(strip.offset, strip.speed, strip.total);
+}
+
+void DrawState::BeginSlowing(Reel& strip, const std::vector<int>& taken)
+{
+    // Its column now leaves out `taken`, and it is put (unseen at full speed) where, slowing, it
+    // stands on a place of that column the draw's generator chose: each photo left is equally likely
+    // to stop under its marker.
+    strip.slowing = true;
+    strip.taken = taken;
+    const int h = strip.CellHeight();
+    if (h <= 0)
         return;
-    }
-    if (s != StageDecelerate)
+    long long column = 0;
+    for (int k = 0; k < thumbCount; ++k)
+        column += InPool(k) && std::find(taken.begin(), taken.end(), k) == taken.end();
+    column = std::min<long long>(column, INT_MAX / h);
+    strip.total = static_cast<int>(column * h);
+    if (strip.total <= 0)
         return;
+    strip.offset = LandingOffset(static_cast<int>(drawRandom.Below(static_cast<uint64_t>(column))), h,
+        strip.rect.Height(), strip.speed, strip.total);
+    strip.drawn = drawRandom.Taken();
+    Reel standing = strip;
+    standing.offset = StandingOffset(strip.offset, strip.speed, strip.total);
+    strip.winner = WalkReel(standing).marked;
+}
+
+void DrawState::PressStop(CSize client)
+{
+    stage = StageDecelerate;
+    ++stopPresses;
+    reelTicks = 0;
+    LaunchFireworks(client);
+    // At a hundred rows a tick the jump is not seen.
+    BeginSlowing(Strips().front(), {});
+}
+
+std::vector<DrawnWinner> DrawState::DecelerateStep(
+    CSize client, const EnlargePhoto& enlarge, const EnlargeInto& enlargeInto)
+{
+    std::vector<DrawnWinner> stopped;
     ++reelTicks;
     std::vector<int> emptySlots;
     for (int j = 0; currentPrize >= 0 && j < prizeSlots[currentPrize]; ++j)
         if (prizeWinners[currentPrize][j] < 0)
             emptySlots.push_back(j);
+    const std::span<Reel> strips = Strips();
     std::vector<int> drawn; // the winners of the strips to the left, known once each slows
-    for (size_t i = 0; i < reels.size(); ++i) {
-        Reel& reel = reels[i];
-        if (!reel.slowing && reelTicks > static_cast<int>(i) * StaggerTicks) {
-            // Its column now leaves out the winners to its left, and it is put (unseen at full
-            // speed) where, slowing, it stands on a place of that column the draw's generator
-            // chose: each photo left is equally likely to stop under its marker.
-            reel.slowing = true;
-            reel.taken = drawn;
-            long long column = 0;
-            for (int k = 0; k < thumbCount; ++k)
-                column += InPool(k) && std::find(drawn.begin(), drawn.end(), k) == drawn.end();
-            const int h = reel.CellHeight();
-            column = h > 0 ? std::min<long long>(column, INT_MAX / h) : 0;
-            reel.total = static_cast<int>(column * h);
-            reel.speed = stripSpeed;
-            reel.offset = reel.total > 0
-                ? LandingOffset(static_cast<int>(drawRandom.Below(static_cast<uint64_t>(column))), h,
-                    reel.rect.Height(), reel.speed, reel.total)
-                : 0;
-            reel.drawn = drawRandom.Taken();
-            if (reel.total > 0) {
-                Reel standing = reel;
-                standing.offset = StandingOffset(reel.offset, reel.speed, reel.total);
-                reel.winner = WalkReel(standing).marked;
-            }
-        }
-        if (!reel.slowing) {
-            reel.offset = MoveOn(reel.offset, stripSpeed, reel.total);
-        } else if (!reel.stopped && SlowToStop(reel.offset, reel.speed, reel.total, reel.stopTicks)) {
-            reel.stopped = true;
-            reel.winner = WalkReel(reel).marked;
+    for (size_t i = 0; i < strips.size(); ++i) {
+        Reel& strip = strips[i];
+        // The first strip began to slow at the press; each next one some ticks after the one before.
+        if (i > 0 && !strip.slowing && reelTicks > static_cast<int>(i) * StaggerTicks)
+            BeginSlowing(strip, drawn);
+        if (i > 0 && !strip.slowing) {
+            strip.offset = MoveOn(strip.offset, strip.speed, strip.total);
+        } else if (!strip.stopped && strip.total > 0
+            && SlowToStop(strip.offset, strip.speed, strip.total, strip.stopTicks)) {
+            strip.stopped = true;
+            strip.winner = WalkReel(strip).marked;
             const int slot = i < emptySlots.size() ? emptySlots[i] : -1;
-            report.stopped.push_back(
-                { reel.winner, slot >= 0 ? currentPrize : -1, slot, stopPresses, reel.drawn });
+            if (strip.winner >= 0)
+                stopped.push_back(
+                    { strip.winner, slot >= 0 ? currentPrize : -1, slot, stopPresses, strip.drawn });
         }
-        if (reel.winner >= 0)
-            drawn.push_back(reel.winner);
+        if (strip.winner >= 0)
+            drawn.push_back(strip.winner);
     }
+    if (StripsStopped())
+        RevealWinners(client, enlarge, enlargeInto);
+    return stopped;
 }
 
-bool DrawState::ReelsStopped() const
+bool DrawState::StripsStopped() const
 {
-    return !reels.empty()
-        && std::all_of(reels.begin(), reels.end(), [](const Reel& reel) { return reel.stopped; });
+    const std::span<const Reel> strips = Strips();
+    return std::all_of(strips.begin(), strips.end(), [](const Reel& strip) { return strip.stopped; });
 }
 
-void DrawState::RevealWinners(CSize client, const std::function<CImage(int photo, CSize box)>& enlarge)
+void DrawState::RevealWinners(CSize client, const EnlargePhoto& enlarge, const EnlargeInto& enlargeInto)
 {
-    const std::vector<CRect> places = RevealPlaces(client, static_cast<int>(reels.size()));
+    // The one strip's winner is shown on the whole screen; several, each in a place of their own.
+    const bool one = reels.empty();
+    const std::span<const Reel> strips = Strips();
+    const std::vector<CRect> places = one ? std::vector<CRect> { { 0, 0, client.cx, client.cy } }
+                                          : RevealPlaces(client, int(strips.size()));
     std::vector<int> emptySlots;
     for (int j = 0; currentPrize >= 0 && j < prizeSlots[currentPrize]; ++j)
         if (prizeWinners[currentPrize][j] < 0)
             emptySlots.push_back(j);
-    winnerViews.clear();
-    for (size_t i = 0; i < reels.size(); ++i) {
-        const Reel& reel = reels[i];
-        if (reel.winner < 0)
+    std::vector<WinnerView> views;
+    zoomImage.reset();
+    for (size_t i = 0; i < strips.size(); ++i) {
+        const Reel& strip = strips[i];
+        if (strip.winner < 0)
             continue;
         WinnerView view;
         const int slot = i < emptySlots.size() ? emptySlots[i] : -1;
-        view.won = { reel.winner, slot >= 0 ? currentPrize : -1, slot };
-        const CRect box = RevealPhotoBox(places[i]);
-        CImage image = enlarge ? enlarge(reel.winner, CSize { box.Width(), box.Height() }) : CImage();
-        const CThumbnail& thumb = *thumbs[reel.winner];
-        const CSize size = image.IsNull() ? FitIntoCell(std::max(thumb.GetWidth(), 1),
-                               std::max(thumb.GetHeight(), 1), box.Width(), box.Height())
-                                          : CSize { image.GetWidth(), image.GetHeight() };
+        view.won = { strip.winner, slot >= 0 ? currentPrize : -1, slot };
+        const CRect box = one ? places[i] : RevealPhotoBox(places[i]);
+        CImage image = one
+            ? (enlarge ? enlarge(strip.winner) : CImage())
+            : (enlargeInto ? enlargeInto(strip.winner, { box.Width(), box.Height() }) : CImage());
+        const CThumbnail& thumb = *thumbs[strip.winner];
+        const int w = std::max(thumb.GetWidth(), 1), h = std::max(thumb.GetHeight(), 1);
+        const CSize size = !image.IsNull() ? CSize { image.GetWidth(), image.GetHeight() }
+            : one                          ? FitEnlarged(client.cx, client.cy, w, h)
+                                           : FitIntoCell(w, h, box.Width(), box.Height());
         const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
         view.target
             = { cx - size.cx / 2, cy - size.cy / 2, cx - size.cx / 2 + size.cx, cy - size.cy / 2 + size.cy };
-        const CRect marked = WalkReel(reel).markedRect;
-        view.rect = { reel.rect.left + marked.left, reel.rect.top + marked.top, reel.rect.left + marked.right,
-            reel.rect.top + marked.bottom };
-        if (!image.IsNull())
-            view.image = std::make_shared<CImage>(std::move(image));
-        winnerViews.push_back(std::move(view));
-        // Each has won whether or not a picture of them can be shown.
+        const CRect marked = WalkReel(strip).markedRect;
+        view.rect = { strip.rect.left + marked.left, strip.rect.top + marked.top,
+            strip.rect.left + marked.right, strip.rect.top + marked.bottom };
+        if (!image.IsNull()) {
+            if (one)
+                zoomImage = std::make_unique<CImage>(std::move(image));
+            else
+                view.image = std::make_shared<CImage>(std::move(image));
+        }
+        views.push_back(std::move(view));
+        // Each has won whether or not a picture of them can be shown, or the same person could win
+        // twice.
         if (!allowRepeat)
-            photoStatus[reel.winner] = PhotoWon;
+            photoStatus[strip.winner] = PhotoWon;
+    }
+    if (one) {
+        if (!views.empty()) {
+            selectedPhoto = views.front().won.photo;
+            animRect = views.front().rect;
+            revealRect = views.front().target;
+        }
+        winnerViews.clear();
+    } else {
+        winnerViews = std::move(views);
+        selectedPhoto = -1;
     }
     reels.clear();
     stopTicks = 0;
     revealTicks = 0;
-    zoomImage.reset();
-    selectedPhoto = -1;
     stage = StageReveal;
     stripTotal = ComputeStripTotal();
-    if (stripTotal > 0)
-        stripOffset %= stripTotal;
-}
-
-void DrawState::PlaceWinners(CSize client, CSize placeholder)
-{
-    for (const WinnerView& view : winnerViews)
-        if (view.won.slot >= 0)
-            prizeWinners[view.won.prize][view.won.slot] = view.won.photo;
-    LayoutBoard(client, placeholder);
-    std::erase_if(winnerViews, [](const WinnerView& view) { return view.won.slot < 0; });
-    for (WinnerView& view : winnerViews)
-        view.target = prizeSlotRects[view.won.prize][view.won.slot];
-    selectedPhoto = PhotoBackInSlot;
 }
 
 bool DrawState::InFlight(int photo) const

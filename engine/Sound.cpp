@@ -8,16 +8,13 @@
 
 namespace {
 
-// The fastest strip still moving: the one strip, or of several the fastest not yet standing still
-// (a strip slowing on its own has its own speed; the others still run at the common one).
+// The fastest strip still moving: the one strip, or the fastest of several not yet stopped.
 double FastestStrip(const DrawState& s)
 {
-    if (s.reels.empty())
-        return s.stripSpeed;
     double fastest = 0;
-    for (const Reel& reel : s.reels)
-        if (!reel.stopped)
-            fastest = std::max(fastest, reel.slowing ? reel.speed : s.stripSpeed);
+    for (const Reel& strip : s.Strips())
+        if (!strip.stopped)
+            fastest = std::max(fastest, strip.speed);
     return fastest;
 }
 

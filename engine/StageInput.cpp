@@ -11,25 +11,15 @@ bool ButtonStage(int s) { return s >= StageReady && s <= StageDecelerate; }
 
 void DrawState::StartStripAtRandom()
 {
+    oneStrip.speed = StartSpeed;
+    oneStrip.stopTicks = 0;
+    oneStrip.slowing = oneStrip.stopped = false;
+    oneStrip.winner = -1;
+    oneStrip.taken.clear();
     // Every position of the column equally likely: a remainder of one draw would favour the first
     // 32768 % stripTotal positions, and could never reach past 32767 in a long column.
     if (stripTotal > 0)
         stripOffset = static_cast<int>(RandomBelow(stripTotal));
-}
-
-void DrawState::PressStop(CSize client)
-{
-    stage = StageDecelerate;
-    ++stopPresses;
-    LaunchFireworks(client);
-    // At a hundred rows a tick the jump is not seen. A press of several draws each strip's place as
-    // it begins to slow, left to right.
-    const int h = StripCellHeight();
-    if (reels.empty() && stripTotal > 0 && h > 0) {
-        const auto rank = static_cast<int>(drawRandom.Below(static_cast<uint64_t>(stripTotal / h)));
-        stripOffset = LandingOffset(rank, h, stripRect.Height(), stripSpeed, stripTotal);
-        stripDrawn = drawRandom.Taken();
-    }
 }
 
 bool DrawState::RoomNumberOpen() const
@@ -82,10 +72,7 @@ void DrawState::PressSpace(CSize client, CSize placeholder)
         PressStop(client);
         break;
     case StageReveal:
-        if (winnerViews.empty())
-            PlaceWinner(client, placeholder);
-        else
-            PlaceWinners(client, placeholder);
+        PlaceWinner(client, placeholder);
         stage = StageBoard;
         break;
     default:

@@ -52,12 +52,8 @@ std::vector<CRect> CScenePainter::StripBands(const DrawState& state, int stage)
     std::vector<CRect> bands;
     if (stage < StageReady || stage > StageDecelerate)
         return bands;
-    if (state.reels.empty()) {
-        const CRect& r = state.stripRect;
-        bands.push_back({ r.left - 10, r.top, r.left + state.stripWidth + 10, r.bottom });
-    }
-    for (const Reel& reel : state.reels)
-        bands.push_back({ reel.rect.left - 10, reel.rect.top, reel.rect.right + 10, reel.rect.bottom });
+    for (const Reel& strip : state.Strips())
+        bands.push_back({ strip.rect.left - 10, strip.rect.top, strip.rect.right + 10, strip.rect.bottom });
     return bands;
 }
 
@@ -295,31 +291,11 @@ bool CScenePainter::PaintPieces(CCanvas& dc, const DrawState& state, int stage, 
         }
         return true;
     case StageReveal:
-        if (state.winnerViews.empty())
-            DrawReveal(dc, state, W, H);
-        else
-            DrawRevealAll(dc, state, W, H);
+        DrawReveal(dc, state, W, H);
         return true;
     default:
         return false;
     }
-}
-
-void CScenePainter::DrawReveal(CCanvas& dc, const DrawState& state, int W, int H)
-{
-    if (state.zoomImage)
-        state.zoomImage->Draw(dc, state.animRect);
-    for (const Particle& particle : state.particles)
-        DrawParticle(dc, particle);
-    // The caption goes where this tick's growth takes the photo: the photo lags one step behind it.
-    const CRect grown = DrawState::GrowStep(state.animRect, state.revealRect);
-    const int winner = state.selectedPhoto;
-    const CString name = winner >= 0 ? state.photoNames[winner] : CString();
-    const CString& prize = state.currentPrizeName;
-    const CString text = prize.empty() ? "恭喜 " + name + " 中奖" : "恭喜 " + name + " 中“" + prize + "”";
-    const int height = grown.bottom - grown.top;
-    DrawCaption(dc, W / 2, grown.bottom - height / 10, text, state.captionSweep, Trunc(0.8, W), height / 5);
-    DrawRestartHint(dc, state, W, H);
 }
 
 void CScenePainter::DrawReels(CCanvas& dc, const DrawState& state, int stage, int W, int H)
@@ -342,36 +318,48 @@ void CScenePainter::DrawReels(CCanvas& dc, const DrawState& state, int stage, in
     DrawCaption(dc, W / 2, Trunc(0.2, H), words, sweep, room, H / 14);
 }
 
-void CScenePainter::DrawRevealAll(CCanvas& dc, const DrawState& state, int W, int H)
+void CScenePainter::DrawReveal(CCanvas& dc, const DrawState& state, int W, int H)
 {
-    // Every winner of the press together, each growing from their strip to their place, with their
-    // name under them; the congratulation above them all.
-    const std::vector<CRect> places = RevealPlaces({ W, H }, static_cast<int>(state.winnerViews.size()));
+    // The winners growing from their strips to their places: the one strip's on the whole screen,
+    // the congratulation on the photo; several each with their name under them, growing as they
+    // grow, and the congratulation above them all.
+    if (state.zoomImage)
+        state.zoomImage->Draw(dc, state.animRect);
     for (const WinnerView& view : state.winnerViews)
         if (view.image)
             view.image->Draw(dc, view.rect);
     for (const Particle& particle : state.particles)
         DrawParticle(dc, particle);
     const int sweep = state.captionSweep;
-    // Each name goes with its photo: under it, growing as it grows.
-    for (size_t i = 0; i < state.winnerViews.size() && i < places.size(); ++i) {
-        const WinnerView& view = state.winnerViews[i];
-        const CRect& place = places[i];
-        const int line = place.bottom - RevealPhotoBox(place).bottom;
-        const double grown = view.target.Height() > 0
-            ? std::min(1.0, double(view.rect.Height()) / view.target.Height())
-            : 1.0;
-        const int lineHeight = static_cast<int>(line * grown);
-        if (lineHeight <= 0)
-            continue;
-        DrawCaption(dc, (view.rect.left + view.rect.right) / 2, view.rect.bottom + lineHeight / 2,
-            state.photoNames[view.won.photo], sweep, place.Width(), lineHeight * 4 / 5);
-    }
     const CString& prize = state.currentPrizeName;
-    const CString count = std::to_string(state.winnerViews.size());
-    DrawCaption(dc, W / 2, Trunc(0.075, H),
-        prize.empty() ? "恭喜以下" + count + "位中奖" : "恭喜以下" + count + "位中“" + prize + "”", sweep,
-        Trunc(0.8, W), H / 10);
+    if (state.winnerViews.empty()) {
+        // The caption goes where this tick's growth takes the photo: the photo lags one step behind.
+        const CRect grown = DrawState::GrowStep(state.animRect, state.revealRect);
+        const int winner = state.selectedPhoto;
+        const CString name = winner >= 0 ? state.photoNames[winner] : CString();
+        const CString text = prize.empty() ? "恭喜 " + name + " 中奖" : "恭喜 " + name + " 中“" + prize + "”";
+        const int height = grown.bottom - grown.top;
+        DrawCaption(dc, W / 2, grown.bottom - height / 10, text, sweep, Trunc(0.8, W), height / 5);
+    } else {
+        const std::vector<CRect> places = RevealPlaces({ W, H }, static_cast<int>(state.winnerViews.size()));
+        for (size_t i = 0; i < state.winnerViews.size() && i < places.size(); ++i) {
+            const WinnerView& view = state.winnerViews[i];
+            const CRect& place = places[i];
+            const int line = place.bottom - RevealPhotoBox(place).bottom;
+            const double grown = view.target.Height() > 0
+                ? std::min(1.0, double(view.rect.Height()) / view.target.Height())
+                : 1.0;
+            const int lineHeight = static_cast<int>(line * grown);
+            if (lineHeight <= 0)
+                continue;
+            DrawCaption(dc, (view.rect.left + view.rect.right) / 2, view.rect.bottom + lineHeight / 2,
+                state.photoNames[view.won.photo], sweep, place.Width(), lineHeight * 4 / 5);
+        }
+        const CString count = std::to_string(state.winnerViews.size());
+        DrawCaption(dc, W / 2, Trunc(0.075, H),
+            prize.empty() ? "恭喜以下" + count + "位中奖" : "恭喜以下" + count + "位中“" + prize + "”", sweep,
+            Trunc(0.8, W), H / 10);
+    }
     DrawRestartHint(dc, state, W, H);
 }
 

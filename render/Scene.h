@@ -44,11 +44,11 @@ private:
     void DrawStripPhotos(CCanvas& dc, const DrawState& state, const Reel& reel);
     // The stages of a press of several: the strips side by side under the prize's announcement.
     void DrawReels(CCanvas& dc, const DrawState& state, int stage, int W, int H);
-    void DrawRevealAll(CCanvas& dc, const DrawState& state, int W, int H);
     void DrawButton(CCanvas& dc, const DrawState& state, int row);
     void DrawPrizeCaption(CCanvas& dc, const DrawState& state, int W, int H);
     // "抽奖范围：…" centred at (x, y) while a prize only some groups may win is drawn.
     void DrawScopeCaption(CCanvas& dc, const DrawState& state, int x, int y, int maxWidth, int fontHeight);
+    // The reveal: the winners of the press, the fireworks, the congratulation, the restart hint.
     void DrawReveal(CCanvas& dc, const DrawState& state, int W, int H);
     void DrawRestartHint(CCanvas& dc, const DrawState& state, int W, int H);
     // A caption's plate with the glyphs' shadow, and its glyphs in the band's colours; the glyphs'

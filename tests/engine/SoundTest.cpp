@@ -75,8 +75,9 @@ TEST(SoundTargets, SeveralStripsRollWhileAnyRuns)
 {
     auto state = LoadedEvent({ 4 }, 4);
     state->stage = StageDecelerate;
-    state->stripSpeed = 100;
     state->reels.resize(3);
+    for (Reel& reel : state->reels)
+        reel.speed = 100;
     state->reels[0].stopped = true;
     state->reels[1].slowing = true;
     state->reels[1].speed = 25;

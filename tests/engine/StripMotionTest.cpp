@@ -125,8 +125,8 @@ TEST(TheReveal, TheWinnerGrowsAFifthOfTheWayATickAndSettlesWithinFourPixels)
 
 TEST(TheStop, TheWinnerForeseenAsTheStripSlowsIsTheOneUnderTheMarkerWhenItStands)
 {
-    // The one strip's winner follows from where it is and how fast it goes at the stop press; each
-    // strip of a press of several knows its winner as it starts to slow. Whatever the screen and
+    // Each strip, the one or each of a press of several, knows its winner as it starts to slow: the
+    // first at the stop press. Whatever the screen and
     // however long the operator holds the full speed, the photo under the marker when the strip
     // stands is that winner.
     const CSize screens[] = { { 1280, 720 }, { 1920, 1080 }, { 3840, 2160 } };
@@ -148,17 +148,12 @@ TEST(TheStop, TheWinnerForeseenAsTheStripSlowsIsTheOneUnderTheMarkerWhenItStands
                     state->AdvanceFrame(screen, {});
                 state->PressSpace(screen, LoadedPlaceholder);
                 std::vector<int> foreseen(static_cast<size_t>(perPress), -1);
-                if (perPress == 1)
-                    foreseen[0] = state
-                                      ->WalkStrip(StandingOffset(state->stripOffset, state->stripSpeed,
-                                                      state->stripTotal),
-                                          state->stripRect.Height())
-                                      .marked;
                 std::vector<int> stopped;
                 for (int t = 0; t < 2000 && state->stage != StageReveal; ++t) {
-                    for (size_t i = 0; i < state->reels.size(); ++i)
-                        if (state->reels[i].slowing && foreseen[i] < 0)
-                            foreseen[i] = state->reels[i].winner;
+                    const std::span<const Reel> strips = state->Strips();
+                    for (size_t i = 0; i < strips.size(); ++i)
+                        if (strips[i].slowing && foreseen[i] < 0)
+                            foreseen[i] = strips[i].winner;
                     for (const DrawnWinner& won : state->AdvanceFrame(screen, {}).stopped)
                         stopped.push_back(won.photo);
                 }
