@@ -208,7 +208,8 @@ void StripsAtCapacity(benchmark::State& state)
             const CSize client { dlg.m_memDC.Width(), dlg.m_memDC.Height() };
             if (tick == 0)
                 dlg.draw.SetOutReels(client, ReelsThatFit(client));
-            dlg.draw.stripSpeed = 103.98;
+            for (Reel& reel : dlg.draw.reels)
+                reel.speed = 103.98;
         },
         true);
 }
@@ -271,7 +272,11 @@ void StopTick(benchmark::State& state)
         dlg.draw.stripTotal = dlg.draw.ComputeStripTotal();
         dlg.draw.stripSpeed = 0.9;
         dlg.draw.stopTicks = 17;
-        dlg.OnTimer(TimerFrame); // standing still: the decode starts
+        // Slowing since the stop press, which foresaw the winner standing under the marker now.
+        dlg.draw.oneStrip.slowing = true;
+        dlg.draw.oneStrip.stopped = false;
+        dlg.draw.oneStrip.winner = dlg.draw.WalkReel(dlg.draw.oneStrip).marked;
+        dlg.OnTimer(TimerFrame); // the decode starts
         std::this_thread::sleep_for(std::chrono::milliseconds(18 * FrameIntervalMs));
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
