@@ -91,7 +91,7 @@ void CListWatch::Read()
             continue;
         bool card = false;
         CString why;
-        reading.pictures[n] = MakeThumbnail(now.photo, now.name, m_width, *m_cards, true, card, why);
+        reading.pictures[n] = MakeThumbnail(now.photo, m_width, *m_cards, true, card, why);
         reading.cards[n] = card ? 1 : 0;
         if (card && !now.photo.empty())
             reading.cast.remarks.push_back({ 0,

@@ -12,8 +12,8 @@
 
 #include <cstdio>
 
-CThumbnail MakeThumbnail(const CString& photo, const CString& name, int width, const CNameCards& cards,
-    bool cardIfBroken, bool& card, CString& why)
+CThumbnail MakeThumbnail(
+    const CString& photo, int width, const CNameCards& cards, bool cardIfBroken, bool& card, CString& why)
 {
     const int cellHeight = width * 3 / 4;
     const auto fit = [width, cellHeight](int w, int h) { return FitIntoCell(w, h, width, cellHeight); };
@@ -22,7 +22,8 @@ CThumbnail MakeThumbnail(const CString& photo, const CString& name, int width, c
     if (!photo.empty())
         thumb = CThumbnail::Compress(LoadPhoto(photo, fit, DecodePath::Fast, &why));
     if (thumb.IsNull() && (cardIfBroken || photo.empty())) {
-        thumb = CThumbnail::Compress(cards.Make(name, fit(cards.Shape().cx, cards.Shape().cy)));
+        const CSize shape = fit(cards.Shape().cx, cards.Shape().cy);
+        thumb = CThumbnail::Outline(shape.cx, shape.cy); // the card is drawn where it shows
         card = true;
     }
     return thumb;
@@ -125,11 +126,10 @@ void CPhotoLoader::LoadThumbnails()
     std::vector<char> finished(static_cast<size_t>(count), 0);
     std::mutex finishedLock;
     std::condition_variable finishedSignal;
-    // People without a photo take part as their name card, drawn at the cell's size; so does a
-    // listed person whose photo does not decode.
+    // People without a photo take part as their name card, of the cards' shape fitted into the cell
+    // and drawn where it shows; so does a listed person whose photo does not decode.
     const CNameCards plain { CImage() };
     const CNameCards& cards = m_cards ? *m_cards : plain;
-    const std::vector<CString> names(m_draw.photoNames.begin(), m_draw.photoNames.begin() + count);
     std::vector<char> card(static_cast<size_t>(count), 0);
     int cached = 0;
     for (int k = 0; k < count; ++k) {
@@ -156,8 +156,7 @@ void CPhotoLoader::LoadThumbnails()
             // After a stop request the rest is only marked, so that nothing waits for it.
             if (!m_stop) {
                 bool isCard = false;
-                decoded[k]
-                    = MakeThumbnail(m_draw.photoPaths[k], names[k], width, cards, m_listed, isCard, why[k]);
+                decoded[k] = MakeThumbnail(m_draw.photoPaths[k], width, cards, m_listed, isCard, why[k]);
                 card[static_cast<size_t>(k)] = isCard ? 1 : 0;
             }
             {
@@ -183,7 +182,7 @@ void CPhotoLoader::LoadThumbnails()
         if (!decoded[k].IsNull()) {
             if (card[static_cast<size_t>(k)] && !m_draw.photoPaths[k].empty())
                 Tell(Tr("{0} does not decode ({1}): {2} takes part with their name",
-                    { m_draw.photoPaths[k], why[k], names[k] }));
+                    { m_draw.photoPaths[k], why[k], m_draw.photoNames[k] }));
             m_draw.AddThumbnail(std::move(decoded[k]),
                 card[static_cast<size_t>(k)] ? CString() : m_draw.photoPaths[k], m_draw.photoNames[k],
                 m_draw.photoIds[k], m_draw.photoGroups[k]);

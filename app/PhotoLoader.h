@@ -12,11 +12,12 @@
 #include <mutex>
 #include <thread>
 
-// A participant's thumbnail for a strip cell `width` wide: their photo, or their name card when they
-// have none, or when it does not decode and `cardIfBroken` (the list names them); null when a photo
-// does not decode otherwise. `card` says whether it is the card, `why` why the photo did not decode.
-CThumbnail MakeThumbnail(const CString& photo, const CString& name, int width, const CNameCards& cards,
-    bool cardIfBroken, bool& card, CString& why);
+// A participant's thumbnail for a strip cell `width` wide: their photo, or the outline of their name
+// card (the cards' shape, fitted) when they have none, or when it does not decode and `cardIfBroken`
+// (the list names them); null when a photo does not decode otherwise. `card` says whether it is the
+// card, `why` why the photo did not decode.
+CThumbnail MakeThumbnail(
+    const CString& photo, int width, const CNameCards& cards, bool cardIfBroken, bool& card, CString& why);
 
 class CPhotoLoader {
 public:

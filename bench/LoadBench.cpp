@@ -5,6 +5,9 @@
 // and the peak resident memory of the whole load and a full draw.
 //   build/vantor_load_bench <folder> [screen width] [screen height]   measure
 //   build/vantor_load_bench --make <folder> <count>                    write phone-like test photos
+//   build/vantor_load_bench --cards <count> [screen width] [screen height]
+//       an organiser's list of <count> people without photos: the load to the board, the bytes their
+//       name cards hold, a full-speed tick's time through everyone, and the peak resident memory
 #include "app/VantorDlg.h"
 #include "assets/PhotoCatalogue.h"
 #include "engine/Random.h"
@@ -14,6 +17,7 @@
 #include "tests/support/Fixtures.h"
 #include "tools/ImageFiles.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -160,12 +164,59 @@ void DrawAnEvening(CVantorDlg& dlg)
     }
 }
 
+// Everyone on a list of `count` without a photo, as name cards.
+int NameCards(int count, CSize screen)
+{
+    RunOptions options;
+    options.skinsDir = GetExeDir() + "demo/skins/";
+    CFakeHost host(screen.cx, screen.cy);
+    CVantorDlg dlg(host, options);
+    if (!dlg.OnInitDialog() || dlg.m_memDC.Width() == 0)
+        std::fprintf(stderr, "the window did not start: is the build's demo/skins/ there?\n");
+    for (int k = 0; k < std::min(count, MaxPhotos); ++k)
+        dlg.draw.AddFoundPhoto("", "参与者" + std::to_string(k), std::to_string(100000 + k), "销售部");
+    auto start = std::chrono::steady_clock::now();
+    dlg.Loader().LoadThumbnails();
+    const double load = Seconds(start);
+    size_t held = 0;
+    for (int k = 0; k < dlg.draw.thumbCount; ++k)
+        held += dlg.draw.thumbs[k]->ByteSize();
+    const long peakAfterLoad = PeakMiB();
+    start = std::chrono::steady_clock::now();
+    DrawAnEvening(dlg);
+    const double evening = Seconds(start);
+    const int ticks = 50 + std::min(20000, dlg.draw.stripTotal / 100 + 10);
+    // As many strips as fit, at full speed: every tick draws the cards coming into view.
+    const CSize client { dlg.m_memDC.Width(), dlg.m_memDC.Height() };
+    dlg.draw.SetOutReels(client, ReelsThatFit(client));
+    std::vector<double> ms;
+    for (int tick = 0; tick < 600; ++tick) {
+        dlg.draw.stage = StageFullSpeed;
+        for (Reel& reel : dlg.draw.reels)
+            reel.speed = 103.98;
+        const auto at = std::chrono::steady_clock::now();
+        dlg.OnTimer(TimerFrame);
+        ms.push_back(Seconds(at) * 1e3);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%d name cards, a %d x %d screen: %.2f s to the board, %.1f MB held by their thumbnails; "
+                "a 1000-slot board and the strip through everyone: %.2f ms a tick; %zu strips at full "
+                "speed: %.2f ms a tick at the median, %.2f at the 99th percentile; peak resident %ld MiB "
+                "after the load, %ld MiB after the draw\n",
+        dlg.draw.thumbCount, screen.cx, screen.cy, load, double(held) / 1e6, evening * 1e3 / ticks,
+        dlg.draw.reels.size(), ms[ms.size() / 2], ms[ms.size() * 99 / 100], peakAfterLoad, PeakMiB());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--make")
         return MakePhotos(argv[2], std::atoi(argv[3]));
+    if (argc >= 3 && std::string(argv[1]) == "--cards")
+        return NameCards(std::atoi(argv[2]),
+            { argc > 4 ? std::atoi(argv[3]) : 1920, argc > 4 ? std::atoi(argv[4]) : 1080 });
     if (argc < 2) {
         std::fprintf(stderr, "usage: vantor_load_bench <folder> [width height] | --make <folder> <count>\n");
         return 2;

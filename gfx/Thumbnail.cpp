@@ -51,6 +51,18 @@ CThumbnail CThumbnail::Compress(const CImage& image)
     return thumb;
 }
 
+CThumbnail CThumbnail::Outline(int width, int height)
+{
+    CThumbnail thumb;
+    if (width <= 0 || height <= 0)
+        return thumb;
+    thumb.m_width = width;
+    thumb.m_height = height;
+    thumb.m_outline = true;
+    thumb.m_serial = nextSerial++;
+    return thumb;
+}
+
 CThumbnail CThumbnail::FromJpeg(std::vector<uint8_t> jpeg, int width, int height)
 {
     CThumbnail thumb;
@@ -90,7 +102,7 @@ CImage CThumbnail::Decode(CSize atLeast) const
         }
     }
     CImage image;
-    if (IsNull() || !Decompressor() || !image.Create(w, h, 24))
+    if (m_jpeg.empty() || !Decompressor() || !image.Create(w, h, 24))
         return {};
     if (tjDecompress2(Decompressor(), m_jpeg.data(), static_cast<unsigned long>(m_jpeg.size()),
             image.GetPixelAddress(0, 0), w, image.GetPitch(), h, TJPF_BGRX, 0)

@@ -1,4 +1,5 @@
-// A thumbnail held compressed: a photo's strip-cell picture as a JPEG in memory, decoded when drawn.
+// A thumbnail held compressed: a photo's strip-cell picture as a JPEG in memory, decoded when drawn;
+// or only the shape of a picture drawn when shown.
 #pragma once
 
 #include "gfx/Image.h"
@@ -16,8 +17,12 @@ public:
     static CThumbnail Compress(const CImage& image);
     // A JPEG kept as it is: only its header is read, and it must give `width` x `height`.
     static CThumbnail FromJpeg(std::vector<uint8_t> jpeg, int width, int height);
+    // A picture's shape without its pixels, for one drawn afresh at the size it is shown (someone's
+    // name card): it costs the same few bytes whatever the size, and decodes to nothing.
+    static CThumbnail Outline(int width, int height);
 
-    bool IsNull() const { return m_jpeg.empty(); }
+    bool IsNull() const { return m_jpeg.empty() && !m_outline; }
+    bool IsOutline() const { return m_outline; }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
     const std::vector<uint8_t>& Jpeg() const { return m_jpeg; }
@@ -34,5 +39,6 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<uint8_t> m_jpeg;
+    bool m_outline = false;
     uint64_t m_serial = 0;
 };

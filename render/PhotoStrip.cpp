@@ -77,9 +77,8 @@ void CScenePainter::DrawStripPhotos(CCanvas& dc, const DrawState& state, const R
         const int bottom = std::min(photo.bottom, piece.sourceTop + piece.rows);
         if (bottom <= top)
             continue;
-        const CImage* picture = narrower
-            ? m_pictures.Get(*state.thumbs[piece.photo], { photo.Width(), photo.Height() })
-            : m_pictures.Get(*state.thumbs[piece.photo]);
+        const CImage* picture
+            = Picture(state, piece.photo, narrower ? CSize { photo.Width(), photo.Height() } : CSize {});
         if (!picture)
             continue;
         const CImage& thumb = *picture;
@@ -106,4 +105,14 @@ void CScenePainter::DrawStripPhotos(CCanvas& dc, const DrawState& state, const R
     dc.FillSolidRect(R, T - 5, 5, h + 10, Red);
     if (reel.stopTicks % 6 >= 3)
         dc.FillSolidRect(L, T, w, h, White);
+}
+
+const CImage* CScenePainter::Picture(const DrawState& state, int k, CSize size)
+{
+    const CThumbnail& thumb = *state.thumbs[k];
+    if (!thumb.IsOutline())
+        return m_pictures.Get(thumb, size);
+    if (!m_nameCards)
+        m_nameCards = std::make_unique<CNameCards>(m_skins.m_imgUnknown);
+    return m_pictures.GetCard(thumb, size, state.photoNames[k], *m_nameCards);
 }

@@ -3,6 +3,7 @@
 
 #include "gfx/Thumbnail.h"
 #include "render/LruCache.h"
+#include "render/NameCard.h"
 
 class CPictureCache {
 public:
@@ -24,7 +25,11 @@ public:
     const CImage* Get(const CThumbnail& thumb) { return Get(thumb, { 0, 0 }); }
     // The thumbnail shrunk to `size`, averaged by area as the board's slots show it.
     const CImage* Get(const CThumbnail& thumb, CSize size);
+    // The name card of someone whose thumbnail is an outline, drawn by `cards` at `size` (the
+    // outline's own size when none is given).
+    const CImage* GetCard(const CThumbnail& thumb, CSize size, const CString& name, const CNameCards& cards);
 
 private:
+    const CImage* Keep(const std::string& key, CImage picture);
     CLruCache<CImage> m_pictures;
 };

@@ -35,7 +35,7 @@ void CScenePainter::DrawBoardBase(CCanvas& dc, const DrawState& state, int W)
             }
             if (k == state.selectedPhoto || state.InFlight(k))
                 continue; // blank while its photo is out of it
-            if (const CImage* picture = m_pictures.Get(*state.thumbs[k], { r.Width(), r.Height() }))
+            if (const CImage* picture = Picture(state, k, { r.Width(), r.Height() }))
                 picture->Draw(dc, r);
             const CaptionFit fit = WinnerNameFit(state, i, r);
             const CPoint at = WinnerNameCentre(state, i, r);

@@ -42,6 +42,9 @@ private:
     void RestoreBackground(CCanvas& dc, int W, int H, const std::vector<CRect>& painted = {});
     static std::vector<CRect> StripBands(const DrawState& state, int stage);
     void DrawStripPhotos(CCanvas& dc, const DrawState& state, const Reel& reel);
+    // Thumbnail k's picture at `size` (as made, when none is given): the photo, or the name card of
+    // someone without one, drawn at that size; null when there is nothing to show.
+    const CImage* Picture(const DrawState& state, int k, CSize size = {});
     // The stages of a press of several: the strips side by side under the prize's announcement.
     void DrawReels(CCanvas& dc, const DrawState& state, int stage, int W, int H);
     void DrawButton(CCanvas& dc, const DrawState& state, int row);
@@ -73,6 +76,7 @@ private:
     const CFont& m_font;
     CCaptionCache m_captions;
     CPictureCache m_pictures;
+    std::unique_ptr<CNameCards> m_nameCards; // made from the skins' empty slot when first needed
     // Whether the strip frame's centre is transparent throughout (-1: not looked at yet).
     int m_frameCentreClear = -1;
     CSize m_screen { 1920, 1080 }; // the client size of the frame being painted

@@ -72,11 +72,13 @@ TEST(EventList, EveryoneOnItTakesPartWithTheirPhotoOrTheirNameCardAndIsRecordedB
             got.emplace_back(draw.photoNames[k], draw.photoIds[k],
                 draw.thumbPaths[k].substr(draw.thumbPaths[k].rfind('/') + 1));
         EXPECT_EQ(got, expected);
-        // A card is a picture like any photo, with the empty slot's proportions, in the pool.
+        // A card takes a place like any photo, with the empty slot's proportions, in the pool; it
+        // holds no pixels until it is drawn where it shows.
         for (int k : { 1, 2, 4 }) {
             ASSERT_TRUE(draw.thumbs[k]);
             EXPECT_EQ(draw.photoStatus[k], PhotoInPool);
-            EXPECT_FALSE(draw.thumbs[k]->Decode().IsNull());
+            EXPECT_TRUE(draw.thumbs[k]->IsOutline());
+            EXPECT_GT(draw.thumbs[k]->GetWidth(), 0);
         }
         DrawToTheStop(*loaded.dlg);
         const int winner = draw.selectedPhoto;
@@ -199,7 +201,7 @@ TEST(EventList, TheListChangedOnTheNightIsTakenBetweenDrawsAndEveryWinnerStays)
     EXPECT_EQ(draw.thumbPaths[5].substr(draw.thumbPaths[5].rfind('/') + 1), "孙七.jpg");
     EXPECT_EQ(draw.photoNames[6], "周八");
     EXPECT_EQ(draw.photoStatus[6], PhotoInPool);
-    EXPECT_FALSE(draw.thumbs[6]->Decode().IsNull());
+    EXPECT_TRUE(draw.thumbs[6]->IsOutline()); // 周八 has no photo
     EXPECT_EQ(InPool(draw), 4);
     EXPECT_EQ(draw.stripTotal, 4 * draw.StripCellHeight());
 

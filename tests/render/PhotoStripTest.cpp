@@ -2,6 +2,7 @@
 #include "tests/support/PaintFixtures.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -160,4 +161,28 @@ TEST(DrawStripPhotos, SkipsPhotosThatHaveWonAndBlinksDuringTheStandstill)
     }
     const std::vector<int> expected = { 3, 4, 5, 9, 10, 11, 15, 16, 17 };
     EXPECT_EQ(white, expected);
+}
+
+TEST(DrawStripPhotos, ANameCardIsDrawnWhereItShowsWithTheNameItHasNow)
+{
+    // Someone without a photo holds only their card's outline; the strip draws the card in the cell,
+    // on the empty slot's picture (dark red in the test skins), with the name as it reads now.
+    Strip s;
+    s.paint.draw->AddThumbnail(CThumbnail::Outline(380, 285), "", "王芳");
+    s.paint.draw->stripTotal = s.paint.draw->ComputeStripTotal();
+    const CRect cell { 290, 100 + 272, 670, 100 + 557 }; // at offset 13, the card's copy under the marker
+    const auto cardPixels = [&] {
+        std::vector<COLORREF> pixels;
+        for (int y = cell.top; y < cell.bottom; y += 3)
+            for (int x = cell.left; x < cell.right; x += 3)
+                pixels.push_back(s.At(x, y));
+        return pixels;
+    };
+    s.Draw(13);
+    EXPECT_EQ(s.At(cell.left + 2, cell.top + 2), RGB(90, 0, 0));
+    const std::vector<COLORREF> first = cardPixels();
+    EXPECT_GT(std::set<COLORREF>(first.begin(), first.end()).size(), 3u); // the panel and the name on it
+    s.paint.draw->photoNames[0] = "李娜"; // the list read again, the same card
+    s.Draw(13);
+    EXPECT_NE(cardPixels(), first);
 }
