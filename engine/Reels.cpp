@@ -27,6 +27,16 @@ int EmptySlots(const DrawState& state, int prize)
         state.prizeWinners[prize].get(), state.prizeWinners[prize].get() + state.prizeSlots[prize], -1));
 }
 
+// The empty slots of `prize`, in order: the slots a press's winners take, left to right.
+std::vector<int> OpenSlots(const DrawState& state, int prize)
+{
+    std::vector<int> slots;
+    for (int j = 0; prize >= 0 && prize < state.prizeCount && j < state.prizeSlots[prize]; ++j)
+        if (state.prizeWinners[prize][j] < 0)
+            slots.push_back(j);
+    return slots;
+}
+
 int PoolSize(const DrawState& state)
 {
     int pool = 0;
@@ -177,10 +187,7 @@ std::vector<DrawnWinner> DrawState::DecelerateStep(
 {
     std::vector<DrawnWinner> stopped;
     ++reelTicks;
-    std::vector<int> emptySlots;
-    for (int j = 0; currentPrize >= 0 && j < prizeSlots[currentPrize]; ++j)
-        if (prizeWinners[currentPrize][j] < 0)
-            emptySlots.push_back(j);
+    const std::vector<int> emptySlots = OpenSlots(*this, currentPrize);
     const std::span<Reel> strips = Strips();
     std::vector<int> drawn; // the winners of the strips to the left, known once each slows
     for (size_t i = 0; i < strips.size(); ++i) {
@@ -220,10 +227,7 @@ void DrawState::RevealWinners(CSize client, const EnlargePhoto& enlarge, const E
     const std::span<const Reel> strips = Strips();
     const std::vector<CRect> places = one ? std::vector<CRect> { { 0, 0, client.cx, client.cy } }
                                           : RevealPlaces(client, int(strips.size()));
-    std::vector<int> emptySlots;
-    for (int j = 0; currentPrize >= 0 && j < prizeSlots[currentPrize]; ++j)
-        if (prizeWinners[currentPrize][j] < 0)
-            emptySlots.push_back(j);
+    const std::vector<int> emptySlots = OpenSlots(*this, currentPrize);
     std::vector<WinnerView> views;
     zoomImage.reset();
     for (size_t i = 0; i < strips.size(); ++i) {
