@@ -32,7 +32,7 @@ void CVantorDlg::ComposeFrame()
     if (report.revealBegan)
         m_sound->Restart(SoundFanfare);
     m_sound->Apply(draw.sound.Gains());
-    m_winnerPhotos.Prefetch(WinnersKnown(client));
+    m_winnerPhotos.Prefetch(WinnersKnown(draw, client));
     m_results.Retry();
     ShowOperatorView();
 }
@@ -69,24 +69,4 @@ void CVantorDlg::OnOperatorPaint()
 EnlargePhoto CVantorDlg::Enlarger(CSize client)
 {
     return [this, client](int photo) { return m_winnerPhotos.Take(photo, { client, true }); };
-}
-
-std::vector<WantedPhoto> CVantorDlg::WinnersKnown(CSize client) const
-{
-    // A strip knows its winner as soon as it starts to slow, seconds before it stands: the one strip
-    // shows theirs on the whole screen, several each in a place of their own.
-    std::vector<WantedPhoto> wanted;
-    if (draw.stage != StageDecelerate)
-        return wanted;
-    const std::span<const Reel> strips = draw.Strips();
-    if (draw.reels.empty()) {
-        wanted.push_back({ strips.front().winner, { client, true } });
-        return wanted;
-    }
-    const std::vector<CRect> places = RevealPlaces(client, static_cast<int>(strips.size()));
-    for (size_t i = 0; i < strips.size(); ++i) {
-        const CRect box = RevealPhotoBox(places[i]);
-        wanted.push_back({ strips[i].winner, { { box.Width(), box.Height() }, false } });
-    }
-    return wanted;
 }

@@ -87,8 +87,6 @@ public:
 private:
     bool m_ran = false;
     CSize ClientSize() const;
-    // The winners whose photos the reveal will show, once their strips know where they stand.
-    std::vector<WantedPhoto> WinnersKnown(CSize client) const;
     // The earlier run's winners on the board, once the loader is done: every handler and tick that
     // may see the board asks here first, so that nothing is drawn from a board without them.
     void ResumeIfDue();

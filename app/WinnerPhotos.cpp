@@ -78,3 +78,23 @@ CImage CWinnerPhotos::FromThumbnail(int photo, RevealFit fit) const
     image.PrepareHalvings();
     return image;
 }
+
+std::vector<WantedPhoto> WinnersKnown(const DrawState& draw, CSize client)
+{
+    // A strip knows its winner as soon as it starts to slow, seconds before it stands: the one strip
+    // shows theirs on the whole screen, several each in a place of their own.
+    std::vector<WantedPhoto> wanted;
+    if (draw.stage != StageDecelerate)
+        return wanted;
+    const std::span<const Reel> strips = draw.Strips();
+    if (draw.reels.empty()) {
+        wanted.push_back({ strips.front().winner, { client, true } });
+        return wanted;
+    }
+    const std::vector<CRect> places = RevealPlaces(client, static_cast<int>(strips.size()));
+    for (size_t i = 0; i < strips.size(); ++i) {
+        const CRect box = RevealPhotoBox(places[i]);
+        wanted.push_back({ strips[i].winner, { { box.Width(), box.Height() }, false } });
+    }
+    return wanted;
+}

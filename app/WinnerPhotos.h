@@ -25,6 +25,10 @@ struct WantedPhoto {
     RevealFit fit;
 };
 
+// The winners whose photos the reveal will show, as their strips begin to slow (the first at the stop
+// press), each with the fit the reveal gives it on a `client` screen.
+std::vector<WantedPhoto> WinnersKnown(const DrawState& draw, CSize client);
+
 class CWinnerPhotos {
 public:
     explicit CWinnerPhotos(const DrawState& draw)

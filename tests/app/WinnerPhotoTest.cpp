@@ -139,3 +139,35 @@ TEST(ToggleBoardZoom, APhotoGoneFromItsFileOpensFromItsThumbnail)
     dlg.OnKeyDown(VK_DELETE, 1, 0);
     EXPECT_EQ(dlg.draw.prizeWinners[2][1], -1);
 }
+
+TEST(WinnerPhotos, EachWinnerIsAskedForAsItsStripBeginsToSlow)
+{
+    // The one strip's winner from the stop press, on the whole screen; of three strips, each as it
+    // begins to slow, in its place of the reveal. Nothing before the press.
+    for (const int perPress : { 1, 3 }) {
+        SCOPED_TRACE(perPress);
+        auto draw = LoadedEvent({ 5 }, 7);
+        draw->prizePerPress[0] = perPress;
+        draw->PressSpace(LoadedClient, LoadedPlaceholder);
+        draw->PressSpace(LoadedClient, LoadedPlaceholder);
+        while (draw->stage != StageFullSpeed)
+            draw->AdvanceFrame(LoadedClient, {});
+        EXPECT_TRUE(WinnersKnown(*draw, LoadedClient).empty());
+        draw->PressSpace(LoadedClient, LoadedPlaceholder);
+        std::vector<WantedPhoto> wanted = WinnersKnown(*draw, LoadedClient);
+        ASSERT_EQ(wanted.size(), static_cast<size_t>(perPress));
+        EXPECT_EQ(wanted[0].photo, draw->Strips()[0].winner);
+        EXPECT_GE(wanted[0].photo, 0);
+        EXPECT_EQ(wanted[0].fit.wholeScreen, perPress == 1);
+        if (perPress == 1)
+            continue;
+        EXPECT_EQ(wanted[2].photo, -1); // not yet slowing
+        while (!draw->Strips()[2].slowing)
+            draw->AdvanceFrame(LoadedClient, {});
+        wanted = WinnersKnown(*draw, LoadedClient);
+        EXPECT_EQ(wanted[2].photo, draw->Strips()[2].winner);
+        EXPECT_GE(wanted[2].photo, 0);
+        const CRect box = RevealPhotoBox(RevealPlaces(LoadedClient, 3)[2]);
+        EXPECT_EQ(wanted[2].fit.box, CSize(box.Width(), box.Height()));
+    }
+}
