@@ -76,7 +76,7 @@ bool CVantorDlg::OnInitDialog()
     ReadSettings();
     m_results.Open();
     StartSound();
-    draw.photoStatus.fill(PhotoAbsent);
+    std::fill(draw.photoStatus.begin(), draw.photoStatus.end(), PhotoAbsent);
     m_skins.PrepareForDrawing();
     const CRect rc = m_host.GetClientRect();
     const int cw = rc.Width(), ch = rc.Height();

@@ -27,6 +27,7 @@ void DrawState::AddThumbnail(const CImage& picture, CString path, CString name, 
 void DrawState::AddThumbnail(CThumbnail thumb, CString path, CString name, CString id, CString group)
 {
     assert(thumbCount < MaxPhotos);
+    GrowTo(thumbCount + 1);
     const int k = thumbCount++;
     thumbs[k] = std::make_unique<CThumbnail>(std::move(thumb));
     thumbPaths[k] = std::move(path);
@@ -39,6 +40,7 @@ void DrawState::AddThumbnail(CThumbnail thumb, CString path, CString name, CStri
 void DrawState::AddFoundPhoto(CString path, CString name, CString id, CString group)
 {
     assert(photoCount < MaxPhotos);
+    GrowTo(photoCount + 1);
     const int k = photoCount++;
     photoPaths[k] = std::move(path);
     photoNames[k] = std::move(name);
@@ -132,6 +134,20 @@ bool DrawState::MayWin(int k, int prize) const
 {
     const std::vector<CString>& groups = prizeGroups[prize];
     return groups.empty() || std::find(groups.begin(), groups.end(), photoGroups[k]) != groups.end();
+}
+
+void DrawState::GrowTo(int people)
+{
+    const auto n = static_cast<size_t>(std::max(people, 0));
+    if (thumbs.size() >= n)
+        return;
+    thumbs.resize(n);
+    thumbPaths.resize(n);
+    photoNames.resize(n);
+    photoIds.resize(n);
+    photoGroups.resize(n);
+    photoStatus.resize(n, PhotoAbsent);
+    photoPaths.resize(n);
 }
 
 void DrawState::FreeThumbnails()

@@ -221,16 +221,16 @@ struct DrawState {
     // The draw's fields, in their order of declaration. The UI thread writes them all, except those
     // marked [loader]: the loader thread writes these while the stage is StageLoad, and stores
     // StageBoard last (see docs/ARCHITECTURE.md, Threads). Pixels are client-area pixels.
-    std::array<std::unique_ptr<CThumbnail>, MaxPhotos>
-        thumbs; // [loader] each participant's picture, compressed
-    std::array<CString, MaxPhotos> thumbPaths; // [loader] the photo file of each thumbnail
-    std::array<CString, MaxPhotos>
-        photoNames; // [loader] each thumbnail's name as shown (UTF-8); by file at the scan
+    // The tables of people are as long as the scan found people (GrowTo), so that the loader writes
+    // within them and never moves them; they grow on the UI thread alone, when the list adds people.
+    std::vector<std::unique_ptr<CThumbnail>> thumbs; // [loader] each participant's picture, compressed
+    std::vector<CString> thumbPaths; // [loader] the photo file of each thumbnail
+    std::vector<CString> photoNames; // [loader] each thumbnail's name as shown (UTF-8); by file at the scan
     // [loader] each thumbnail's ID and group as the organiser's list gives them, empty without one;
     // by file at the scan. A thumbnail without a photo file is the person's name card.
-    std::array<CString, MaxPhotos> photoIds;
-    std::array<CString, MaxPhotos> photoGroups;
-    std::array<int, MaxPhotos> photoStatus {}; // [loader] a PhotoStatus for each thumbnail
+    std::vector<CString> photoIds;
+    std::vector<CString> photoGroups;
+    std::vector<int> photoStatus; // [loader] a PhotoStatus for each thumbnail
     std::array<CString, MaxPrizes> prizeNames; // each prize's name as the settings write it (UTF-8)
     int boardRowHeight = 0; // pixels: the height of every prize row
     std::array<std::unique_ptr<int[]>, MaxPrizes>
@@ -250,7 +250,7 @@ struct DrawState {
     int prizeCount = 0; // prizes read, 0 to MaxPrizes
     int thumbCount = 0; // [loader] thumbnails made, 0 to photoCount
     CString photoPattern; // the photo folder with the pattern of its files ("…/imgs/*.jpg")
-    std::array<CString, MaxPhotos> photoPaths; // the scan's files, in name order
+    std::vector<CString> photoPaths; // the scan's files, in name order
     int photoCount = 0; // files the scan found, 0 to MaxPhotos
     std::atomic<int> stage { StageScan }; // [loader stores StageBoard] a Stage
     int stripWidth = 0; // pixels: the one strip's cell width, which thumbnails are made for
@@ -317,6 +317,8 @@ struct DrawState {
     // The next person found by the scan: their photo file (empty for none), name, ID and group.
     void AddFoundPhoto(CString path, CString name, CString id = {}, CString group = {});
     void FreeThumbnails();
+    // The tables of people at least `people` long.
+    void GrowTo(int people);
     // The organiser's list changed between draws; `people` is who is on it now, in its order. Whoever
     // it no longer holds leaves the pool, and comes back if it holds them again; a winner stays a
     // winner, on the board and out of the pool. Newcomers join at the end. Before anyone has been

@@ -47,7 +47,7 @@ CPaintFixture::CPaintFixture(CSize screenSize, const SkinSet& set)
     skins.PrepareForDrawing();
     font.CreateCaptionFont(screen.cx / 20);
     painter = std::make_unique<CScenePainter>(skins, font);
-    draw->photoStatus.fill(PhotoAbsent);
+    std::fill(draw->photoStatus.begin(), draw->photoStatus.end(), PhotoAbsent);
     draw->LayoutStrip(screen);
     draw->LayoutButton(screen, skins.ButtonCell());
     draw->animRect = { 0, 0, 0, 1 };
