@@ -73,7 +73,7 @@ void CListWatch::Poll(Clock::time_point now, bool asked)
 void CListWatch::Read()
 {
     Reading reading;
-    reading.cast = CastEvent(m_photoDir, MaxPhotos, reading.error);
+    reading.cast = CastEvent(m_photoDir, MaxPhotos, MaxParticipants, reading.error);
     if (reading.error.empty() && reading.cast.list.empty())
         reading.error = Tr("there is no list in {0} any more", { m_eventDir });
     if (!reading.error.empty()) {

@@ -47,7 +47,7 @@ CString CPhotoLoader::Scan()
     m_draw.photoCount = 0;
     const CString dir = m_draw.photoPattern.substr(0, m_draw.photoPattern.rfind('/') + 1);
     m_listError.clear();
-    Cast cast = CastEvent(dir, MaxPhotos, m_listError);
+    Cast cast = CastEvent(dir, MaxPhotos, MaxParticipants, m_listError);
     m_listed = !cast.list.empty();
     m_list = cast.list;
     if (m_listed)

@@ -114,7 +114,7 @@ void ReportList(Report& report, const CString& photoDir, CSize cell, std::vector
     std::vector<CString>& entries, std::vector<CString>& groups)
 {
     CString error;
-    const Cast cast = CastEvent(photoDir, MaxPhotos, error);
+    const Cast cast = CastEvent(photoDir, MaxPhotos, MaxParticipants, error);
     if (!error.empty()) {
         report.Line(Tr("Participants: {0}", { error }));
         report.problems.push_back(error);

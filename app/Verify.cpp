@@ -34,7 +34,7 @@ int RunVerify(const RunOptions& options, const CString& record, std::FILE* out)
     auto prizes = std::make_unique<DrawState>();
     SetPrizeTable(*prizes, ReadSettingsFile(dir + "setting.txt"));
     CString listError;
-    const Cast cast = CastEvent(dir + "imgs/", MaxPhotos, listError);
+    const Cast cast = CastEvent(dir + "imgs/", MaxPhotos, MaxParticipants, listError);
     if (!listError.empty()) {
         WriteText(out, listError + "\n");
         return 1;

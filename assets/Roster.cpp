@@ -311,7 +311,36 @@ Cast CastPhotos(const std::vector<FoundPhoto>& photos)
     return cast;
 }
 
-Cast CastEvent(const CString& photoDir, size_t limit, CString& error)
+void LimitCast(Cast& cast, size_t photos, size_t people)
+{
+    if (cast.entrants.size() > people) {
+        cast.remarks.push_back({ 0,
+            Tr("the list names {0} people; the first {1} take part",
+                { std::to_string(cast.entrants.size()), std::to_string(people) }) });
+        cast.entrants.resize(people);
+    }
+    size_t shown = 0;
+    size_t carded = 0;
+    for (Entrant& entrant : cast.entrants) {
+        if (entrant.photo.empty())
+            continue;
+        if (shown < photos) {
+            ++shown;
+            continue;
+        }
+        entrant.photo.clear();
+        ++carded;
+    }
+    if (carded > 0)
+        cast.remarks.push_back({ 0,
+            Tr("the list gives {0} people a photo; the first {1} take part by their photo, the others by "
+               "their name card",
+                { std::to_string(shown + carded), std::to_string(shown) }) });
+    cast.withPhoto = static_cast<int>(shown);
+    cast.withoutPhoto = static_cast<int>(cast.entrants.size() - shown);
+}
+
+Cast CastEvent(const CString& photoDir, size_t photos, size_t people, CString& error)
 {
     const CString trimmed = photoDir.substr(0, photoDir.find_last_not_of('/') + 1);
     const CString eventDir = trimmed.substr(0, trimmed.rfind('/') + 1);
@@ -330,7 +359,7 @@ Cast CastEvent(const CString& photoDir, size_t limit, CString& error)
             return {};
         }
     if (lists.empty())
-        return CastPhotos(ListPhotos(photoDir, limit));
+        return CastPhotos(ListPhotos(photoDir, photos));
     CString why;
     const std::optional<Roster> roster = ReadRoster(lists[0], why);
     if (!roster) {
@@ -339,12 +368,7 @@ Cast CastEvent(const CString& photoDir, size_t limit, CString& error)
     }
     Cast cast = CastRoster(*roster, ListPhotos(photoDir, SIZE_MAX));
     cast.list = lists[0];
-    if (cast.entrants.size() > limit) {
-        cast.remarks.push_back({ 0,
-            Tr("the list names {0} people; the first {1} take part",
-                { std::to_string(cast.entrants.size()), std::to_string(limit) }) });
-        cast.entrants.resize(limit);
-    }
+    LimitCast(cast, photos, people);
     return cast;
 }
 

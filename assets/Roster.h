@@ -81,10 +81,15 @@ Cast CastRoster(const Roster& roster, const std::vector<FoundPhoto>& photos);
 // Without a list: every photo, its title its name.
 Cast CastPhotos(const std::vector<FoundPhoto>& photos);
 
+// At most `people` of a list take part, and at most `photos` of them by their photo: the people past
+// the first are left out, and those past the first photos take part by their name card (their photo
+// stays in imgs/). The remarks tell each.
+void LimitCast(Cast& cast, size_t photos, size_t people);
+
 // Who takes part in the event whose photo folder is `photoDir` (its imgs/, with the trailing "/"):
-// by the list beside it when there is one, else every photo; `limit` at most, the rest told. With
-// two lists, or one that does not read, nobody: `error` says why.
-Cast CastEvent(const CString& photoDir, size_t limit, CString& error);
+// by the list beside it when there is one, limited as LimitCast does; else the first `photos`
+// photos by file name. With two lists, or one that does not read, nobody: `error` says why.
+Cast CastEvent(const CString& photoDir, size_t photos, size_t people, CString& error);
 
 // The list read again during the evening: for each of `now`, who of `known` they are, or -1 for
 // someone new. The same ID is the same person; without IDs, the same photo, else the same name and

@@ -118,7 +118,7 @@ std::optional<KeptList> ParseKeptList(const std::string& text)
     if (!next() || line != "vantor draw rule " + std::to_string(DrawRuleVersion) || !next()
         || !line.starts_with("participants "))
         return std::nullopt;
-    const std::optional<int> people = Count(std::string_view(line).substr(13), MaxPhotos);
+    const std::optional<int> people = Count(std::string_view(line).substr(13), MaxParticipants);
     if (!people)
         return std::nullopt;
     for (int k = 0; k < *people; ++k) {

@@ -164,47 +164,68 @@ void DrawAnEvening(CVantorDlg& dlg)
     }
 }
 
-// Everyone on a list of `count` without a photo, as name cards.
+// Everyone on a list of `count` without a photo, as name cards: from the list read to the first
+// frame of the board.
 int NameCards(int count, CSize screen)
 {
+    CTempDir event;
+    event.MakeDir("imgs");
+    std::string list = "工号,姓名,部门\n";
+    for (int k = 0; k < count; ++k)
+        list += std::to_string(100000 + k) + ",参与者" + std::to_string(k) + ",销售部\n";
+    event.Write("名单.csv", list);
     RunOptions options;
+    options.eventDir = event.Path();
     options.skinsDir = GetExeDir() + "demo/skins/";
     CFakeHost host(screen.cx, screen.cy);
     CVantorDlg dlg(host, options);
     if (!dlg.OnInitDialog() || dlg.m_memDC.Width() == 0)
         std::fprintf(stderr, "the window did not start: is the build's demo/skins/ there?\n");
-    for (int k = 0; k < std::min(count, MaxPhotos); ++k)
-        dlg.draw.AddFoundPhoto("", "参与者" + std::to_string(k), std::to_string(100000 + k), "销售部");
     auto start = std::chrono::steady_clock::now();
-    dlg.Loader().LoadThumbnails();
+    dlg.OnTimer(TimerStartup); // the list read and cast
+    if (dlg.draw.stage == StageLoad)
+        dlg.Loader().LoadThumbnails();
+    dlg.OnTimer(TimerFrame); // the board's first frame
     const double load = Seconds(start);
     size_t held = 0;
     for (int k = 0; k < dlg.draw.thumbCount; ++k)
         held += dlg.draw.thumbs[k]->ByteSize();
     const long peakAfterLoad = PeakMiB();
-    start = std::chrono::steady_clock::now();
-    DrawAnEvening(dlg);
-    const double evening = Seconds(start);
-    const int ticks = 50 + std::min(20000, dlg.draw.stripTotal / 100 + 10);
-    // As many strips as fit, at full speed: every tick draws the cards coming into view.
+    // A board of a thousand winners, then the strip at full speed through everyone: one strip, then
+    // as many as fit. Every tick draws the cards coming into view.
+    dlg.draw.prizeCount = 0;
+    for (int i = 0; i < 10; ++i) {
+        dlg.draw.AddPrize("第" + std::to_string(i + 1) + "等奖", 100);
+        for (int j = 0; j < 100 && i * 100 + j < dlg.draw.thumbCount; ++j)
+            dlg.draw.prizeWinners[i][j] = i * 100 + j;
+    }
+    dlg.LayoutBoard();
+    dlg.draw.stage = StageBoard;
+    for (int tick = 0; tick < 50; ++tick)
+        dlg.OnTimer(TimerFrame);
+    const auto fullSpeed = [&dlg] {
+        std::vector<double> ms;
+        for (int tick = 0; tick < 600; ++tick) {
+            dlg.draw.stage = StageFullSpeed;
+            for (Reel& strip : dlg.draw.Strips())
+                strip.speed = 103.98;
+            const auto at = std::chrono::steady_clock::now();
+            dlg.OnTimer(TimerFrame);
+            ms.push_back(Seconds(at) * 1e3);
+        }
+        std::sort(ms.begin(), ms.end());
+        return std::pair(ms[ms.size() / 2], ms[ms.size() * 99 / 100]);
+    };
+    const auto [one50, one99] = fullSpeed();
     const CSize client { dlg.m_memDC.Width(), dlg.m_memDC.Height() };
     dlg.draw.SetOutReels(client, ReelsThatFit(client));
-    std::vector<double> ms;
-    for (int tick = 0; tick < 600; ++tick) {
-        dlg.draw.stage = StageFullSpeed;
-        for (Reel& reel : dlg.draw.reels)
-            reel.speed = 103.98;
-        const auto at = std::chrono::steady_clock::now();
-        dlg.OnTimer(TimerFrame);
-        ms.push_back(Seconds(at) * 1e3);
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf("%d name cards, a %d x %d screen: %.2f s to the board, %.1f MB held by their thumbnails; "
-                "a 1000-slot board and the strip through everyone: %.2f ms a tick; %zu strips at full "
-                "speed: %.2f ms a tick at the median, %.2f at the 99th percentile; peak resident %ld MiB "
-                "after the load, %ld MiB after the draw\n",
-        dlg.draw.thumbCount, screen.cx, screen.cy, load, double(held) / 1e6, evening * 1e3 / ticks,
-        dlg.draw.reels.size(), ms[ms.size() / 2], ms[ms.size() * 99 / 100], peakAfterLoad, PeakMiB());
+    const auto [all50, all99] = fullSpeed();
+    std::printf("%d name cards, a %d x %d screen: %.2f s from the list to the board, %.1f MB held by their "
+                "thumbnails; at full speed, ms a tick at the median and the 99th percentile: one strip "
+                "%.2f / %.2f, %zu strips %.2f / %.2f; peak resident %ld MiB after the load, %ld MiB "
+                "after the draw\n",
+        dlg.draw.thumbCount, screen.cx, screen.cy, load, double(held) / 1e6, one50, one99,
+        dlg.draw.reels.size(), all50, all99, peakAfterLoad, PeakMiB());
     return 0;
 }
 

@@ -26,7 +26,7 @@ void DrawState::AddThumbnail(const CImage& picture, CString path, CString name, 
 
 void DrawState::AddThumbnail(CThumbnail thumb, CString path, CString name, CString id, CString group)
 {
-    assert(thumbCount < MaxPhotos);
+    assert(thumbCount < MaxParticipants);
     GrowTo(thumbCount + 1);
     const int k = thumbCount++;
     thumbs[k] = std::make_unique<CThumbnail>(std::move(thumb));
@@ -39,7 +39,7 @@ void DrawState::AddThumbnail(CThumbnail thumb, CString path, CString name, CStri
 
 void DrawState::AddFoundPhoto(CString path, CString name, CString id, CString group)
 {
-    assert(photoCount < MaxPhotos);
+    assert(photoCount < MaxParticipants);
     GrowTo(photoCount + 1);
     const int k = photoCount++;
     photoPaths[k] = std::move(path);
@@ -85,7 +85,7 @@ int DrawState::TakeList(std::vector<ListedPerson>& people)
                 path = keptPaths[static_cast<size_t>(person.thumb)];
             }
             person.thumb = -1;
-            if (!picture || thumbCount == MaxPhotos) {
+            if (!picture || thumbCount == MaxParticipants) {
                 leftOut += picture ? 1 : 0;
                 continue;
             }
@@ -120,7 +120,7 @@ int DrawState::TakeList(std::vector<ListedPerson>& people)
         person->thumb = -1;
         if (!person->picture)
             continue;
-        if (thumbCount == MaxPhotos) {
+        if (thumbCount == MaxParticipants) {
             ++leftOut;
             continue;
         }

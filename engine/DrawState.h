@@ -47,7 +47,10 @@ enum PhotoStatus : int {
 constexpr int IDC_ARROW = 32512;
 constexpr int IDC_HAND = 32649;
 
+// Photos that take part: all of them when there is no list, and those held as pictures with one.
 constexpr int MaxPhotos = 10000;
+// People an organiser's list may bring, most of them by their name card.
+constexpr int MaxParticipants = 100000;
 constexpr int MaxPrizes = 10;
 constexpr int MaxParticles = 100;
 constexpr int MaxParticlePoints = 10;
@@ -251,7 +254,7 @@ struct DrawState {
     int thumbCount = 0; // [loader] thumbnails made, 0 to photoCount
     CString photoPattern; // the photo folder with the pattern of its files ("…/imgs/*.jpg")
     std::vector<CString> photoPaths; // the scan's files, in name order
-    int photoCount = 0; // files the scan found, 0 to MaxPhotos
+    int photoCount = 0; // people the scan found, 0 to MaxParticipants
     std::atomic<int> stage { StageScan }; // [loader stores StageBoard] a Stage
     int stripWidth = 0; // pixels: the one strip's cell width, which thumbnails are made for
     // The one strip, which a press of one winner runs; its fields go by the names the draw has always
@@ -323,7 +326,7 @@ struct DrawState {
     // it no longer holds leaves the pool, and comes back if it holds them again; a winner stays a
     // winner, on the board and out of the pool. Newcomers join at the end. Before anyone has been
     // drawn, everyone takes the list's order instead, as a start with this list would give it.
-    // Newcomers past MaxPhotos are left out: how many. Afterwards each person's `thumb` is their
+    // Newcomers past MaxParticipants are left out: how many. Afterwards each person's `thumb` is their
     // thumbnail, -1 for one left out.
     int TakeList(std::vector<ListedPerson>& people);
     // Whether anyone has been drawn this evening, an earlier run's winners included.

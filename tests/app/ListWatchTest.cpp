@@ -24,7 +24,7 @@ TEST(ListWatch, AChangeIsReadOnceItHasStoodForASecondAndWhoLeftComesBackAsThemse
     event.Dir().Write("roster.csv", "id,name\n1,Ann\n2,Bob\n3,Cy\n");
     const CString photoDir = event.Dir().Path() + "imgs/";
     CString error;
-    Cast cast = CastEvent(photoDir, MaxPhotos, error);
+    Cast cast = CastEvent(photoDir, MaxPhotos, MaxParticipants, error);
     ASSERT_EQ(cast.entrants.size(), 3u);
     DrawState draw;
     for (const Entrant& e : cast.entrants)
@@ -82,7 +82,7 @@ TEST(ListWatch, ACardIsDrawnAgainWhenTheNameItShowsChanges)
     event.Dir().Write("roster.csv", "id,name,group,photo\n1,Ann,Sales,broken.jpg\n2,Bob,Sales,\n");
     const CString photoDir = event.Dir().Path() + "imgs/";
     CString error;
-    const Cast cast = CastEvent(photoDir, MaxPhotos, error);
+    const Cast cast = CastEvent(photoDir, MaxPhotos, MaxParticipants, error);
     ASSERT_EQ(cast.entrants.size(), 2u);
     DrawState draw;
     for (const Entrant& e : cast.entrants)

@@ -171,6 +171,37 @@ TEST(CastRoster, EachPersonFindsTheirPhotoOrTakesPartWithTheirName)
     EXPECT_TRUE(cast.remarks[1].error);
 }
 
+TEST(LimitCast, PeoplePastTheLimitAreLeftOutAndPhotosPastItBecomeNameCards)
+{
+    Cast listed;
+    for (const char* who : { "A.jpg", "", "C.jpg", "D.jpg", "" })
+        listed.entrants.push_back({ .name = who, .id = {}, .group = {}, .photo = who });
+    struct Case {
+        size_t photos, people;
+        const char* photosKept; // the photos of those who take part, "-" for a name card
+        int withPhoto, withoutPhoto;
+        size_t remarks;
+    };
+    for (const Case& c : std::initializer_list<Case> {
+             { 10, 10, "A.jpg - C.jpg D.jpg -", 3, 2, 0 },
+             { 3, 5, "A.jpg - C.jpg D.jpg -", 3, 2, 0 },
+             { 2, 5, "A.jpg - C.jpg - -", 2, 3, 1 },
+             { 10, 3, "A.jpg - C.jpg", 2, 1, 1 },
+             { 1, 3, "A.jpg - -", 1, 2, 2 },
+             { 0, 2, "- -", 0, 2, 2 },
+         }) {
+        Cast cast = listed;
+        LimitCast(cast, c.photos, c.people);
+        CString kept;
+        for (const Entrant& e : cast.entrants)
+            kept += (kept.empty() ? "" : " ") + (e.photo.empty() ? CString("-") : e.photo);
+        EXPECT_EQ(kept, c.photosKept) << c.photos << " photos, " << c.people << " people";
+        EXPECT_EQ(cast.withPhoto, c.withPhoto) << c.photos << " photos, " << c.people << " people";
+        EXPECT_EQ(cast.withoutPhoto, c.withoutPhoto) << c.photos << " photos, " << c.people << " people";
+        EXPECT_EQ(cast.remarks.size(), c.remarks) << c.photos << " photos, " << c.people << " people";
+    }
+}
+
 TEST(MatchEntrants, TheListReadAgainFindsEveryoneItHadAndNoOneTwice)
 {
     // name as shown, ID, group, photo, name as listed

@@ -127,6 +127,12 @@ TEST(KeptList, ReadsBackTheTextItsFingerprintIsTakenOverAndNothingElse)
         again.push_back(ParticipantEntry(p.name, p.id, p.group));
     EXPECT_EQ(FingerprintText(again, *list->prizes), text);
 
+    // As many people as a list may bring; none more.
+    std::vector<CString> everyone(MaxParticipants, "x");
+    EXPECT_TRUE(ParseKeptList(FingerprintText(everyone, prizes)));
+    everyone.emplace_back("x");
+    EXPECT_FALSE(ParseKeptList(FingerprintText(everyone, prizes)));
+
     for (const std::string& broken : { text.substr(0, text.size() - 1), text + "x\n",
              "vantor draw rule 999" + text.substr(text.find('\n')), text.substr(0, text.find("prizes")) })
         EXPECT_FALSE(ParseKeptList(broken)) << broken;

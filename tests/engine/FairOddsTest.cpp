@@ -87,10 +87,15 @@ TEST(FairOdds, EveryShapeOfPhotoWinsAsOftenAsAnyOther)
     EXPECT_LT(ChiSquare(byShape), ChiSquareCritical(4));
 }
 
-TEST(FairOdds, LateParticipantsOfTenThousandWinAsOftenAsEarlyOnes)
+TEST(FairOdds, LateParticipantsOfAHundredThousandWinAsOftenAsEarlyOnes)
 {
+    // As many as a list may bring: the photos the draw holds, then name cards.
     const CSize client { 1920, 1080 };
     auto state = Pool(client, MaxPhotos, { { 4000, 3000 }, { 3000, 4000 }, { 1920, 1080 } });
+    const CSize card = FitIntoCell(3, 2, state->stripWidth, state->StripCellHeight());
+    for (int k = MaxPhotos; k < MaxParticipants; ++k)
+        state->AddThumbnail(CThumbnail::Outline(card.cx, card.cy), "", "");
+    state->stripTotal = state->ComputeStripTotal();
     const std::vector<int> wins = CountWins(*state, client, 2000, 7);
     std::vector<int> byTenth(10);
     for (size_t k = 0; k < wins.size(); ++k)
