@@ -5,6 +5,7 @@
 // and the peak resident memory of the whole load and a full draw.
 //   build/vantor_load_bench <folder> [screen width] [screen height]   measure
 //   build/vantor_load_bench --make <folder> <count>                    write phone-like test photos
+//   build/vantor_load_bench --make-detailed <folder> <count>           the same of fine detail
 //   build/vantor_load_bench --cards <count> [screen width] [screen height]
 //       an organiser's list of <count> people without photos: the load to the board, the bytes their
 //       name cards hold, a full-speed tick's time through everyone, and the peak resident memory
@@ -91,6 +92,32 @@ int MakePhotos(const std::string& dir, int count)
         bytes += file.size();
     }
     std::printf("%d photos, %.1f MB each on average\n", count, double(bytes) / count / 1e6);
+    return 0;
+}
+
+// Photos of fine detail at every scale, as group photos, foliage and noisy low-light shots have:
+// twelve of ImageMagick's plasma fractals, each hard-linked under many names to make `count`.
+int MakeDetailedPhotos(const std::string& dir, int count)
+{
+    std::filesystem::create_directories(dir);
+    constexpr int looks = 12;
+    for (int i = 0; i < std::min(count, looks); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/p%05d.jpg", i);
+        const std::string command = "convert -seed " + std::to_string(i + 1)
+            + " -size 4000x3000 plasma:fractal -quality 92 '" + dir + name + "'";
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "ImageMagick's convert did not make %s%s\n", dir.c_str(), name);
+            return 1;
+        }
+    }
+    for (int i = looks; i < count; ++i) {
+        char base[32], name[32];
+        std::snprintf(base, sizeof base, "/p%05d.jpg", i % looks);
+        std::snprintf(name, sizeof name, "/p%05d.jpg", i);
+        std::filesystem::create_hard_link(dir + base, dir + name);
+    }
+    std::printf("%d photos of %d looks\n", count, std::min(count, looks));
     return 0;
 }
 
@@ -235,11 +262,15 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--make")
         return MakePhotos(argv[2], std::atoi(argv[3]));
+    if (argc == 4 && std::string(argv[1]) == "--make-detailed")
+        return MakeDetailedPhotos(argv[2], std::atoi(argv[3]));
     if (argc >= 3 && std::string(argv[1]) == "--cards")
         return NameCards(std::atoi(argv[2]),
             { argc > 4 ? std::atoi(argv[3]) : 1920, argc > 4 ? std::atoi(argv[4]) : 1080 });
     if (argc < 2) {
-        std::fprintf(stderr, "usage: vantor_load_bench <folder> [width height] | --make <folder> <count>\n");
+        std::fprintf(stderr,
+            "usage: vantor_load_bench <folder> [width height] | --make <folder> <count> | --make-detailed "
+            "<folder> <count> | --cards <count> [width height]\n");
         return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";

@@ -22,6 +22,31 @@ scripts/format.sh --check
 echo "== build and test"
 cmake -S . -B build -G Ninja -DVANTOR_WERROR=ON
 cmake --build build
+
+# The sanitizers' and fuzzers' builds, likewise in the background at the lowest priority, while the
+# real window's tests below wait on the screen; each phase that needs one waits for it first.
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+tsan="-fsanitize=thread"
+build_checks() {
+  # The skin and demo generators run during the builds, instrumented too.
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_WERROR=ON -DVANTOR_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
+  nice -n 19 cmake --build build-asan
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS="$tsan" -DCMAKE_EXE_LINKER_FLAGS="$tsan"
+  # The tests need the default skins, whose generator runs among the same libraries.
+  TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" nice -n 19 cmake --build build-tsan --target vantor_tests
+  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_FUZZ=ON \
+    -DVANTOR_TESTS=OFF -DVANTOR_BENCHMARKS=OFF
+  nice -n 19 cmake --build build-fuzz --target vantor_settings_fuzz vantor_list_fuzz vantor_photo_fuzz
+}
+(build_checks) > build-checks.log 2>&1 &
+checks_build=$!
+checks_built() { wait "$checks_build" || { tail -n 60 build-checks.log; exit 1; }; }
+
 (cd build && ctest --output-on-failure -j"$jobs")
 
 echo "== the Debian package, unpacked into a root of its own"
@@ -40,29 +65,17 @@ grep -q "fanfare for the winner: $root/usr/bin/../share/vantor/sounds/fanfare.wa
 ! grep -q "does not play" "$root/check.txt"
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_WERROR=ON -DVANTOR_BENCHMARKS=OFF \
-  -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
-# The skin and demo generators run during the build, under the sanitizers too.
+checks_built
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cmake --build build-asan
 (cd build-asan && ctest --output-on-failure -j"$jobs")
 
 echo "== ThreadSanitizer: the loader and its stop, the list read again on the side"
-tsan="-fsanitize=thread"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTOR_BENCHMARKS=OFF \
-  -DCMAKE_CXX_FLAGS="$tsan" -DCMAKE_EXE_LINKER_FLAGS="$tsan"
-# The tests need the default skins, whose generator runs instrumented too, among the same libraries.
-TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp" cmake --build build-tsan --target vantor_tests
 (cd tests/data && TSAN_OPTIONS="halt_on_error=1:suppressions=$PWD/../tsan.supp" \
   ../../build-tsan/vantor_tests --gtest_filter='LoadThumbnails.*:TheStop.*:ComposeFrame.AWholeDraw*:EventList.*:ListWatch.*')
 
 echo "== settings, list and record, and photo fuzzers (60 s each)"
-CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_FUZZ=ON \
-  -DVANTOR_TESTS=OFF -DVANTOR_BENCHMARKS=OFF
-cmake --build build-fuzz --target vantor_settings_fuzz vantor_list_fuzz vantor_photo_fuzz
 mkdir -p build-fuzz/corpus build-fuzz/list-corpus build-fuzz/photo-corpus
 cp tests/data/settings/* build-fuzz/corpus/
 build-fuzz/vantor_settings_fuzz -max_total_time=60 -rss_limit_mb=2048 build-fuzz/corpus
