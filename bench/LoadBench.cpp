@@ -168,9 +168,8 @@ double VipsSecondsPerPhoto(const std::vector<FoundPhoto>& photos, CSize cell)
     return status == 0 ? spent / double(photos.size()) : -1;
 }
 
-// A whole evening on the loaded state: a board of 1000 won slots shown, then the strip at full
-// speed through every photo.
-void DrawAnEvening(CVantorDlg& dlg)
+// A board of 1000 won slots shown for 50 ticks.
+void ShowAFullBoard(CVantorDlg& dlg)
 {
     dlg.draw.prizeCount = 0;
     for (int i = 0; i < 10; ++i) {
@@ -182,6 +181,13 @@ void DrawAnEvening(CVantorDlg& dlg)
     dlg.draw.stage = StageBoard;
     for (int tick = 0; tick < 50; ++tick)
         dlg.OnTimer(TimerFrame);
+}
+
+// A whole evening on the loaded state: a board of 1000 won slots shown, then the strip at full
+// speed through every photo.
+void DrawAnEvening(CVantorDlg& dlg)
+{
+    ShowAFullBoard(dlg);
     dlg.draw.stage = StageFullSpeed;
     dlg.draw.stripSpeed = 103.98;
     const int ticks = std::min(20000, dlg.draw.stripTotal / 100 + 10);
@@ -220,16 +226,7 @@ int NameCards(int count, CSize screen)
     const long peakAfterLoad = PeakMiB();
     // A board of a thousand winners, then the strip at full speed through everyone: one strip, then
     // as many as fit. Every tick draws the cards coming into view.
-    dlg.draw.prizeCount = 0;
-    for (int i = 0; i < 10; ++i) {
-        dlg.draw.AddPrize("第" + std::to_string(i + 1) + "等奖", 100);
-        for (int j = 0; j < 100 && i * 100 + j < dlg.draw.thumbCount; ++j)
-            dlg.draw.prizeWinners[i][j] = i * 100 + j;
-    }
-    dlg.LayoutBoard();
-    dlg.draw.stage = StageBoard;
-    for (int tick = 0; tick < 50; ++tick)
-        dlg.OnTimer(TimerFrame);
+    ShowAFullBoard(dlg);
     const auto fullSpeed = [&dlg] {
         std::vector<double> ms;
         for (int tick = 0; tick < 600; ++tick) {
