@@ -160,7 +160,8 @@ shot board
 if near board 480 540 "0 0 0"; then fail "the board shows the strip"; else pass "the board"; fi
 
 xdotool mousemove 100 100 key space
-if await_points ready 20 400 300 "0 200 0" 285 200 "0 0 0"; then pass "space: the strip stands ready"; else fail "no strip after space"; fi
+# Above where the ring round the marked photo can reach, whatever the strip's start.
+if await_points ready 20 400 150 "0 200 0" 285 200 "0 0 0"; then pass "space: the strip stands ready"; else fail "no strip after space"; fi
 
 xdotool key Return
 sleep 0.5
