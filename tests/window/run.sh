@@ -1102,8 +1102,9 @@ shot list-board
 record=$(ls "$dir"/results/*.csv 2>/dev/null | head -n 1)
 ids=$(grep '^"[^"]*","Many",[0-9]*,' "$record" | grep -o ',"E[0-9]*",' | sort -u | wc -l)
 openings=$(grep -c '抽奖开始' "$record" || true)
-if [ "$ids" = 20 ] && [ "$openings" = 2 ] && grep -q '"张伟（销售部）"' "$record" \
-  && grep -q '"张伟（市场部）"' "$record"; then
+# Twenty-one people for twenty slots once the newcomer joins: one of them, maybe a 张伟, is not drawn.
+if [ "$ids" = 20 ] && [ "$openings" = 2 ] && grep -qE '"张伟（(销售部|市场部)）"' "$record" \
+  && ! grep -q '"张伟"' "$record"; then
   pass "the list: 20 drawn once by ID with Page Down alone, the two 张伟 told apart, the change in the record"
 else
   fail "the list: $ids IDs and $openings openings in $(cat "$record")"
